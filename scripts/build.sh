@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Configures and builds into the folder given (default: build).
+# Usage: scripts/build.sh [BUILD_DIR] [extra cmake arguments...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+shift || true
+cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
+cmake --build "$build" -- -j"$(nproc)"

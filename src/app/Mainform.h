@@ -1,0 +1,77 @@
+#pragma once
+// The main window: its life cycle, menus, status display and the state that
+// the other windows read and set directly.
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QAction;
+class QTabWidget;
+class QTextEdit;
+class QPlainTextEdit;
+class QTimer;
+class QFrame;
+class QProgressBar;
+class QStatusBar;
+class QToolBar;
+class StringGrid;
+class TSettings;
+
+class TMForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMForm(QWidget *parent = nullptr);
+    ~TMForm() override;
+
+    // ---- State shared with the other windows (start values as at creation) ----
+    QString DataKind = QStringLiteral("unknown"); // "unknown", "DAT", "XLS" or "TXT"
+    std::unique_ptr<TSettings> AppSettings;
+    bool MeasurementsWanted = false;
+    bool TechnicianMode = false;
+    QString LoadedFileName;
+    QString WelderModel;
+    QString WelderSerial;
+    int UiLanguage = 0; // 0 Polish, 1 English
+    int ReportLanguage = -1;
+    bool WelderConnected = false;
+    bool NewerProtocol = false;
+    bool SearchAborted = false;
+    std::array<unsigned char, 10000> ReceiveBuffer{};
+    bool DataModified = false;
+    bool GridEditMode = false;
+    QString ExportHeaderText1, ExportHeaderText2;
+    bool TextStreamActive = false;
+    int WeldSlotCount = 0;
+    int SelectedColumn = 0, SelectedRow = 0;
+    QString WeldLatitude, WeldLongitude;
+    int MapZoomLevel = 0;
+    int MapLoadTicks = 0;
+
+    // ---- Components several parts of the program use ----
+    StringGrid *Grid = nullptr;
+    StringGrid *StringGridFiltr = nullptr;
+    QTextEdit *Pulpit = nullptr;
+    QTextEdit *Editor = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QStatusBar *StatusBar = nullptr;
+    std::array<QLabel *, 3> StatusPanels{}; // status panels 0..2
+    QFrame *PanelConnection = nullptr;
+    QWidget *ToolBarPobieranieDanych = nullptr;
+    QToolBar *ToolBarEdycjaPlikuTekstowego = nullptr;
+    QTabWidget *MainPageControl = nullptr;
+    QWidget *PanelZgrzewu = nullptr;
+    QProgressBar *ProgressBar = nullptr;
+    QTimer *USART = nullptr;
+    QTimer *TimerStatusPolaczenia = nullptr;
+
+    // Status panel texts (QStatusBar has no panels of its own).
+    void setStatusText(int panel, const QString &text);
+    QString statusText(int panel) const;
+};
+
+// The main window, set when it is created.
+extern TMForm *MForm;

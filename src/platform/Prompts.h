@@ -1,0 +1,70 @@
+#pragma once
+// Modal questions and file choices go through this seam, so that tests can
+// answer them without a person. The program installs the Qt dialogs; a test
+// installs a scripted stand-in (tests/support/ScriptedPrompts.h).
+
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+namespace Prompt {
+
+// Buttons and answers share one set of flags: a question offers a set of
+// buttons and gets exactly one of them back.
+enum Button : int {
+    NoButton = 0,
+    Ok = 1 << 0,
+    Yes = 1 << 1,
+    No = 1 << 2,
+    Cancel = 1 << 3,
+    Retry = 1 << 4,
+    Abort = 1 << 5,
+    Ignore = 1 << 6,
+};
+
+enum class Kind { Information, Warning, Error, Confirmation };
+
+} // namespace Prompt
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // A modal message box; returns the button pressed (one of `buttons`).
+    // Closing the box without a button gives Cancel when offered, else No,
+    // else the only button.
+    virtual Prompt::Button ask(QWidget *parent, Prompt::Kind kind, const QString &text,
+                               int buttons) = 0;
+
+    // File dialogs; an empty result means the user cancelled.
+    virtual QString chooseOpenFile(QWidget *parent, const QString &title, const QString &folder,
+                                   const QString &filter) = 0;
+    virtual QString chooseSaveFile(QWidget *parent, const QString &title, const QString &fileName,
+                                   const QString &filter) = 0;
+};
+
+// The prompts in force. Never null: until something is installed the Qt
+// dialogs are used.
+Prompts &prompts();
+
+// Installs `p` and returns the previous one (so a test can put it back).
+std::unique_ptr<Prompts> installPrompts(std::unique_ptr<Prompts> p);
+
+// Shorthands.
+inline Prompt::Button askQuestion(QWidget *parent, const QString &text, int buttons)
+{
+    return prompts().ask(parent, Prompt::Kind::Confirmation, text, buttons);
+}
+inline void showInformation(QWidget *parent, const QString &text)
+{
+    prompts().ask(parent, Prompt::Kind::Information, text, Prompt::Ok);
+}
+inline void showWarning(QWidget *parent, const QString &text)
+{
+    prompts().ask(parent, Prompt::Kind::Warning, text, Prompt::Ok);
+}
+inline void showError(QWidget *parent, const QString &text)
+{
+    prompts().ask(parent, Prompt::Kind::Error, text, Prompt::Ok);
+}

@@ -1,0 +1,210 @@
+#include "records/StringGrid.h"
+
+#include <QAbstractTableModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPalette>
+
+class StringGridModel final : public QAbstractTableModel {
+public:
+    explicit StringGridModel(StringGrid *grid) : QAbstractTableModel(grid), grid_(grid) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : grid_->data_.rowCount() - 1;
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : grid_->data_.colCount();
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const int col = index.column();
+        const int row = index.row() + 1;
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+        case Qt::AccessibleTextRole:
+            return grid_->data_.cell(col, row);
+        case Qt::BackgroundRole:
+        case Qt::ForegroundRole:
+        case Qt::DecorationRole: {
+            if (grid_->styleHook_) {
+                if (auto style = grid_->styleHook_(col, row)) {
+                    if (role == Qt::BackgroundRole && style->background)
+                        return *style->background;
+                    if (role == Qt::ForegroundRole && style->foreground)
+                        return *style->foreground;
+                    if (role == Qt::DecorationRole && !style->icon.isNull())
+                        return style->icon;
+                }
+            }
+            if (role == Qt::BackgroundRole && col == 0 && grid_->fixedFirstColumn_)
+                return grid_->palette().color(QPalette::Button);
+            return {};
+        }
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        if (orientation == Qt::Horizontal)
+            return grid_->data_.cell(section, 0);
+        return section + 1;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    using QAbstractTableModel::beginInsertRows;
+    using QAbstractTableModel::beginRemoveRows;
+    using QAbstractTableModel::beginResetModel;
+    using QAbstractTableModel::endInsertRows;
+    using QAbstractTableModel::endRemoveRows;
+    using QAbstractTableModel::endResetModel;
+
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    void cellChanged(int col, int row)
+    {
+        if (row == 0)
+            emit headerDataChanged(Qt::Horizontal, col, col);
+        else
+            emit dataChanged(index(row - 1, col), index(row - 1, col));
+    }
+
+private:
+    StringGrid *grid_;
+};
+
+StringGrid::StringGrid(QWidget *parent, int colCount)
+    : QTableView(parent), data_(colCount), model_(new StringGridModel(this))
+{
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setDefaultSectionSize(64);
+    horizontalHeader()->setHighlightSections(false);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &) {
+                if (current.isValid())
+                    emit cellSelected(current.column(), current.row() + 1);
+            });
+}
+
+StringGrid::~StringGrid() = default;
+
+void StringGrid::refresh()
+{
+    model_->reset();
+}
+
+void StringGrid::setCell(int col, int row, const QString &text)
+{
+    data_.setCell(col, row, text);
+    model_->cellChanged(col, row);
+}
+
+void StringGrid::setRowCount(int n)
+{
+    n = std::max(n, GridData::MinRowCount);
+    const int old = data_.rowCount();
+    if (n == old)
+        return;
+    if (n > old) {
+        model_->beginInsertRows({}, old - 1, n - 2);
+        data_.setRowCount(n);
+        model_->endInsertRows();
+    } else {
+        model_->beginRemoveRows({}, n - 1, old - 2);
+        data_.setRowCount(n);
+        model_->endRemoveRows();
+    }
+}
+
+void StringGrid::setColCount(int n)
+{
+    model_->beginResetModel();
+    data_.setColCount(n);
+    model_->endResetModel();
+}
+
+void StringGrid::setDefaultColWidth(int px)
+{
+    horizontalHeader()->setDefaultSectionSize(px);
+}
+
+void StringGrid::setColWidth(int col, int px)
+{
+    setColumnWidth(col, px);
+}
+
+int StringGrid::colWidth(int col) const
+{
+    return columnWidth(col);
+}
+
+int StringGrid::textWidth(const QString &text) const
+{
+    return QFontMetrics(font()).horizontalAdvance(text);
+}
+
+void StringGrid::setFixedFirstColumn(bool fixed)
+{
+    fixedFirstColumn_ = fixed;
+    viewport()->update();
+}
+
+int StringGrid::selectedRow() const
+{
+    const QModelIndex cur = currentIndex();
+    return cur.isValid() ? cur.row() + 1 : 0;
+}
+
+int StringGrid::selectedCol() const
+{
+    const QModelIndex cur = currentIndex();
+    return cur.isValid() ? cur.column() : 0;
+}
+
+QList<int> StringGrid::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &i : selectionModel()->selectedRows())
+        rows << i.row() + 1;
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void StringGrid::selectCell(int col, int row)
+{
+    if (row < 1 || row >= data_.rowCount() || col < 0 || col >= data_.colCount())
+        return;
+    const QModelIndex idx = model_->index(row - 1, col);
+    selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect
+                                               | QItemSelectionModel::Rows);
+    scrollTo(idx);
+}
+
+void StringGrid::setStyleHook(StyleHook hook)
+{
+    styleHook_ = std::move(hook);
+    viewport()->update();
+}

@@ -1,0 +1,38 @@
+#include "ScriptedPrompts.h"
+
+Prompt::Button ScriptedPrompts::ask(QWidget *, Prompt::Kind kind, const QString &text, int buttons)
+{
+    asked.append({kind, text, buttons});
+    if (!answers.empty()) {
+        const Prompt::Button a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    if (buttons & fallback)
+        return fallback;
+    return static_cast<Prompt::Button>(buttons ? (buttons & -buttons) : Prompt::Ok);
+}
+
+QString ScriptedPrompts::chooseOpenFile(QWidget *, const QString &title, const QString &,
+                                        const QString &)
+{
+    fileTitles << title;
+    if (files.empty())
+        return {};
+    QString f = files.front();
+    files.pop_front();
+    return f;
+}
+
+QString ScriptedPrompts::chooseSaveFile(QWidget *, const QString &title, const QString &,
+                                        const QString &)
+{
+    return chooseOpenFile(nullptr, title, {}, {});
+}
+
+std::unique_ptr<ScriptedPrompts::Guard> ScriptedPrompts::install(ScriptedPrompts *&out)
+{
+    auto p = std::make_unique<ScriptedPrompts>();
+    out = p.get();
+    return std::make_unique<Guard>(installPrompts(std::move(p)));
+}

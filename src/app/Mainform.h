@@ -10,6 +10,7 @@
 class QLabel;
 class QMenu;
 class QAction;
+class QComboBox;
 class QTabWidget;
 class QTextEdit;
 class QPlainTextEdit;
@@ -67,6 +68,26 @@ public:
     QProgressBar *ProgressBar = nullptr;
     QTimer *USART = nullptr;
     QTimer *TimerStatusPolaczenia = nullptr;
+
+    // ---- Weld table (records/WeldTable.cpp, records/RecordLine.cpp) ----
+    // The grid shown: Grid or StringGridFiltr when exactly one is visible, else null.
+    StringGrid *ShownGrid() const;
+    // 41 columns and the header row of DataKind in UiLanguage, on the shown grid.
+    void SetGridHeaders();
+    // The table reset before a load or download of `kind` ("DAT" or "XLS"):
+    // Grid emptied to 2 rows and shown, StringGridFiltr hidden, widths and
+    // filter lists cleared, DataKind set, header row written.
+    void ResetWeldTable(const QString &kind);
+    // Columns 0..16 of both grids sized to ColumnMaxWidth + 5.
+    void ApplyColumnMaxWidths();
+    // A filter combo box by name (ComboOperator, ComboLokalizacja, ComboNrRef,
+    // ComboKodBledu); null while the filter panel doesn't exist.
+    QComboBox *FilterCombo(const char *name) const;
+    void ClearFilterCombos();
+    // Writes a weld record line into row `row` of Grid and adds its values to
+    // the filter lists.
+    void ParseWeldRecordLine(int row, const QByteArray &line);
+    // ---- end of weld table ----
 
     // Status panel texts (QStatusBar has no panels of its own).
     void setStatusText(int panel, const QString &text);

@@ -17,10 +17,14 @@ void GridData::setColCount(int n)
 void GridData::setRowCount(int n)
 {
     n = std::max(n, MinRowCount);
+    const size_t old = rows_.size();
+    if (static_cast<size_t>(n) > rows_.capacity())
+        rows_.reserve(std::max(static_cast<size_t>(n), rows_.capacity() * 2));
     rows_.resize(static_cast<size_t>(n));
-    for (auto &r : rows_)
-        if (static_cast<int>(r.size()) != colCount_)
-            r.resize(static_cast<size_t>(colCount_));
+    // Existing rows already have colCount_ cells (setColCount keeps them so);
+    // only new rows need theirs, which keeps row-by-row growth linear.
+    for (size_t r = old; r < rows_.size(); ++r)
+        rows_[r].resize(static_cast<size_t>(colCount_));
 }
 
 const QString &GridData::cell(int col, int row) const

@@ -76,6 +76,13 @@ public:
         beginResetModel();
         endResetModel();
     }
+    void rowChanged(int row)
+    {
+        if (row == 0)
+            emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+        else if (row > 0 && row < grid_->data_.rowCount())
+            emit dataChanged(index(row - 1, 0), index(row - 1, columnCount() - 1));
+    }
     void cellChanged(int col, int row)
     {
         if (row == 0)
@@ -114,6 +121,11 @@ StringGrid::~StringGrid() = default;
 void StringGrid::refresh()
 {
     model_->reset();
+}
+
+void StringGrid::refreshRow(int row)
+{
+    model_->rowChanged(row);
 }
 
 void StringGrid::setCell(int col, int row, const QString &text)

@@ -23,6 +23,7 @@ public:
     GridData &cellsData() { return data_; }
     const GridData &cellsData() const { return data_; }
     void refresh(); // after changing cellsData() directly
+    void refreshRow(int row); // after changing the cells of one row of cellsData()
 
     QString cell(int col, int row) const { return data_.cell(col, row); }
     void setCell(int col, int row, const QString &text);

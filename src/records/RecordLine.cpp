@@ -1,0 +1,156 @@
+#include "records/RecordLine.h"
+
+#include "app/Mainform.h"
+#include "records/GridData.h"
+#include "records/StringGrid.h"
+#include "records/WeldTable.h"
+#include "util/Cp1250.h"
+
+#include <QComboBox>
+
+namespace RecordLine {
+
+// clang-format off
+const std::array<Field, FieldCount> Fields = {{
+    {1, 4, 0},      // weld number
+    {5, 10, 1},     // date
+    {15, 5, 2},     // time
+    {20, 20, 3},    // operator
+    {40, 20, 4},    // location
+    {60, 20, 5},    // reference number
+    {80, 1, 6},     // setting mode ("A" automatic)
+    {81, 4, 7},     // fitting manufacturer
+    {85, 2, 8},     // fitting type
+    {87, 3, 9},     // diameter 1
+    {90, 3, 10},    // diameter 2
+    {93, 4, 11},    // welding voltage set
+    {97, 4, 12},    // welding voltage average
+    {101, 4, 13},   // current min
+    {105, 4, 14},   // current max
+    {109, 4, 15},   // welding time set
+    {113, 4, 16},   // welding time done
+    {117, 2, 17},   // cooling time set
+    {119, 2, 18},   // cooling time done
+    {121, 4, 19},   // fitting resistance
+    {125, 3, 20},   // ambient temperature
+    {128, 2, 22},   // error code
+    {130, 5, 23},   // welder status
+    {135, 24, 24},  // fitting barcode
+    {159, 26, 25},  // traceability 1
+    {185, 26, 26},  // traceability 2
+    {211, 26, 27},  // traceability 3
+    {237, 26, 28},  // traceability 4
+    {263, 5, 29},   // supply frequency min
+    {268, 5, 30},   // supply frequency max
+    {273, 5, 31},   // supply frequency average
+    {278, 3, 32},   // supply voltage min
+    {281, 3, 33},   // supply voltage max
+    {284, 3, 34},   // supply voltage average
+    {287, 3, 35},   // transformer temperature
+    {290, 5, 36},   // event register
+}};
+// clang-format on
+
+QByteArray withoutLineEnd(const QByteArray &line)
+{
+    qsizetype n = line.size();
+    if (n > 0 && line[n - 1] == '\n')
+        --n;
+    if (n > 0 && line[n - 1] == '\r')
+        --n;
+    return line.left(n);
+}
+
+static QString fieldText(const QString &text, const Field &f)
+{
+    // Windows-1250 maps every byte to one character, so byte positions hold.
+    return text.mid(f.position - 1, f.length);
+}
+
+void parseInto(const QByteArray &line, GridData &grid, int row)
+{
+    const QString text = Cp1250::decode(withoutLineEnd(line));
+    for (const Field &f : Fields)
+        grid.setCell(f.column, row, fieldText(text, f));
+}
+
+QList<QPair<int, QString>> parseFields(const QByteArray &line)
+{
+    const QString text = Cp1250::decode(withoutLineEnd(line));
+    QList<QPair<int, QString>> out;
+    out.reserve(FieldCount);
+    for (const Field &f : Fields)
+        out.append({f.column, fieldText(text, f)});
+    return out;
+}
+
+QString withoutLeadingBlanks(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].unicode() <= 0x20)
+        ++i;
+    return text.mid(i);
+}
+
+} // namespace RecordLine
+
+bool FilterList::add(const QString &value)
+{
+    const QString key = value.toCaseFolded();
+    if (folded_.contains(key))
+        return false;
+    folded_.insert(key);
+    values_.append(value);
+    return true;
+}
+
+void FilterList::clear()
+{
+    values_.clear();
+    folded_.clear();
+}
+
+void WeldFilterLists::clear()
+{
+    operators.clear();
+    locations.clear();
+    references.clear();
+    errorCodes.clear();
+}
+
+int WeldFilterLists::addRow(const GridData &grid, int row, const QString &dataKind)
+{
+    using namespace WeldTable;
+    int grew = 0;
+    if (operators.add(grid.cell(Dat::Operator, row)))
+        grew |= 1;
+    if (locations.add(RecordLine::withoutLeadingBlanks(grid.cell(Dat::Location, row))))
+        grew |= 2;
+    if (references.add(grid.cell(Dat::Reference, row)))
+        grew |= 4;
+    if (errorCodes.add(grid.cell(errorCodeColumn(dataKind), row)))
+        grew |= 8;
+    return grew;
+}
+
+// ---- The main window's side ----
+
+static void addToCombo(QComboBox *combo, const QString &value)
+{
+    // The list's own exact-text search: whole texts, letter case ignored.
+    if (combo && combo->findText(value, Qt::MatchFixedString) < 0)
+        combo->addItem(value);
+}
+
+void TMForm::ParseWeldRecordLine(int row, const QByteArray &line)
+{
+    using namespace WeldTable;
+    GridData &grid = Grid->cellsData();
+    RecordLine::parseInto(line, grid, row);
+    Grid->refreshRow(row);
+    addToCombo(FilterCombo("ComboOperator"), grid.cell(Dat::Operator, row));
+    addToCombo(FilterCombo("ComboLokalizacja"),
+               RecordLine::withoutLeadingBlanks(grid.cell(Dat::Location, row)));
+    addToCombo(FilterCombo("ComboNrRef"), grid.cell(Dat::Reference, row));
+    addToCombo(FilterCombo("ComboKodBledu"), grid.cell(errorCodeColumn(DataKind), row));
+}

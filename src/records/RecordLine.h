@@ -1,0 +1,72 @@
+#pragma once
+// The weld record line: the fixed-width text line in which a welder returns
+// one stored weld, and its parsing into the cells of one table row. Pure
+// code: the main window writes the result into Grid and its filter lists.
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+class GridData;
+
+namespace RecordLine {
+
+// One field of the line: 1-based position, length, and its table column.
+struct Field {
+    int position;
+    int length;
+    int column;
+};
+
+constexpr int FieldCount = 36;
+extern const std::array<Field, FieldCount> Fields;
+constexpr int MinimumLength = 294; // a complete record line, without its CR
+
+// The line without the CR (and LF) that ended it on the link.
+QByteArray withoutLineEnd(const QByteArray &line);
+
+// Writes every field of the line into row `row` of `grid` (columns 0..20 and
+// 22..36; the evaluation column and the measurement columns are left as they
+// are). Fields beyond the line's end become empty texts; a field cut by the
+// end keeps what the line has. Nothing is trimmed or converted; the 8-bit
+// text is Windows-1250. A CR or LF ending the line is ignored.
+void parseInto(const QByteArray &line, GridData &grid, int row);
+
+// The same fields as (column, text) pairs, in table order.
+QList<QPair<int, QString>> parseFields(const QByteArray &line);
+
+// A text with its leading blanks and control characters removed: the form a
+// location takes in its filter list.
+QString withoutLeadingBlanks(const QString &text);
+
+} // namespace RecordLine
+
+// A filter list: every distinct value met since it was cleared, in the order
+// met; letter case does not make a value distinct.
+class FilterList {
+public:
+    bool contains(const QString &value) const { return folded_.contains(value.toCaseFolded()); }
+    // Adds the value when absent; true when it was added.
+    bool add(const QString &value);
+    void clear();
+    const QStringList &values() const { return values_; }
+
+private:
+    QStringList values_;
+    QSet<QString> folded_;
+};
+
+// The four filter lists the loaders fill.
+struct WeldFilterLists {
+    FilterList operators;  // ComboOperator
+    FilterList locations;  // ComboLokalizacja
+    FilterList references; // ComboNrRef
+    FilterList errorCodes; // ComboKodBledu
+
+    void clear();
+    // Adds the values of row `row` of a table of `dataKind`; returns a mask
+    // of the lists that grew (1 operators, 2 locations, 4 references, 8 error codes).
+    int addRow(const GridData &grid, int row, const QString &dataKind);
+};

@@ -1,0 +1,164 @@
+#include "app/Mainform.h"
+#include "records/GridData.h"
+#include "records/StringGrid.h"
+#include "records/WeldTable.h"
+
+#include <QComboBox>
+#include <QtTest>
+
+using namespace WeldTable;
+
+class TestWeldTable : public QObject {
+    Q_OBJECT
+private slots:
+    void headers_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("polish");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("dat 0") << "DAT" << 0 << "Nr zgrzewu" << "Weld No";
+        QTest::newRow("dat 21") << "DAT" << 21 << "Ocena zgrzewu" << "Weld Evaluation";
+        QTest::newRow("dat 22") << "DAT" << 22 << QStringLiteral("Kod Błędu") << "Error code";
+        QTest::newRow("dat 37") << "DAT" << 37 << QStringLiteral("Napięcie zgrzewania")
+                                << "Fusion voltage [V]";
+        QTest::newRow("dat 40") << "DAT" << 40 << QStringLiteral("Częstotliwość zasilania [Hz]")
+                                << "Supply Freq [Hz]";
+        QTest::newRow("unknown kind is dat") << "unknown" << 0 << "Nr zgrzewu" << "Weld No";
+        QTest::newRow("xls 0") << "XLS" << 0 << "Nr" << "Weld No";
+        QTest::newRow("xls 20") << "XLS" << 20 << "Temp.Ot. [C]" << "Ambient Temp. [C]";
+        QTest::newRow("xls 21") << "XLS" << 21 << QStringLiteral("Kod Błędu") << "Error code";
+        QTest::newRow("xls 39") << "XLS" << 39 << QStringLiteral("Częstotliwość zasilania [Hz]")
+                                << "Supply Freq [Hz]";
+        QTest::newRow("xls 40") << "XLS" << 40 << "" << "";
+    }
+    void headers()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, column);
+        QFETCH(QString, polish);
+        QFETCH(QString, english);
+        QCOMPARE(columnHeader(kind, column, 0), polish);
+        QCOMPARE(columnHeader(kind, column, 1), english);
+    }
+
+    void xlsLayoutIsDatWithoutEvaluation()
+    {
+        for (int lang = 0; lang < 2; ++lang)
+            for (int c = 1; c < ColumnCount; ++c) {
+                const int x = xlsColumn(c);
+                if (c == 21) {
+                    QCOMPARE(x, -1);
+                    continue;
+                }
+                QCOMPARE(columnHeader("XLS", x, lang), columnHeader("DAT", c, lang));
+            }
+        QCOMPARE(errorCodeColumn("XLS"), 21);
+        QCOMPARE(errorCodeColumn("DAT"), 22);
+    }
+
+    void resetLeavesNothingOfTheEarlierTable()
+    {
+        GridData grid(41, 51);
+        for (int r = 0; r < 51; ++r)
+            for (int c = 0; c < 41; ++c)
+                grid.setCell(c, r, QString("x%1").arg(r));
+        ColumnMaxWidth.fill(77);
+        resetTable(grid, "XLS", 1);
+        QCOMPARE(grid.rowCount(), 2);
+        QCOMPARE(grid.colCount(), 41);
+        QCOMPARE(grid.cell(0, 0), QString("Weld No"));
+        QCOMPARE(grid.cell(21, 0), QString("Error code"));
+        QCOMPARE(grid.rowCells(1), QStringList(41, QString()));
+        grid.setRowCount(5);
+        QCOMPARE(grid.rowCells(4), QStringList(41, QString()));
+        for (int c = 0; c < AutoWidthColumns; ++c)
+            QCOMPARE(ColumnMaxWidth[c], 0);
+        QCOMPARE(ColumnMaxWidth[17], 77); // entries past 16 are never used
+    }
+
+    void widestCellDecidesWidthOfColumnsUpTo16()
+    {
+        TMForm form;
+        form.ResetWeldTable("DAT");
+        GridData &g = form.Grid->cellsData();
+        g.setRowCount(4);
+        const QString wide = QString(40, 'W');
+        g.setCell(16, 1, "12");
+        g.setCell(16, 2, wide);
+        g.setCell(16, 3, "3");
+        g.setCell(17, 3, wide);
+        g.setCell(0, 1, QString());
+        ColumnWidthTracker tracker(form.Grid->font());
+        for (int r = 1; r < 4; ++r)
+            tracker.trackRow(g, r);
+        QCOMPARE(ColumnMaxWidth[16], form.Grid->textWidth(wide));
+        QCOMPARE(ColumnMaxWidth[0], 0);
+        const int col17 = form.Grid->colWidth(17);
+        form.ApplyColumnMaxWidths();
+        QCOMPARE(form.Grid->colWidth(16), form.Grid->textWidth(wide) + 5);
+        QCOMPARE(form.StringGridFiltr->colWidth(16), form.Grid->textWidth(wide) + 5);
+        QCOMPARE(form.Grid->colWidth(17), col17);
+    }
+
+    // Which grid counts as shown, and what a header refresh does to it.
+    void headersGoToTheShownGridOnly_data()
+    {
+        QTest::addColumn<bool>("gridVisible");
+        QTest::addColumn<bool>("filtrVisible");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("gridHeader21");
+        QTest::addColumn<QString>("filtrHeader21");
+        QTest::newRow("grid, dat") << true << false << "DAT" << "Weld Evaluation" << "old";
+        QTest::newRow("grid, xls") << true << false << "XLS" << "Error code" << "old";
+        QTest::newRow("filter, dat") << false << true << "DAT" << "old" << "Weld Evaluation";
+        QTest::newRow("both") << true << true << "DAT" << "old" << "old";
+        QTest::newRow("neither") << false << false << "DAT" << "old" << "old";
+    }
+    void headersGoToTheShownGridOnly()
+    {
+        QFETCH(bool, gridVisible);
+        QFETCH(bool, filtrVisible);
+        QFETCH(QString, kind);
+        QFETCH(QString, gridHeader21);
+        QFETCH(QString, filtrHeader21);
+        TMForm form;
+        form.UiLanguage = 1;
+        form.Grid->setCell(21, 0, "old");
+        form.Grid->setCell(40, 0, "old40");
+        form.StringGridFiltr->setCell(21, 0, "old");
+        form.Grid->setVisible(gridVisible);
+        form.StringGridFiltr->setVisible(filtrVisible);
+        form.DataKind = kind;
+        form.SetGridHeaders();
+        QCOMPARE(form.Grid->cell(21, 0), gridHeader21);
+        QCOMPARE(form.StringGridFiltr->cell(21, 0), filtrHeader21);
+        if (gridVisible && !filtrVisible)
+            QCOMPARE(form.Grid->cell(40, 0), kind == "XLS" ? QString() : QString("Supply Freq [Hz]"));
+        QCOMPARE(form.Grid->model()->headerData(21, Qt::Horizontal).toString(), gridHeader21);
+    }
+
+    void mainWindowResetShowsOnlyGridAndClearsFilterLists()
+    {
+        TMForm form;
+        auto *codes = new QComboBox(&form);
+        codes->setObjectName("ComboKodBledu");
+        codes->addItems({"00", "07"});
+        form.Grid->hide();
+        form.StringGridFiltr->show();
+        form.Grid->setRowCount(30);
+        form.Grid->setCell(3, 29, "Jan");
+        form.ResetWeldTable("DAT");
+        QCOMPARE(form.DataKind, QString("DAT"));
+        QVERIFY(!form.Grid->isHidden());
+        QVERIFY(form.StringGridFiltr->isHidden());
+        QCOMPARE(form.ShownGrid(), form.Grid);
+        QCOMPARE(form.Grid->rowCount(), 2);
+        QCOMPARE(form.Grid->model()->rowCount(), 1);
+        QCOMPARE(form.Grid->cell(0, 0), QString("Nr zgrzewu"));
+        QCOMPARE(codes->count(), 0);
+    }
+};
+
+QTEST_MAIN(TestWeldTable)
+#include "tst_weldtable.moc"

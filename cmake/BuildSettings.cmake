@@ -2,5 +2,32 @@
 # Each is a cache variable, so a build can set its own value with -D<NAME>=...
 # They are written into generated/BuildSettings.h.
 
+set(ProtocolKey "Tq7%mW!x9Lp#2Rz4v" CACHE STRING
+    "RC4 key of the welder's command frames and of .dat records (17 bytes; the welder holds the same key)")
+set(StoredTextKey "kx7%mwt2!8pr&5zqv" CACHE STRING
+    "RC4 key of texts kept enciphered in the settings file (17 bytes)")
+set(InternetCheckHost "example.com" CACHE STRING
+    "Public web server whose TCP port 80 tells whether the internet can be reached")
+mark_as_advanced(ProtocolKey StoredTextKey)
+
+# A key goes into the program as escaped bytes, so any character can be used
+# and the key never stands as plain text in the generated header.
+function(solvarenko_escaped_bytes name value)
+  string(HEX "${value}" hex)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\\\x\\1" escaped "${hex}")
+  set(${name} "${escaped}" PARENT_SCOPE)
+endfunction()
+
+foreach(key ProtocolKey StoredTextKey)
+  string(LENGTH "${${key}}" key_length)
+  if(NOT key_length EQUAL 17)
+    message(FATAL_ERROR "${key} must be exactly 17 bytes long (it is ${key_length})")
+  endif()
+  solvarenko_escaped_bytes(${key}_ESCAPED "${${key}}")
+endforeach()
+if(NOT InternetCheckHost MATCHES "^[A-Za-z0-9.-]+$")
+  message(FATAL_ERROR "InternetCheckHost must be a plain host name")
+endif()
+
 set(SOLVARENKO_BUILD_SETTINGS_H ${CMAKE_BINARY_DIR}/generated/BuildSettings.h)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${SOLVARENKO_BUILD_SETTINGS_H} @ONLY)

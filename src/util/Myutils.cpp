@@ -85,13 +85,19 @@ void SplitTokens(const QString &source, QChar delimiter, QStringList &tokens)
     tokens = source.split(delimiter, Qt::SkipEmptyParts);
 }
 
-bool IsInternetAvailable()
+bool IsTcpPortReachable(const QString &host, quint16 port, int timeoutMs)
 {
     QTcpSocket probe;
-    probe.connectToHost(QString::fromLatin1(BuildSettings::InternetCheckHost), 80);
-    const bool connected = probe.waitForConnected(InternetCheckTimeoutMs);
+    probe.connectToHost(host, port);
+    const bool connected = probe.waitForConnected(timeoutMs);
     probe.abort();
     return connected;
+}
+
+bool IsInternetAvailable()
+{
+    return IsTcpPortReachable(QString::fromLatin1(BuildSettings::InternetCheckHost), 80,
+                              InternetCheckTimeoutMs);
 }
 
 qint64 GetFileSizeByName(const QString &fileName)

@@ -46,6 +46,9 @@ void SplitTokens(const QString &source, QChar delimiter, QStringList &tokens);
 // 3 seconds. Nothing is sent; the connection is closed at once.
 bool IsInternetAvailable();
 inline constexpr int InternetCheckTimeoutMs = 3000;
+// The probe behind it: true when a TCP connection to host:port is made within
+// timeoutMs; the connection is closed at once.
+bool IsTcpPortReachable(const QString &host, quint16 port, int timeoutMs);
 
 // The size of the file in bytes, or -1 when it can't be opened for reading.
 qint64 GetFileSizeByName(const QString &fileName);

@@ -17,6 +17,7 @@
 #include <QByteArrayView>
 #include <QtGlobal>
 #include <array>
+#include <cstddef>
 #include <optional>
 
 inline constexpr int CommandFrameSize = 30;
@@ -64,6 +65,12 @@ int FrameNumberAt(const CommandFrame &frame, int position);
 // A frame from its leading bytes: blanks after them up to byte 27, then CR LF.
 // Used for templates written up to their last non-blank byte.
 CommandFrame MakeCommandFrame(QByteArrayView leadingBytes);
+// The same from a string literal, zero bytes inside it included
+// (MakeCommandFrame("TZVP\0XXXXXX-XXXXXXXXXXXX") keeps its zero at byte 4).
+template <std::size_t N> CommandFrame MakeCommandFrame(const char (&leadingBytes)[N])
+{
+    return MakeCommandFrame(QByteArrayView(leadingBytes, qsizetype(N) - 1));
+}
 
 // The frame's bytes as they go on the wire.
 QByteArray CommandFrameBytes(const CommandFrame &frame);

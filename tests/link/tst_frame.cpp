@@ -174,6 +174,15 @@ private slots:
         QCOMPARE(frame[29], quint8(0));
     }
 
+    void templateFromLeadingBytes()
+    {
+        const CommandFrame frame = MakeCommandFrame("TZVP\0XXXXXX-XXXXXXXXXXXX");
+        QCOMPARE(CommandFrameBytes(frame),
+                 QByteArray("TZVP\0XXXXXX-XXXXXXXXXXXX    \r\n", CommandFrameSize));
+        QCOMPARE(CommandFrameBytes(MakeCommandFrame(QByteArrayView("TZN"))),
+                 QByteArray("TZN" + Blank25 + "\r\n"));
+    }
+
     void numberRefusals_data()
     {
         QTest::addColumn<int>("position");

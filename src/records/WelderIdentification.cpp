@@ -1,0 +1,25 @@
+#include "records/WelderIdentification.h"
+
+#include <QStringList>
+
+QString CleanWelderIdentification(const QString &text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("YJ "), QStringLiteral("YJ"));
+    out.replace(QStringLiteral(" BSC"), QStringLiteral("BSC"));
+    out.replace(QStringLiteral(" ADV"), QStringLiteral("ADV"));
+    const qsizetype at = out.indexOf(QStringLiteral("Numer seryjny:"));
+    if (at >= 0)
+        out.remove(at, 14);
+    return out;
+}
+
+int ParseWelderIdentification(const QString &text, QString &welderModel, QString &welderSerial)
+{
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return -1;
+    welderModel = words[0];
+    welderSerial = words.size() > 1 ? words[1] : QString();
+    return 0;
+}

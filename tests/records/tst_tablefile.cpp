@@ -1,0 +1,207 @@
+#include "records/TableFile.h"
+#include "util/Cp1250.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray fixture(const char *name)
+{
+    QFile f(QStringLiteral(SOLVARENKO_SOURCE_DIR "/tests/fixtures/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", name);
+    return f.readAll();
+}
+
+// One weld as a welder gives it, in the XLS layout (column 40 carries text too).
+QStringList sampleWeld()
+{
+    QStringList cells;
+    for (int c = 0; c < TableFileColumns; ++c)
+        cells << QStringLiteral("cell%1").arg(c);
+    cells[0] = QStringLiteral("  12");
+    cells[3] = QStringLiteral("Łukasz Żółć");
+    cells[7] = QStringLiteral("ABCD");
+    cells[9] = QStringLiteral(" 110");
+    cells[10] = QStringLiteral("  90");
+    cells[21] = QStringLiteral("0.Zgrzew poprawny");
+    cells[23] = QStringLiteral("123456789012345678901234");
+    cells[36] = QStringLiteral("1 2 3 4");
+    return cells;
+}
+
+GridData gridOf(const QList<QStringList> &welds)
+{
+    GridData g(TableFileColumns, static_cast<int>(welds.size()) + 1);
+    for (int r = 0; r < welds.size(); ++r)
+        g.setRowCells(r + 1, welds[r]);
+    return g;
+}
+
+} // namespace
+
+class TestTableFile : public QObject {
+    Q_OBJECT
+private slots:
+    // A table written and read back gives the same cells; an empty cell comes
+    // back as the format's single blank (four blanks in a padded column).
+    void roundTrip()
+    {
+        QStringList weld = sampleWeld();
+        QStringList sparse = sampleWeld();
+        sparse[5] = QString();  // empty → " "
+        sparse[15] = QString(); // empty padded column → "    "
+        sparse[23] = QString(); // empty barcode stays empty
+        sparse[40] = QString();
+        const GridData grid = gridOf({weld, sparse});
+
+        const TableFileContents read = ReadTableFileData(EncodeTableFile(grid, "YJ90BSC 0123"));
+        QCOMPARE(read.error, RecordFileError::None);
+        QCOMPARE(read.identification, QStringLiteral("YJ90BSC 0123"));
+        QCOMPARE(read.weldCount, 2);
+        QCOMPARE(read.grid.rowCount(), 3);
+        QCOMPARE(read.headerFieldCount, 36);
+        for (int c = 0; c < 36; ++c)
+            QCOMPARE(read.grid.cell(c, 0), XlsHeaderLine().at(c));
+        QCOMPARE(read.grid.rowCells(1), weld);
+        sparse[5] = QStringLiteral(" ");
+        sparse[15] = QStringLiteral("    ");
+        sparse[40] = QStringLiteral(" ");
+        QCOMPARE(read.grid.rowCells(2), sparse);
+    }
+
+    // The hand-made fixture: the writer gives it byte for byte, and reading it
+    // pads the numeric columns and removes the barcode's apostrophe.
+    void fixtureBytes()
+    {
+        QStringList weld(TableFileColumns);
+        weld[0] = QStringLiteral("1");
+        weld[3] = QStringLiteral("Kowalski");
+        weld[7] = QString();                  // padded: four blanks
+        weld[8] = QStringLiteral("2");        // never padded
+        weld[9] = QStringLiteral("90");       // padded: "  90"
+        weld[11] = QStringLiteral("39.5");    // four characters: unchanged
+        weld[13] = QStringLiteral("5");       // never padded
+        weld[23] = QStringLiteral("000111222333444555666777");
+        weld[24] = QStringLiteral("it's");   // an apostrophe outside the barcode stays
+        const QByteArray file = fixture("table-one-weld.xls");
+        QCOMPARE(EncodeTableFile(gridOf({weld}), "YJ90BSC 0123"), file);
+
+        const TableFileContents read = ReadTableFileData(file);
+        QCOMPARE(read.weldCount, 1);
+        QCOMPARE(read.grid.cell(7, 1), QStringLiteral("    "));
+        QCOMPARE(read.grid.cell(8, 1), QStringLiteral("2"));
+        QCOMPARE(read.grid.cell(9, 1), QStringLiteral("  90"));
+        QCOMPARE(read.grid.cell(11, 1), QStringLiteral("39.5"));
+        QCOMPARE(read.grid.cell(13, 1), QStringLiteral("5"));
+        QCOMPARE(read.grid.cell(14, 1), QStringLiteral(" "));
+        QCOMPARE(read.grid.cell(23, 1), QStringLiteral("000111222333444555666777"));
+        QCOMPARE(read.grid.cell(24, 1), QStringLiteral("it's"));
+    }
+
+    void reading_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("welds");
+        QTest::addColumn<int>("headerFields");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("cell"); // of row 1
+
+        QTest::newRow("LF line ends") << QByteArray("id\nNr\tData\n7\t01.02.2024\n") << 1 << 2
+                                      << 1 << "01.02.2024";
+        QTest::newRow("CR only before LF") << QByteArray("id\r\nh\r\na\rb\r\n") << 1 << 1 << 0
+                                           << "a\rb";
+        QTest::newRow("last line without end") << QByteArray("id\r\nh\r\nx\ty") << 1 << 1 << 1
+                                               << "y";
+        QTest::newRow("blank line ends the table")
+            << QByteArray("id\r\nh\r\n1\r\n2\r\n3\r\n\r\n4\r\n5\r\n") << 3 << 1 << 0 << "1";
+        QTest::newRow("only identification and header") << QByteArray("id\r\nh1\th2\r\n") << 0
+                                                        << 2 << 0 << "";
+        QTest::newRow("only identification") << QByteArray("YJ 90\r\n") << 0 << 0 << 0 << "";
+        QTest::newRow("empty file") << QByteArray() << 0 << 0 << 0 << "";
+        QTest::newRow("20 fields: later cells empty")
+            << QByteArray("id\nh\n0\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t15\t16\t17\t18\t19\n")
+            << 1 << 1 << 21 << "";
+        QTest::newRow("20 fields: padded column 20")
+            << QByteArray("id\nh\n0\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t15\t16\t17\t18\t19\n")
+            << 1 << 1 << 20 << "    ";
+        QTest::newRow("two-digit diameter") << QByteArray("id\nh\n\t\t\t\t\t\t\t\t\t63\n") << 1 << 1
+                                            << 9 << "  63";
+        QTest::newRow("long set voltage unchanged")
+            << QByteArray("id\nh\n\t\t\t\t\t\t\t\t\t\t\t39.50\n") << 1 << 1 << 11 << "39.50";
+        QTest::newRow("empty field is a blank") << QByteArray("id\nh\n\t\t\tx\n") << 1 << 1 << 2
+                                                << " ";
+        QByteArray barcode = "id\nh\n" + QByteArray(23, '\t');
+        QTest::newRow("barcode apostrophe removed")
+            << barcode + "'123456789012345678901234\t\n" << 1 << 1 << 23
+            << "123456789012345678901234";
+        QTest::newRow("barcode cut to 24")
+            << barcode + "123456789012345678901234567890\t\n" << 1 << 1 << 23
+            << "123456789012345678901234";
+        QTest::newRow("inner apostrophe keeps the first digit")
+            << barcode + "12'45\t\n" << 1 << 1 << 23 << "12'45";
+        QTest::newRow("42nd field ignored")
+            << "id\nh\n" + QByteArray(40, '\t') + "forty\textra\n" << 1 << 1 << 40 << "forty";
+        QTest::newRow("Windows-1250 letters") << QByteArray("id\nh\n\t\t\t\xA3\xF3\x64\x9F\n") << 1
+                                              << 1 << 3 << "Łódź";
+    }
+    void reading()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, welds);
+        QFETCH(int, headerFields);
+        QFETCH(int, column);
+        QFETCH(QString, cell);
+        const TableFileContents read = ReadTableFileData(file);
+        QCOMPARE(read.error, RecordFileError::None);
+        QCOMPARE(read.weldCount, welds);
+        QCOMPARE(read.grid.rowCount(), std::max(2, welds + 1));
+        QCOMPARE(read.grid.colCount(), TableFileColumns);
+        QCOMPARE(read.headerFieldCount, headerFields);
+        QCOMPARE(read.grid.cell(column, 1), cell);
+    }
+
+    // TAB, CR and LF would split a cell or a line: they are written as blanks,
+    // and every other cell keeps its column.
+    void separatorsInCellsBecomeBlanks()
+    {
+        QStringList weld = sampleWeld();
+        weld[3] = QStringLiteral("a\tb");
+        weld[4] = QStringLiteral("x\r\ny");
+        weld[23] = QStringLiteral("1\t2");
+        const QByteArray bytes = EncodeTableFile(gridOf({weld}), "YJ\r\n90");
+        QCOMPARE(bytes.count("\r\n"), 3);
+        const TableFileContents read = ReadTableFileData(bytes);
+        QCOMPARE(read.identification, QStringLiteral("YJ  90"));
+        QCOMPARE(read.weldCount, 1);
+        weld[3] = QStringLiteral("a b");
+        weld[4] = QStringLiteral("x  y");
+        weld[23] = QStringLiteral("1 2");
+        QCOMPARE(read.grid.rowCells(1), weld);
+    }
+
+    void missingFileCannotBeOpened()
+    {
+        QCOMPARE(ReadTableFile(QStringLiteral("/nonexistent/table.xls")).error,
+                 RecordFileError::CannotOpen);
+    }
+
+    void writeFileAndReadIt()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("t.xls"));
+        const GridData grid = gridOf({sampleWeld()});
+        QVERIFY(WriteTableFile(name, grid, "YJ 1").ok());
+        const TableFileContents read = ReadTableFile(name);
+        QCOMPARE(read.grid.rowCells(1), sampleWeld());
+        const RecordFileWriteResult failed =
+            WriteTableFile(dir.filePath(QStringLiteral("no/such/folder.xls")), grid, "YJ 1");
+        QCOMPARE(failed.error, RecordFileError::WriteFailed);
+        QVERIFY(!failed.detail.isEmpty());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestTableFile)
+#include "tst_tablefile.moc"

@@ -1,5 +1,7 @@
 #include "records/WelderIdentification.h"
 
+#include "util/Myutils.h"
+
 #include <QStringList>
 
 QString CleanWelderIdentification(const QString &text)
@@ -16,7 +18,8 @@ QString CleanWelderIdentification(const QString &text)
 
 int ParseWelderIdentification(const QString &text, QString &welderModel, QString &welderSerial)
 {
-    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList words;
+    SplitTokens(text, QLatin1Char(' '), words);
     if (words.isEmpty())
         return -1;
     welderModel = words[0];

@@ -1,0 +1,197 @@
+#include "records/ReportFile.h"
+
+#include "link/CommandFrame.h"
+#include "records/WelderIdentification.h"
+#include "util/Cp1250.h"
+
+#include <QFile>
+#include <cstring>
+
+namespace {
+
+struct Cursor {
+    const char *data;
+    qsizetype size;
+    qsizetype pos = 0;
+
+    qsizetype left() const { return size - pos; }
+
+    // Two length bytes, high byte first. A single byte left counts as the high
+    // byte with a low byte of 0; none left gives 0.
+    int readLength()
+    {
+        int value = 0;
+        if (left() >= 1)
+            value = static_cast<unsigned char>(data[pos]) << 8;
+        if (left() >= 2)
+            value |= static_cast<unsigned char>(data[pos + 1]);
+        pos += std::min<qsizetype>(2, left());
+        return value;
+    }
+};
+
+// Splits a record's plaintext at ";" into the cells of `row`; text after the
+// last ";" and fields after the 41st are dropped.
+void fillRecord(GridData &grid, int row, const char *plain, qsizetype length)
+{
+    int col = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < length && col < ReportFileColumns; ++i) {
+        if (plain[i] != ';')
+            continue;
+        if (i > start)
+            grid.setCell(col, row, Cp1250::decode(plain + start, i - start));
+        ++col;
+        start = i + 1;
+    }
+}
+
+// Counts the records that follow the identification, to size the grid once.
+int countRecords(Cursor c)
+{
+    int count = 0;
+    while (c.left() >= 2) {
+        const int length = c.readLength();
+        if (length > ReportFileMaxBlock || c.left() < length)
+            break;
+        ++count;
+        c.pos += std::min<qsizetype>(length + 2, c.left());
+    }
+    return count;
+}
+
+} // namespace
+
+ReportFileContents ReadReportFileData(QByteArrayView bytes)
+{
+    ReportFileContents out;
+    if (bytes.size() < ReportFileSignature.size()
+        || memcmp(bytes.data(), ReportFileSignature.data(), size_t(ReportFileSignature.size())) != 0) {
+        out.error = RecordFileError::NotAReportFile;
+        return out;
+    }
+    Cursor c{bytes.data(), bytes.size(), ReportFileSignature.size()};
+
+    const int idLength = c.readLength();
+    if (idLength > ReportFileMaxBlock) {
+        out.error = RecordFileError::Corrupted;
+        return out;
+    }
+    const qsizetype idRead = std::min<qsizetype>(idLength, c.left());
+    for (qsizetype i = 0; i < idRead; ++i) {
+        const char ch = c.data[c.pos + i];
+        if (ch == '\n')
+            break;
+        if (ch >= 0x20 && ch <= 0x7E)
+            out.identification.append(QLatin1Char(ch));
+    }
+    c.pos += std::min<qsizetype>(idLength + 2, c.left());
+    out.cleanedIdentification = CleanWelderIdentification(out.identification);
+    out.plainCopy = out.cleanedIdentification + QLatin1Char('\n');
+
+    out.grid.setRowCount(countRecords(c) + 1);
+    QByteArray plain;
+    while (c.left() > 0) {
+        if (c.left() < 2) {
+            // Half a length: the file ends inside a record.
+            out.error = RecordFileError::Truncated;
+            break;
+        }
+        const int length = c.readLength();
+        if (length > ReportFileMaxBlock) {
+            out.error = RecordFileError::Corrupted;
+            break;
+        }
+        if (c.left() < length) {
+            // The file ends inside this record: it is dropped.
+            out.error = RecordFileError::Truncated;
+            break;
+        }
+        plain = QByteArray(c.data + c.pos, length);
+        CryptWithProtocolKey(plain.data(), plain.size());
+        ++out.recordCount;
+        fillRecord(out.grid, out.recordCount, plain.constData(), plain.size());
+        out.plainCopy += Cp1250::decode(plain);
+        out.plainCopy += QLatin1Char('\n');
+        if (c.left() < length + 2) {
+            // The record is whole but its line end is missing.
+            out.error = RecordFileError::Truncated;
+            break;
+        }
+        c.pos += length + 2;
+    }
+    out.grid.setRowCount(out.recordCount + 1);
+    return out;
+}
+
+ReportFileContents ReadReportFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportFileContents out;
+        out.error = RecordFileError::CannotOpen;
+        return out;
+    }
+    const QByteArray bytes = file.readAll();
+    return ReadReportFileData(bytes);
+}
+
+RecordFileWriteResult EncodeReportFile(const GridData &grid, const QString &identification,
+                                       QByteArray &out)
+{
+    RecordFileWriteResult result;
+    out.clear();
+    const QByteArray id = Cp1250::encode(identification);
+    if (id.size() > ReportFileMaxBlock) {
+        result.error = RecordFileError::RecordTooLong;
+        result.row = 0;
+        return result;
+    }
+    qsizetype estimate = 64 + id.size();
+    if (grid.rowCount() > 1) {
+        for (const QString &cell : grid.row(1))
+            estimate += cell.size() + 1;
+        estimate = (estimate + 4) * grid.rowCount();
+    }
+    out.reserve(estimate);
+
+    out.append(ReportFileSignature.data(), ReportFileSignature.size());
+    out.append(static_cast<char>((id.size() >> 8) & 0xFF));
+    out.append(static_cast<char>(id.size() & 0xFF));
+    out.append(id);
+    out.append("\r\n");
+
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        const qsizetype start = out.size();
+        out.append("\0\0", 2); // the length, filled in below
+        for (int col = 0; col < ReportFileColumns; ++col) {
+            for (QChar ch : grid.cell(col, r)) {
+                const char b = Cp1250::encodeChar(ch);
+                out.append(b == ';' ? ' ' : b);
+            }
+            out.append(';');
+        }
+        const qsizetype length = out.size() - start - 2;
+        if (length > ReportFileMaxBlock) {
+            out.clear();
+            result.error = RecordFileError::RecordTooLong;
+            result.row = r;
+            return result;
+        }
+        out[start] = static_cast<char>((length >> 8) & 0xFF);
+        out[start + 1] = static_cast<char>(length & 0xFF);
+        CryptWithProtocolKey(out.data() + start + 2, length);
+        out.append("\r\n");
+    }
+    return result;
+}
+
+RecordFileWriteResult WriteReportFile(const QString &fileName, const GridData &grid,
+                                      const QString &identification)
+{
+    QByteArray bytes;
+    RecordFileWriteResult result = EncodeReportFile(grid, identification, bytes);
+    if (!result.ok())
+        return result;
+    return SaveRecordFileBytes(fileName, bytes);
+}

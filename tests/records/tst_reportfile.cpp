@@ -1,0 +1,305 @@
+#include "link/CommandFrame.h"
+#include "records/ReportFile.h"
+#include "records/WelderIdentification.h"
+#include "util/Cp1250.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray fixture(const char *name)
+{
+    QFile f(QStringLiteral(SOLVARENKO_SOURCE_DIR "/tests/fixtures/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", name);
+    return f.readAll();
+}
+
+QByteArray be16(int n)
+{
+    return QByteArray(1, char((n >> 8) & 0xFF)) + QByteArray(1, char(n & 0xFF));
+}
+
+// A report file put together by hand: signature, identification, and records
+// whose plaintexts are given (enciphered here under the build's key).
+QByteArray reportFile(const QByteArray &identification, const QList<QByteArray> &plaintexts)
+{
+    QByteArray out = QByteArray(ReportFileSignature.data(), ReportFileSignature.size())
+                     + be16(int(identification.size())) + identification + "\r\n";
+    for (QByteArray p : plaintexts) {
+        CryptWithProtocolKey(p.data(), p.size());
+        out += be16(int(p.size())) + p + "\r\n";
+    }
+    return out;
+}
+
+QByteArray fields(int n, const char *prefix = "f")
+{
+    QByteArray out;
+    for (int i = 0; i < n; ++i)
+        out += prefix + QByteArray::number(i) + ';';
+    return out;
+}
+
+// The one weld of the fixture report-one-weld.dat.
+QStringList fixtureWeld()
+{
+    QStringList cells(ReportFileColumns);
+    cells[0] = QStringLiteral("  12");
+    cells[1] = QStringLiteral("05.03.2024");
+    cells[2] = QStringLiteral("14:07");
+    cells[3] = QStringLiteral("Łukasz");
+    cells[4] = QStringLiteral("Gdańsk");
+    cells[5] = QStringLiteral("REF-7");
+    cells[6] = QStringLiteral("A");
+    cells[9] = QStringLiteral("110");
+    cells[21] = QStringLiteral("OK");
+    cells[22] = QStringLiteral("0");
+    cells[23] = QStringLiteral("0");
+    cells[24] = QStringLiteral("123456789012345678901234");
+    return cells;
+}
+
+GridData gridOf(const QList<QStringList> &welds)
+{
+    GridData g(ReportFileColumns, static_cast<int>(welds.size()) + 1);
+    for (int r = 0; r < welds.size(); ++r)
+        g.setRowCells(r + 1, welds[r]);
+    return g;
+}
+
+} // namespace
+
+class TestReportFile : public QObject {
+    Q_OBJECT
+private slots:
+    // The hand-made fixture (enciphered with the default build key): the
+    // writer gives it byte for byte and the reader gives back the weld and
+    // the identification.
+    void fixtureBytes()
+    {
+        const QByteArray file = fixture("report-one-weld.dat");
+        const QByteArray identification = "YJ 90 BSC Numer seryjny: 0123";
+        QByteArray record = file.mid(15 + identification.size() + 2 + 2, 109);
+        CryptWithProtocolKey(record.data(), record.size());
+        if (!record.startsWith("  12;05.03.2024;"))
+            QSKIP("this build has another ProtocolKey than the fixture");
+
+        QByteArray written;
+        QVERIFY(EncodeReportFile(gridOf({fixtureWeld()}), identification, written).ok());
+        QCOMPARE(written, file);
+
+        const ReportFileContents read = ReadReportFileData(file);
+        QCOMPARE(read.error, RecordFileError::None);
+        QCOMPARE(read.identification, QString::fromLatin1(identification));
+        QCOMPARE(read.cleanedIdentification, QStringLiteral("YJ90BSC  0123"));
+        QCOMPARE(read.recordCount, 1);
+        QCOMPARE(read.grid.rowCount(), 2);
+        QCOMPARE(read.grid.rowCells(1), fixtureWeld());
+        const QStringList copy = read.plainCopy.split(QLatin1Char('\n'));
+        QCOMPARE(copy.size(), 3);
+        QCOMPARE(copy[0], QStringLiteral("YJ90BSC  0123"));
+        QCOMPARE(copy[1], fixtureWeld().join(QLatin1Char(';')) + QLatin1Char(';'));
+    }
+
+    // Three welds written and read back: same cells, RowCount 4; a row whose
+    // cells hold 100 characters in all makes a record of 141 bytes.
+    void roundTrip()
+    {
+        QStringList a = fixtureWeld();
+        QStringList b(ReportFileColumns);
+        b[0] = QString(100, QLatin1Char('x'));
+        QStringList c = fixtureWeld();
+        c[40] = QStringLiteral("ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ\r\n");
+        QByteArray bytes;
+        QVERIFY(EncodeReportFile(gridOf({a, b, c}), "YJ90 0001", bytes).ok());
+        const qsizetype second = 15 + 9 + 2 + 2 + (bytes[15 + 9 + 2] << 8 | uchar(bytes[15 + 9 + 3])) + 2;
+        QCOMPARE(uchar(bytes[second]) << 8 | uchar(bytes[second + 1]), 141);
+
+        const ReportFileContents read = ReadReportFileData(bytes);
+        QCOMPARE(read.error, RecordFileError::None);
+        QCOMPARE(read.recordCount, 3);
+        QCOMPARE(read.grid.rowCount(), 4);
+        QCOMPARE(read.grid.rowCells(1), a);
+        QCOMPARE(read.grid.rowCells(2), b);
+        QCOMPARE(read.grid.rowCells(3), c);
+        QCOMPARE(read.identification, QStringLiteral("YJ90 0001"));
+    }
+
+    // A ";" in a cell would move the following cells one column on reading:
+    // it is written as a blank.
+    void semicolonInCellBecomesBlank()
+    {
+        QStringList weld = fixtureWeld();
+        weld[3] = QStringLiteral("Nowak;Jan");
+        QByteArray bytes;
+        QVERIFY(EncodeReportFile(gridOf({weld}), "YJ 1", bytes).ok());
+        const ReportFileContents read = ReadReportFileData(bytes);
+        weld[3] = QStringLiteral("Nowak Jan");
+        QCOMPARE(read.grid.rowCells(1), weld);
+    }
+
+    void reading_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<RecordFileError>("error");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QString>("identification");
+        QTest::addColumn<QString>("lastCell"); // column 40 of the last record read
+
+        const QByteArray sig(ReportFileSignature.data(), ReportFileSignature.size());
+        const QByteArray good = fields(41);
+        QTest::newRow("text file renamed .dat")
+            << QByteArray("Raport zgrzewania\r\nNr 1 01.02.2024\r\n") << RecordFileError::NotAReportFile
+            << 0 << "" << "";
+        QTest::newRow("12 bytes of the signature") << sig.left(12) << RecordFileError::NotAReportFile
+                                                   << 0 << "" << "";
+        QTest::newRow("empty file") << QByteArray() << RecordFileError::NotAReportFile << 0 << ""
+                                    << "";
+        QTest::newRow("exactly 13 bytes") << sig << RecordFileError::None << 0 << "" << "";
+        QTest::newRow("no welds") << reportFile("YJ 90", {}) << RecordFileError::None << 0
+                                  << "YJ 90" << "";
+        QTest::newRow("identification: printable ASCII up to LF")
+            << reportFile("YJ\xA3" "90\x01 7\nrest", {good}) << RecordFileError::None << 1
+            << "YJ90 7" << "f40";
+        QTest::newRow("identification length above the bound")
+            << sig + be16(29999) + QByteArray(29999, 'a') << RecordFileError::Corrupted << 0 << ""
+            << "";
+        QTest::newRow("record length above the bound")
+            << reportFile("YJ", {good}) + be16(0xFFFF) + QByteArray(100, 'x')
+            << RecordFileError::Corrupted << 1 << "YJ" << "f40";
+        QTest::newRow("ends inside a record")
+            << reportFile("YJ", {good, good}).chopped(20) << RecordFileError::Truncated << 1 << "YJ"
+            << "f40";
+        QTest::newRow("ends before the last line end")
+            << reportFile("YJ", {good, fields(41, "g")}).chopped(1) << RecordFileError::Truncated
+            << 2 << "YJ" << "g40";
+        QTest::newRow("one length byte left")
+            << reportFile("YJ", {good}) + QByteArray(1, '\0') << RecordFileError::Truncated << 1
+            << "YJ" << "f40";
+        QTest::newRow("42 fields: the 42nd dropped")
+            << reportFile("YJ", {fields(42)}) << RecordFileError::None << 1 << "YJ" << "f40";
+        QTest::newRow("text after the last ; dropped")
+            << reportFile("YJ", {fields(40) + "a;tail"}) << RecordFileError::None << 1 << "YJ"
+            << "a";
+        QTest::newRow("empty record") << reportFile("YJ", {QByteArray()}) << RecordFileError::None
+                                      << 1 << "YJ" << "";
+    }
+    void reading()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(RecordFileError, error);
+        QFETCH(int, records);
+        QFETCH(QString, identification);
+        QFETCH(QString, lastCell);
+        const ReportFileContents read = ReadReportFileData(file);
+        QCOMPARE(read.error, error);
+        QCOMPARE(read.recordCount, records);
+        QCOMPARE(read.grid.rowCount(), std::max(2, records + 1));
+        QCOMPARE(read.grid.colCount(), ReportFileColumns);
+        QCOMPARE(read.identification, identification);
+        QCOMPARE(read.grid.cell(40, std::max(1, records)), lastCell);
+    }
+
+    // The writer refuses what a reader would not take back, and leaves the
+    // file it would have replaced as it was.
+    void tooLongIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("old.dat"));
+        QVERIFY(WriteReportFile(name, gridOf({fixtureWeld()}), "YJ 1").ok());
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+
+        QStringList longest(ReportFileColumns);
+        longest[0] = QString(ReportFileMaxBlock - ReportFileColumns, QLatin1Char('x'));
+        QByteArray bytes;
+        QVERIFY(EncodeReportFile(gridOf({fixtureWeld(), longest}), "YJ", bytes).ok());
+        QCOMPARE(ReadReportFileData(bytes).grid.cell(0, 2), longest[0]);
+
+        longest[0] += QLatin1Char('x');
+        RecordFileWriteResult r = WriteReportFile(name, gridOf({fixtureWeld(), longest}), "YJ");
+        QCOMPARE(r.error, RecordFileError::RecordTooLong);
+        QCOMPARE(r.row, 2);
+        r = WriteReportFile(name, gridOf({fixtureWeld()}), QString(ReportFileMaxBlock + 1, 'a'));
+        QCOMPARE(r.error, RecordFileError::RecordTooLong);
+        QCOMPARE(r.row, 0);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
+    // A save that fails while writing (here: the file size limit of the
+    // process) reports it and leaves the previous file whole.
+    void failedSaveKeepsOldFile()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("old.dat"));
+        QVERIFY(WriteReportFile(name, gridOf({fixtureWeld()}), "YJ 1").ok());
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+
+        QList<QStringList> many(200, fixtureWeld());
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const RecordFileWriteResult r = WriteReportFile(name, gridOf(many), "YJ 1");
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+
+        QCOMPARE(r.error, RecordFileError::WriteFailed);
+        QVERIFY(!r.detail.isEmpty());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.dat")});
+    }
+
+    void cannotOpen()
+    {
+        QCOMPARE(ReadReportFile(QStringLiteral("/nonexistent/x.dat")).error,
+                 RecordFileError::CannotOpen);
+    }
+
+    void identificationCleanUp_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cleaned");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("serial");
+        QTest::newRow("model words and serial label")
+            << "YJ 90 BSC Numer seryjny: 0123" << "YJ90BSC  0123" << "YJ90BSC" << "0123";
+        QTest::newRow("ADV") << "YJ 160 ADV 77" << "YJ160ADV 77" << "YJ160ADV" << "77";
+        QTest::newRow("only the first label goes")
+            << "Numer seryjny: Numer seryjny: 5" << " Numer seryjny: 5" << "Numer" << "seryjny:";
+        QTest::newRow("replacements do not run again") << "YJ  5" << "YJ 5" << "YJ" << "5";
+        QTest::newRow("one word") << "  ZGRZ  " << "  ZGRZ  " << "ZGRZ" << "";
+        QTest::newRow("blanks only") << "   " << "   " << "keep" << "this";
+        QTest::newRow("empty") << "" << "" << "keep" << "this";
+    }
+    void identificationCleanUp()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, cleaned);
+        QFETCH(QString, model);
+        QFETCH(QString, serial);
+        QCOMPARE(CleanWelderIdentification(text), cleaned);
+        QString m = QStringLiteral("keep"), s = QStringLiteral("this");
+        const int result = ParseWelderIdentification(cleaned, m, s);
+        QCOMPARE(result, model == QLatin1String("keep") ? -1 : 0);
+        QCOMPARE(m, model);
+        QCOMPARE(s, serial);
+    }
+};
+
+QTEST_MAIN(TestReportFile)
+#include "tst_reportfile.moc"

@@ -1,0 +1,287 @@
+#include "records/WeldDetails.h"
+
+#include "records/BarcodeDecoder.h"
+#include "records/GridData.h"
+#include "records/WeldTable.h"
+
+const std::array<std::optional<TextPair>, 23> WeldErrorTexts = {
+    TextPair{"Zgrzew prawidlowy", "Welding correct  "},
+    TextPair{"1.Brak ksztaltki", "1.No fitting    "},
+    TextPair{"2.Awaria zgrzewarki ", "2.Welder malfunction"},
+    TextPair{"3.Zgrzewanie przerwane  ", "3.Weld. stopped by user."},
+    TextPair{"4.Nap. zgrzew. za niskie", "4.Weld. voltage too low "},
+    TextPair{"5.Nap.zgrzew. za wysokie", "5.Weld. voltage too high"},
+    TextPair{"6.Za wysoki prad zgrzew.", "6.Weld.current too high."},
+    TextPair{"7.Przerwa zasilania.", "7.Power supply fail."},
+    TextPair{"8.Zwarcie elektrozlaczki", "8.Fitting turns shorted."},
+    TextPair{"9.Zwarcie przew.grzewcz.", "9.Output cables shorted."},
+    TextPair{"10.Nap.zasil.zbyt niskie", "10.Supply volt. too low."},
+    std::nullopt,
+    std::nullopt,
+    std::nullopt,
+    std::nullopt,
+    std::nullopt,
+    TextPair{"16.Zgrzewarka przegrzana", "16.Welder too hot.      "},
+    std::nullopt,
+    std::nullopt,
+    std::nullopt,
+    std::nullopt,
+    std::nullopt,
+    TextPair{"22.Awaria zgrzewarki.   ", "22.Welder malfunction.  "},
+};
+
+const std::array<TextPair, 16> WelderStatusTexts = {{
+    {"Awaria czujnika temperatury otoczenia", "Ambient temperature sensor fault"},
+    {"Awaria czujnika temperatury wewnętrznej", "Transformer temperature sensor fault"},
+    {"Zbyt niskie napięcie zgrzewania", "Output voltage too low"},
+    {"Zbyt wysokie napięcie zgrzewania", "Output voltage too high"},
+    {"Zbyt wysoki prąd zgrzewania", "Output current too high"},
+    {"Zbyt niskie napięcie zasilania", "Supply voltage too low"},
+    {"Zbyt wysokie napięcie zasilania", "Supply voltage too high"},
+    {"Błąd pomiaru", "Voltage measurement fault"},
+    {"Zbyt niska częstotliwość nap. zasilania", "Supply frequency too low"},
+    {"Zbyt wysoka częstotliwość nap. zasilania", "Supply frequency too high"},
+    {"Błąd zapisu do pamięci wewnętrznej", "Internal memory write error"},
+    {"Zadziałał wyłącznik termiczny trafa", "Toroid thermal switch tripped"},
+    {"1 test kształtki:brak kształtki.", "Output test 1.No fitting."},
+    {"2 test obwodu:awaria triaka.", "Output test 2.Triac fault."},
+    {"2 test obwodu:brak kształtki.", "Output test 2.No fitting."},
+    {"Przerwa zasilania.", "Power supply interrupted."},
+}};
+
+const std::array<FittingType, 7> FittingTypeTable = {{
+    {95, {"MUFA", "Coupler"}, {"Mufa", "Coupler"}, 1},
+    {92, {"SIODLO", "Saddle"}, {"Siodło", "Saddle"}, 4},
+    {97, {"TROJNIK", "Tee"}, {"Trójnik", "Tee"}, 5},
+    {94, {"TROJNIK GWINTOWANY", "Tapping Tee"}, {"Trójn. z nawiert", "Tapping Tee"}, 2},
+    {96, {"ZASLEPKA", "Socket"}, {"Zaślepka", "Socket"}, 6},
+    {93, {"REDUKCJA", "Reducer"}, {"Redukcja", "Reducer"}, 3},
+    {98, {"KOLANO", "Elbow"}, {"Kolano", "Elbow"}, 0},
+}};
+
+const TextPair AutomaticSettingNames = {"Automatyczna", "Automatic"};
+
+namespace WeldDetails {
+
+namespace {
+
+const TextPair ErrorWord = {"Błąd!", "Error!"};
+
+std::optional<int> toInt(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+std::optional<double> toNumber(QString text)
+{
+    text = text.trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+} // namespace
+
+QString text(const TextPair &pair, int language)
+{
+    return QString::fromUtf8(pair[language == 0 ? 0 : 1]);
+}
+
+std::optional<QString> errorText(int code, int language)
+{
+    if (code < 0 || code >= static_cast<int>(WeldErrorTexts.size()))
+        return std::nullopt;
+    const auto &pair = WeldErrorTexts[static_cast<size_t>(code)];
+    if (!pair)
+        return std::nullopt;
+    return text(*pair, language);
+}
+
+std::optional<int> ErrorTextToCode(const QString &text)
+{
+    if (text.startsWith(QLatin1Char('Z')))
+        return 0;
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return std::nullopt;
+    return toInt(text.left(dot));
+}
+
+std::optional<int> rowErrorCode(const GridData &grid, int row, const QString &dataKind)
+{
+    if (dataKind == WeldTable::KindDat)
+        return toInt(grid.cell(WeldTable::Dat::ErrorCode, row));
+    if (dataKind == WeldTable::KindXls)
+        return ErrorTextToCode(grid.cell(WeldTable::errorCodeColumn(dataKind), row));
+    return 0;
+}
+
+QStringList statusTexts(unsigned mask, int language)
+{
+    QStringList out;
+    for (int bit = 0; bit < 16; ++bit)
+        if (mask & (1u << bit))
+            out << text(WelderStatusTexts[static_cast<size_t>(bit)], language);
+    return out;
+}
+
+const FittingType *findFittingType(const QString &cell, int language)
+{
+    for (const FittingType &type : FittingTypeTable) {
+        if (cell == QString::number(type.code) || cell == text(type.upperName, 0)
+            || cell == text(type.upperName, language))
+            return &type;
+    }
+    return nullptr;
+}
+
+bool isAutomaticSetting(const QString &cell, int language)
+{
+    return cell == QLatin1String("A") || cell == text(AutomaticSettingNames, 0)
+        || cell == text(AutomaticSettingNames, language);
+}
+
+QString cellPositionText(int column, int row, int language)
+{
+    if (language == 0)
+        return QStringLiteral("Kolumna: %1  Wiersz: %2").arg(column).arg(row);
+    return QStringLiteral("Column: %1  Row: %2").arg(column).arg(row);
+}
+
+QString trimLeft(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).unicode() <= ' ')
+        ++i;
+    return text.mid(i);
+}
+
+View computeView(const GridData &grid, int row, const QString &dataKind, int language)
+{
+    namespace Dat = WeldTable::Dat;
+    const bool dat = dataKind == WeldTable::KindDat;
+    const bool xls = dataKind == WeldTable::KindXls;
+    auto cell = [&](int datColumn) {
+        return grid.cell(WeldTable::columnFor(dataKind, datColumn), row);
+    };
+    auto raw = [&](int column) { return grid.cell(column, row); };
+
+    View v;
+    v.weldNumber = raw(Dat::WeldNo);
+    v.date = raw(Dat::Date);
+    v.time = raw(Dat::Time);
+    v.operatorName = trimLeft(raw(Dat::Operator));
+    v.location = trimLeft(raw(Dat::Location));
+    v.reference = trimLeft(raw(Dat::Reference));
+    v.fittingMaker = raw(Dat::FittingMaker).trimmed();
+
+    if (const FittingType *type = findFittingType(raw(Dat::FittingType), language)) {
+        v.fittingName = text(type->displayName, language);
+        v.fittingPicture = type->picture;
+    }
+
+    v.diameter1 = raw(Dat::Diameter1);
+    v.diameter2 = raw(Dat::Diameter2);
+    v.voltageSet = raw(Dat::VoltageSet);
+    v.voltageAverage = raw(Dat::VoltageAvg);
+    v.weldTimeSet = raw(Dat::WeldTimeSet);
+    v.weldTimeDone = raw(Dat::WeldTimeDone);
+    v.weldTimeRed = v.weldTimeDone != v.weldTimeSet;
+    v.coolTimeSet = raw(Dat::CoolTimeSet);
+    v.coolTimeDone = raw(Dat::CoolTimeDone);
+    v.coolTimeRed = v.coolTimeDone != v.coolTimeSet;
+    v.ambientTemperature = raw(Dat::AmbientTemp);
+    v.resistance = raw(Dat::Resistance);
+
+    // An error code without a text (also one that is not a number) shows "??"
+    // in red; it never passes for a correct weld.
+    const std::optional<int> code = rowErrorCode(grid, row, dataKind);
+    const std::optional<QString> error = code ? errorText(*code, language) : std::nullopt;
+    v.errorText = error.value_or(UnknownErrorText);
+    v.errorRed = v.errorText != *errorText(0, language);
+
+    if (dat || xls) {
+        v.supply = View::Supply{cell(Dat::SupplyMin), cell(Dat::SupplyMax), cell(Dat::SupplyAvg),
+                                cell(Dat::FreqMin),   cell(Dat::FreqMax),   cell(Dat::FreqAvg)};
+    }
+    v.weldVoltageAverage = raw(Dat::VoltageAvg);
+    v.currentMinLabel = raw(Dat::CurrentMax);
+    v.currentMaxLabel = raw(Dat::CurrentMin);
+
+    if (dat) {
+        const QString status = raw(Dat::WelderStatus);
+        if (!status.isEmpty()) {
+            if (const std::optional<int> mask = toInt(status)) {
+                v.statusItems = statusTexts(static_cast<unsigned>(*mask) & 0xFFFFu, language);
+                v.statusRed = !v.statusItems.isEmpty();
+                if (v.statusItems.isEmpty()) {
+                    v.statusText = QStringLiteral("OK");
+                } else {
+                    v.statusSelected = 0;
+                    v.statusText = text(ErrorWord, language);
+                }
+            } else {
+                v.statusText = QStringLiteral("???");
+            }
+        }
+    } else if (xls) {
+        const QStringList parts = cell(Dat::WelderStatus).split(QLatin1Char('+'));
+        for (const QString &part : parts) {
+            if (part.isEmpty() || part == QLatin1String(" ") || v.statusItems.contains(part))
+                continue;
+            v.statusItems << part;
+        }
+        if (!v.statusItems.isEmpty()) {
+            v.statusSelected = 0;
+            v.statusText = v.statusItems.first();
+        }
+    }
+
+    if (dat || xls) {
+        v.codes = View::Codes{
+            cell(Dat::Barcode),
+            {cell(Dat::Trace1), cell(Dat::Trace2), cell(Dat::Trace3), cell(Dat::Trace4)}};
+    }
+
+    // The series sit in the last four columns of the kind's layout.
+    v.series = {cell(Dat::SeriesWeldVoltage), cell(Dat::SeriesWeldCurrent),
+                cell(Dat::SeriesSupplyVoltage), cell(Dat::SeriesSupplyFreq)};
+
+    const bool automatic = isAutomaticSetting(raw(Dat::SettingMode), language);
+    v.settingPicture = automatic ? AutomaticSetting : ManualSetting;
+    const QString barcode = cell(Dat::Barcode);
+    if (automatic && barcode.size() == 24) {
+        FittingBarcodeData data;
+        if (Barcode::DigitsFromText(barcode, data.Digits)
+            && DecodeFittingBarcode(data, Barcode::ReferenceTemperature, v.diagnostics) == 0) {
+            using Barcode::FixedTwo;
+            // No current range without a resistance or for codes that set the
+            // current themselves.
+            const bool currents = (data.ResistanceWhole != 0 || data.ResistanceHundredths != 0)
+                                  && !Barcode::IsCurrentControlled(data.Digits);
+            if (currents) {
+                v.currentRange = FixedTwo(data.MinCurrent) + QStringLiteral(" < ")
+                               + FixedTwo(data.NominalCurrent) + QStringLiteral(" < ")
+                               + FixedTwo(data.MaxCurrent);
+                const std::optional<double> weldMin = toNumber(raw(Dat::CurrentMax));
+                v.currentMinRed = !weldMin || *weldMin < data.MinCurrent;
+            }
+            v.resistanceRange = QStringLiteral(" Rmin=") + FixedTwo(data.MinResistance)
+                              + QStringLiteral(" Rnom=") + FixedTwo(data.NominalResistance)
+                              + QStringLiteral(" Rmax=") + FixedTwo(data.MaxResistance)
+                              + QStringLiteral(" R[%]=")
+                              + QString::number(data.TolerancePercent);
+        } else {
+            v.resistanceRange = QStringLiteral("b/d");
+        }
+    }
+
+    v.serviceWeldNumber = raw(Dat::WeldNo).trimmed();
+    v.positionText = raw(Dat::Trace3).trimmed();
+    return v;
+}
+
+} // namespace WeldDetails

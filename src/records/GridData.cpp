@@ -62,6 +62,16 @@ void GridData::setRowCells(int r, const QStringList &cells)
         row[static_cast<size_t>(c)] = c < cells.size() ? cells[c] : QString();
 }
 
+void GridData::setRow(int r, const std::vector<QString> &cells)
+{
+    if (r < 0 || r >= rowCount())
+        return;
+    auto &row = rows_[static_cast<size_t>(r)];
+    const size_t n = std::min(row.size(), cells.size());
+    std::copy(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(n), row.begin());
+    std::fill(row.begin() + static_cast<std::ptrdiff_t>(n), row.end(), QString());
+}
+
 void GridData::clearCells()
 {
     for (auto &r : rows_)

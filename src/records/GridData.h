@@ -30,6 +30,8 @@ public:
     QStringList rowCells(int r) const;
     // Writes the first colCount() entries; missing ones leave the cell empty.
     void setRowCells(int r, const QStringList &cells);
+    // Copies the cells of a row of the same width (another grid's row(r)).
+    void setRow(int r, const std::vector<QString> &cells);
 
     void clearCells(); // every cell empty, sizes kept
     void removeRow(int r); // keeps at least MinRowCount rows (clears the last instead)

@@ -1,0 +1,143 @@
+#include "records/Filters.h"
+
+#include "records/GridData.h"
+#include "records/WeldTable.h"
+
+namespace Filters {
+
+namespace {
+
+std::optional<int> number(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    int value = 0;
+    for (QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+int buildMask(bool byOperator, bool byLocation, bool byReference, bool byErrorCode,
+              bool fromDate, bool toDate)
+{
+    return (byOperator ? ByOperator : 0) | (byLocation ? ByLocation : 0)
+         | (byReference ? ByReference : 0) | (byErrorCode ? ByErrorCode : 0)
+         | (fromDate ? FromDate : 0) | (toDate ? ToDate : 0);
+}
+
+std::optional<int> dateKey(const QString &text)
+{
+    const auto day = number(text.mid(0, 2));
+    const auto month = number(text.mid(3, 2));
+    const auto year = number(text.mid(6, 4));
+    if (!day || !month || !year)
+        return std::nullopt;
+    return *year * 10000 + *month * 100 + *day;
+}
+
+QString LocationDisplayText(const QString &location)
+{
+    if (location.size() <= 3)
+        return {};
+    qsizetype i = 3;
+    while (i < location.size() && location.at(i).unicode() <= ' ')
+        ++i;
+    return location.mid(i);
+}
+
+namespace {
+
+// The keys of the date range, computed once per run.
+struct RangeKeys {
+    std::optional<int> from, to;
+};
+
+int matchBitsWith(const GridData &grid, int row, const Criteria &c, const RangeKeys &range,
+                  int errorColumn)
+{
+    namespace Dat = WeldTable::Dat;
+    const auto &cells = grid.row(row);
+    auto cell = [&cells](int col) -> const QString & {
+        static const QString empty;
+        return col >= 0 && col < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(col)]
+                                                                 : empty;
+    };
+    int bits = 0;
+    if ((c.mask & ByOperator) && cell(Dat::Operator) == c.operatorName)
+        bits |= ByOperator;
+    if ((c.mask & ByLocation) && LocationDisplayText(cell(Dat::Location)) == c.location)
+        bits |= ByLocation;
+    if ((c.mask & ByReference) && cell(Dat::Reference) == c.reference)
+        bits |= ByReference;
+    if ((c.mask & ByErrorCode) && cell(errorColumn) == c.errorCode)
+        bits |= ByErrorCode;
+    if ((c.mask & (FromDate | ToDate)) && !cell(Dat::Date).isEmpty()) {
+        if (const auto key = dateKey(cell(Dat::Date))) {
+            if (range.from && *key >= *range.from)
+                bits |= FromDate;
+            if (range.to && *key <= *range.to)
+                bits |= ToDate;
+        }
+    }
+    return bits;
+}
+
+RangeKeys rangeKeys(const Criteria &c)
+{
+    return {dateKey(c.fromDate), dateKey(c.toDate)};
+}
+
+} // namespace
+
+int matchBits(const GridData &grid, int row, const Criteria &criteria)
+{
+    if (row < 0 || row >= grid.rowCount())
+        return 0;
+    return matchBitsWith(grid, row, criteria, rangeKeys(criteria),
+                         WeldTable::errorCodeColumn(criteria.dataKind));
+}
+
+bool rowPasses(const GridData &grid, int row, const Criteria &criteria)
+{
+    return (matchBits(grid, row, criteria) & criteria.mask) == criteria.mask;
+}
+
+bool applyFilter(const GridData &source, const Criteria &criteria, GridData &target,
+                 std::vector<int> &sourceRows)
+{
+    target.setColCount(source.colCount());
+    if (source.rowCount() <= 2) {
+        target.setRowCount(GridData::MinRowCount);
+        target.setRow(1, {});
+        sourceRows.assign(GridData::MinRowCount, 0);
+        return false;
+    }
+
+    const RangeKeys range = rangeKeys(criteria);
+    const int errorColumn = WeldTable::errorCodeColumn(criteria.dataKind);
+    sourceRows.assign(1, 0);
+    sourceRows.reserve(static_cast<size_t>(source.rowCount()));
+    for (int r = 1; r < source.rowCount(); ++r) {
+        if (criteria.mask == 0
+            || (matchBitsWith(source, r, criteria, range, errorColumn) & criteria.mask)
+                   == criteria.mask)
+            sourceRows.push_back(r);
+    }
+    if (sourceRows.size() == 1)
+        sourceRows.push_back(0); // nothing passed: one empty row
+
+    // Sized once, so that the rows the copy already has are reused.
+    target.setRowCount(static_cast<int>(sourceRows.size()));
+    for (size_t i = 1; i < sourceRows.size(); ++i)
+        target.setRow(static_cast<int>(i), sourceRows[i] ? source.row(sourceRows[i])
+                                                         : std::vector<QString>());
+    return true;
+}
+
+} // namespace Filters

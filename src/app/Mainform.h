@@ -87,7 +87,25 @@ public:
     // Writes a weld record line into row `row` of Grid and adds its values to
     // the filter lists.
     void ParseWeldRecordLine(int row, const QByteArray &line);
-    // ---- end of weld table ----
+
+    // ---- Welder search and connection (link/WyszukiwanieZgrzewarki.cpp) ----
+    // The search over COM1..COM50; also the reconnect after a link error.
+    void SBWyszukajZgrzewarkeClick(QObject *sender);
+    // One connection attempt on the open WelderPort.
+    void ConnectWelder(const QString &portName);
+    // One reply line into LastReplyLine (empty when none came).
+    void ReadReplyLine();
+    // ApplyLanguageTexts, keeping the exchange commands disabled while one runs.
+    void RefreshWindowTexts();
+
+    // ---- Weld download (transfers/WeldDownload.cpp) ----
+    void SBPobierzZgrzewyDoTabeliClick(QObject *sender);
+    // Reads WelderConfigRegister; 0 read, 1 no reply or no number (also the
+    // Tag of BPobierzRejKonfZgrzewarki).
+    int ReadWelderConfigRegister(QObject *sender = nullptr);
+    // Binds the search and download commands to their menu items and buttons.
+    void ConnectWelderCommands();
+    // ---- end of weld table, search and download ----
 
     // Status panel texts (QStatusBar has no panels of its own).
     void setStatusText(int panel, const QString &text);

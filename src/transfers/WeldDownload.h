@@ -1,0 +1,41 @@
+#pragma once
+// The weld download: the welder's stored welds become the rows of the weld
+// table, optionally with the last 32 measurements of each weld. The handler
+// itself is TMForm::SBPobierzZgrzewyDoTabeliClick (WeldDownload.cpp); this
+// header holds the pieces that need no window, so they are tested directly.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+
+class GridData;
+
+// The welder's configuration register as last read (-1 before the first read).
+extern int WelderConfigRegister;
+
+namespace WeldDownload {
+
+constexpr int MaxTries = 4;          // tries per record and per measurement block
+constexpr int RecordTimeoutMs = 1000; // per record try, and between measurement bytes
+constexpr int MaxWeldCount = 9999;    // the largest weld number a frame can carry
+
+// The weld count reply: a whole number 0..9999 (blanks around it allowed),
+// anything else is no answer.
+std::optional<int> parseWeldCount(QByteArrayView line);
+
+// A decimal integer reply (the configuration register): optional sign,
+// digits, blanks around it allowed.
+std::optional<int> parseDecimal(QByteArrayView line);
+
+// One series (0..3) of a measurement block, as the table shows it: 32 fields
+// of 7 characters, padded with blanks. Series 0 and 1 are tenths shown with
+// one decimal (`decimalPoint` between), series 2 and 3 whole numbers; a
+// negative sample, or a text longer than 6 characters, shows "???".
+QString formatMeasurementSeries(QByteArrayView block, int series, const QString &decimalPoint);
+
+// Columns 37..40 of `row` from a 258-byte block.
+void fillMeasurementColumns(GridData &grid, int row, QByteArrayView block,
+                            const QString &decimalPoint);
+
+} // namespace WeldDownload

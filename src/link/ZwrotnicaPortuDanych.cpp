@@ -1,0 +1,131 @@
+#include "link/ZwrotnicaPortuDanych.h"
+
+#include "link/CommPort.h"
+#include "link/HidDevice.h"
+#include "platform/Clock.h"
+
+TZwrotnicaPortuDanych *ZwrotnicaPortuDanych = nullptr;
+
+TZwrotnicaPortuDanych::TZwrotnicaPortuDanych(TCommPort *port, THID_Device *hid)
+    : port_(port), hid_(hid)
+{
+    if (!ZwrotnicaPortuDanych) {
+        ZwrotnicaPortuDanych = this;
+        Clock::setLinkWaiter([this](int ms) { WaitForInput(ms); });
+    }
+}
+
+TZwrotnicaPortuDanych::~TZwrotnicaPortuDanych()
+{
+    if (ZwrotnicaPortuDanych == this) {
+        ZwrotnicaPortuDanych = nullptr;
+        Clock::setLinkWaiter({});
+    }
+}
+
+TZwrotnicaPortuDanych &TZwrotnicaPortuDanych::instance()
+{
+    if (!ZwrotnicaPortuDanych) {
+        static TZwrotnicaPortuDanych fallback;
+        if (!ZwrotnicaPortuDanych) {
+            ZwrotnicaPortuDanych = &fallback;
+            Clock::setLinkWaiter([](int ms) { fallback.WaitForInput(ms); });
+        }
+    }
+    return *ZwrotnicaPortuDanych;
+}
+
+TCommPort &TZwrotnicaPortuDanych::port()
+{
+    return port_ ? *port_ : WelderPort;
+}
+
+THID_Device *TZwrotnicaPortuDanych::hid()
+{
+    return hid_ ? hid_ : HID_Device;
+}
+
+int TZwrotnicaPortuDanych::BytesAvailable()
+{
+    if (LinkType == HidLink) {
+        THID_Device *h = hid();
+        return h ? h->BytesAvailable() : 0;
+    }
+    return port().BytesAvailable();
+}
+
+int TZwrotnicaPortuDanych::Read(void *buffer, int count)
+{
+    if (LinkType == HidLink) {
+        int copied = 0;
+        if (THID_Device *h = hid())
+            h->Read(buffer, count, &copied);
+        return copied;
+    }
+    return port().Read(buffer, count);
+}
+
+quint8 TZwrotnicaPortuDanych::ReadByte()
+{
+    if (LinkType == HidLink) {
+        quint8 byte = 0;
+        int copied = 0;
+        if (THID_Device *h = hid())
+            h->Read(&byte, 1, &copied);
+        return copied == 1 ? byte : 0;
+    }
+    return port().ReadByte();
+}
+
+void TZwrotnicaPortuDanych::WriteByte(quint8 byte)
+{
+    if (LinkType == HidLink) {
+        int written = 0;
+        if (THID_Device *h = hid())
+            h->Write(&byte, 1, &written);
+        return;
+    }
+    port().WriteByte(byte);
+}
+
+void TZwrotnicaPortuDanych::WaitForInput(int ms)
+{
+    if (LinkType == HidLink) {
+        if (THID_Device *h = hid()) {
+            h->WaitForInput(ms);
+            return;
+        }
+    } else if (port().PortOpened()) {
+        port().WaitForInput(ms);
+        return;
+    }
+    // No link to wait on: sleep in short steps, so a caller that waits for
+    // a condition of its own still sees it soon.
+    Clock::Sleep(qMin(ms, 5));
+}
+
+void SendCommandFrame(const CommandFrame &frame)
+{
+    TZwrotnicaPortuDanych &link = TZwrotnicaPortuDanych::instance();
+    for (const quint8 byte : frame)
+        link.WriteByte(byte);
+}
+
+void DrainLink(void *scratch, int chunk, int boundMs)
+{
+    if (!scratch || chunk <= 0)
+        return;
+    TZwrotnicaPortuDanych &link = TZwrotnicaPortuDanych::instance();
+    const int bound = boundMs < 0 ? DrainLinkSafetyBoundMs : qMin(boundMs, DrainLinkSafetyBoundMs);
+    const quint64 start = Clock::GetTickCount();
+    for (;;) {
+        const int waiting = link.BytesAvailable();
+        if (waiting <= 0)
+            return;
+        // Only what is waiting, so a read never stands waiting for more and
+        // the bound is kept even on a slow line.
+        link.Read(scratch, qMin(chunk, waiting));
+        if (Clock::Elapsed(start) > quint64(bound))
+            return;
+    }
+}

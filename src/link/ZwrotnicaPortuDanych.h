@@ -1,0 +1,61 @@
+#pragma once
+// The data port switch: routes the welder traffic of the transfers to the
+// serial port (LinkType 0, the start value) or to the USB HID device
+// (LinkType 1). It holds no buffer of its own.
+
+#include "link/CommandFrame.h"
+
+#include <QtGlobal>
+
+class TCommPort;
+class THID_Device;
+
+class TZwrotnicaPortuDanych {
+public:
+    // Over `port` (WelderPort by default) and `hid` (the HID_Device module,
+    // looked up at every call, by default). The first switch created becomes
+    // the program's (ZwrotnicaPortuDanych) and the link the waits block on.
+    explicit TZwrotnicaPortuDanych(TCommPort *port = nullptr, THID_Device *hid = nullptr);
+    ~TZwrotnicaPortuDanych();
+    TZwrotnicaPortuDanych(const TZwrotnicaPortuDanych &) = delete;
+    TZwrotnicaPortuDanych &operator=(const TZwrotnicaPortuDanych &) = delete;
+
+    enum : quint8 { SerialLink = 0, HidLink = 1 };
+    quint8 LinkType = SerialLink;
+
+    int BytesAvailable();
+    // Up to `count` bytes; on the serial link under its read time-outs (and
+    // with a zero byte after a short read), on the HID link at once.
+    int Read(void *buffer, int count);
+    quint8 ReadByte();
+    void WriteByte(quint8 byte);
+    // Blocks until the selected link has input or `ms` have passed.
+    void WaitForInput(int ms);
+
+    // The program's switch; one over WelderPort is made when none exists.
+    static TZwrotnicaPortuDanych &instance();
+
+private:
+    TCommPort &port();
+    THID_Device *hid();
+
+    TCommPort *port_;
+    THID_Device *hid_;
+};
+
+// The program's switch (null until created).
+extern TZwrotnicaPortuDanych *ZwrotnicaPortuDanych;
+
+// The longest any drain runs, also when its caller gives no bound, so that a
+// welder that keeps sending can never hold the program.
+inline constexpr int DrainLinkSafetyBoundMs = 3000;
+inline constexpr int NoTimeBound = -1;
+
+// Sends a sealed frame byte by byte through the selected link (over HID one
+// report per byte).
+void SendCommandFrame(const CommandFrame &frame);
+// Discards what is waiting on the selected link, reading it in chunks of at
+// most `chunk` bytes into `scratch`. Stops when nothing is waiting, or when
+// more than `boundMs` (NoTimeBound: DrainLinkSafetyBoundMs) have passed since
+// it began, tested after each chunk.
+void DrainLink(void *scratch, int chunk, int boundMs = NoTimeBound);

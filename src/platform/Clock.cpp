@@ -1,0 +1,99 @@
+#include "platform/Clock.h"
+
+#include <ctime>
+
+namespace Clock {
+namespace {
+
+class SystemClock : public Source {
+public:
+    quint64 ticks() override
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return quint64(ts.tv_sec) * 1000u + quint64(ts.tv_nsec) / 1000000u;
+    }
+    void block(int ms, const LinkWaiter *link) override
+    {
+        if (ms <= 0)
+            return;
+        if (link && *link) {
+            (*link)(ms);
+            return;
+        }
+        timespec ts{ms / 1000, long(ms % 1000) * 1000000L};
+        while (nanosleep(&ts, &ts) != 0) {
+        }
+    }
+};
+
+std::unique_ptr<Source> &current()
+{
+    static std::unique_ptr<Source> clock = std::make_unique<SystemClock>();
+    return clock;
+}
+
+LinkWaiter &linkWaiter()
+{
+    static LinkWaiter waiter;
+    return waiter;
+}
+
+} // namespace
+
+Source &source()
+{
+    return *current();
+}
+
+std::unique_ptr<Source> install(std::unique_ptr<Source> s)
+{
+    if (!s)
+        s = std::make_unique<SystemClock>();
+    std::swap(s, current());
+    return s;
+}
+
+void setLinkWaiter(LinkWaiter waiter)
+{
+    linkWaiter() = std::move(waiter);
+}
+
+quint64 GetTickCount()
+{
+    return source().ticks();
+}
+
+void Sleep(int ms)
+{
+    source().block(ms, nullptr);
+}
+
+void WaitForLink(int ms)
+{
+    source().block(ms, &linkWaiter());
+}
+
+bool WaitUntil(const std::function<bool()> &ready, int ms, quint64 start)
+{
+    for (;;) {
+        if (ready())
+            return true;
+        const quint64 passed = GetTickCount() - start;
+        if (passed >= quint64(qMax(ms, 0)))
+            return ready();
+        WaitForLink(int(quint64(ms) - passed));
+    }
+}
+
+void ManualClock::block(int ms, const LinkWaiter *link)
+{
+    if (ms <= 0)
+        return;
+    if (link && *link)
+        (*link)(0);
+    now_ += quint64(ms);
+    waited_ += quint64(ms);
+}
+
+} // namespace Clock

@@ -1,0 +1,161 @@
+#include "transfers/PobieranieDanych.h"
+
+#include "app/Mainform.h"
+#include "platform/Clock.h"
+
+#include <QApplication>
+#include <QHideEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TFPobieranieDanych *FPobieranieDanych = nullptr;
+
+namespace {
+
+const QColor kYellow(Qt::yellow);
+const QColor kRed(Qt::red);
+
+int uiLanguage()
+{
+    return MForm ? MForm->UiLanguage : 0;
+}
+
+QString welderNotRespondingText(int language)
+{
+    return language == 0 ? QStringLiteral("Zgrzewarka nie odpowiada!")
+                         : QStringLiteral("Welder is not responding!");
+}
+
+} // namespace
+
+TFPobieranieDanych::TFPobieranieDanych(QWidget *parent) : QWidget(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("FPobieranieDanych"));
+    setWindowTitle(QStringLiteral("Solvarenko"));
+    setAutoFillBackground(true);
+    setColour(kYellow);
+
+    auto *layout = new QVBoxLayout(this);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(48, 48));
+    Image1->setAccessibleName(QStringLiteral("Solvarenko"));
+    layout->addWidget(Image1);
+
+    Button = new QPushButton(QStringLiteral("Anuluj"), this);
+    Button->setObjectName(QStringLiteral("Button"));
+    Button->setAccessibleName(Button->text());
+    Button->setProperty("Tag", 0);
+    layout->addWidget(Button, 0, Qt::AlignHCenter);
+    connect(Button, &QPushButton::clicked, this, &TFPobieranieDanych::ButtonClick);
+
+    Panel1 = new QLabel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAlignment(Qt::AlignCenter);
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Raised);
+    Panel1->setMinimumHeight(36);
+    QFont f = Panel1->font();
+    f.setPointSizeF(f.pointSizeF() * 1.4);
+    Panel1->setFont(f);
+    layout->addWidget(Panel1);
+
+    resize(320, 170);
+    if (!FPobieranieDanych)
+        FPobieranieDanych = this;
+}
+
+TFPobieranieDanych::~TFPobieranieDanych()
+{
+    if (FPobieranieDanych == this)
+        FPobieranieDanych = nullptr;
+}
+
+QString TFPobieranieDanych::OpenedText(int language)
+{
+    return language == 0 ? QStringLiteral("Pobieranie danych...")
+                         : QStringLiteral("Loading data...");
+}
+
+int TFPobieranieDanych::CancelRequest() const
+{
+    return Button->property("Tag").toInt();
+}
+
+void TFPobieranieDanych::setCancelRequest(int value)
+{
+    Button->setProperty("Tag", value);
+}
+
+void TFPobieranieDanych::ButtonClick()
+{
+    setCancelRequest(1);
+}
+
+void TFPobieranieDanych::setColour(const QColor &colour)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colour);
+    setPalette(p);
+}
+
+bool TFPobieranieDanych::IsRed() const
+{
+    return palette().color(QPalette::Window) == kRed;
+}
+
+void TFPobieranieDanych::FormShow()
+{
+    Panel1->setText(OpenedText(uiLanguage()));
+    setCancelRequest(0);
+    // Centred on the screen.
+    if (QScreen *s = screen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void TFPobieranieDanych::FormClose()
+{
+    if (MForm && MForm->ProgressBar)
+        MForm->ProgressBar->hide();
+}
+
+void TFPobieranieDanych::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        FormShow();
+    QWidget::showEvent(event);
+}
+
+void TFPobieranieDanych::hideEvent(QHideEvent *event)
+{
+    // Closing only hides the window; either way the transfer's bar goes.
+    if (!event->spontaneous())
+        FormClose();
+    QWidget::hideEvent(event);
+}
+
+void TFPobieranieDanych::SignalWelderNotResponding()
+{
+    if (!isVisible()) {
+        show();
+        raise();
+    }
+    setColour(kRed);
+    Panel1->setText(welderNotRespondingText(uiLanguage()));
+    repaint();
+    QCoreApplication::processEvents();
+    Clock::Sleep(NoReplyDisplayMs);
+    setColour(kYellow);
+}
+
+void SignalWelderNotResponding()
+{
+    if (FPobieranieDanych)
+        FPobieranieDanych->SignalWelderNotResponding();
+}

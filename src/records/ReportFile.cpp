@@ -1,6 +1,7 @@
 #include "records/ReportFile.h"
 
 #include "link/CommandFrame.h"
+#include "records/CellTextCache.h"
 #include "records/WelderIdentification.h"
 #include "util/Cp1250.h"
 
@@ -32,7 +33,7 @@ struct Cursor {
 
 // Splits a record's plaintext at ";" into the cells of `row`; text after the
 // last ";" and fields after the 41st are dropped.
-void fillRecord(GridData &grid, int row, const char *plain, qsizetype length)
+void fillRecord(GridData &grid, int row, const char *plain, qsizetype length, CellTextCache &cache)
 {
     int col = 0;
     qsizetype start = 0;
@@ -40,10 +41,20 @@ void fillRecord(GridData &grid, int row, const char *plain, qsizetype length)
         if (plain[i] != ';')
             continue;
         if (i > start)
-            grid.setCell(col, row, Cp1250::decode(plain + start, i - start));
+            grid.setCell(col, row, cache.text(col, plain + start, i - start));
         ++col;
         start = i + 1;
     }
+}
+
+// Appends the Windows-1250 text of n bytes to `text`.
+void appendDecoded(QString &text, const char *p, qsizetype n)
+{
+    const qsizetype at = text.size();
+    text.resize(at + n);
+    QChar *dst = text.data() + at;
+    for (qsizetype i = 0; i < n; ++i)
+        dst[i] = Cp1250::decodeChar(static_cast<unsigned char>(p[i]));
 }
 
 // Counts the records that follow the identification, to size the grid once.
@@ -90,6 +101,8 @@ ReportFileContents ReadReportFileData(QByteArrayView bytes)
     out.plainCopy = out.cleanedIdentification + QLatin1Char('\n');
 
     out.grid.setRowCount(countRecords(c) + 1);
+    out.plainCopy.reserve(out.plainCopy.size() + c.left());
+    CellTextCache cache(ReportFileColumns);
     QByteArray plain;
     while (c.left() > 0) {
         if (c.left() < 2) {
@@ -107,11 +120,13 @@ ReportFileContents ReadReportFileData(QByteArrayView bytes)
             out.error = RecordFileError::Truncated;
             break;
         }
-        plain = QByteArray(c.data + c.pos, length);
+        plain.resize(length);
+        if (length > 0)
+            memcpy(plain.data(), c.data + c.pos, size_t(length));
         CryptWithProtocolKey(plain.data(), plain.size());
         ++out.recordCount;
-        fillRecord(out.grid, out.recordCount, plain.constData(), plain.size());
-        out.plainCopy += Cp1250::decode(plain);
+        fillRecord(out.grid, out.recordCount, plain.constData(), plain.size(), cache);
+        appendDecoded(out.plainCopy, plain.constData(), plain.size());
         out.plainCopy += QLatin1Char('\n');
         if (c.left() < length + 2) {
             // The record is whole but its line end is missing.
@@ -147,13 +162,21 @@ RecordFileWriteResult EncodeReportFile(const GridData &grid, const QString &iden
         result.row = 0;
         return result;
     }
-    qsizetype estimate = 64 + id.size();
-    if (grid.rowCount() > 1) {
-        for (const QString &cell : grid.row(1))
-            estimate += cell.size() + 1;
-        estimate = (estimate + 4) * grid.rowCount();
+    // First the lengths: a record that a reader would refuse stops the save
+    // before anything is built, and the file's size is known exactly.
+    qsizetype total = ReportFileSignature.size() + 2 + id.size() + 2;
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        qsizetype length = 0;
+        for (int col = 0; col < ReportFileColumns; ++col)
+            length += grid.cell(col, r).size() + 1;
+        if (length > ReportFileMaxBlock) {
+            result.error = RecordFileError::RecordTooLong;
+            result.row = r;
+            return result;
+        }
+        total += 2 + length + 2;
     }
-    out.reserve(estimate);
+    out.reserve(total);
 
     out.append(ReportFileSignature.data(), ReportFileSignature.size());
     out.append(static_cast<char>((id.size() >> 8) & 0xFF));
@@ -163,25 +186,23 @@ RecordFileWriteResult EncodeReportFile(const GridData &grid, const QString &iden
 
     for (int r = 1; r < grid.rowCount(); ++r) {
         const qsizetype start = out.size();
-        out.append("\0\0", 2); // the length, filled in below
+        qsizetype length = 0;
+        for (int col = 0; col < ReportFileColumns; ++col)
+            length += grid.cell(col, r).size() + 1;
+        out.resize(start + 2 + length + 2);
+        char *p = out.data() + start;
+        *p++ = static_cast<char>((length >> 8) & 0xFF);
+        *p++ = static_cast<char>(length & 0xFF);
         for (int col = 0; col < ReportFileColumns; ++col) {
             for (QChar ch : grid.cell(col, r)) {
                 const char b = Cp1250::encodeChar(ch);
-                out.append(b == ';' ? ' ' : b);
+                *p++ = b == ';' ? ' ' : b;
             }
-            out.append(';');
+            *p++ = ';';
         }
-        const qsizetype length = out.size() - start - 2;
-        if (length > ReportFileMaxBlock) {
-            out.clear();
-            result.error = RecordFileError::RecordTooLong;
-            result.row = r;
-            return result;
-        }
-        out[start] = static_cast<char>((length >> 8) & 0xFF);
-        out[start + 1] = static_cast<char>(length & 0xFF);
         CryptWithProtocolKey(out.data() + start + 2, length);
-        out.append("\r\n");
+        *p++ = '\r';
+        *p++ = '\n';
     }
     return result;
 }

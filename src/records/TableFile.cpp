@@ -1,5 +1,6 @@
 #include "records/TableFile.h"
 
+#include "records/CellTextCache.h"
 #include "util/Cp1250.h"
 
 #include <QFile>
@@ -11,22 +12,22 @@ constexpr std::array<int, 11> kPaddedColumns = {7, 9, 10, 11, 12, 15, 16, 17, 18
 constexpr int kPaddedWidth = 4;
 constexpr int kBarcodeLength = 24;
 
-// Appends `text` as Windows-1250, with each of the characters in `blanked`
-// written as a blank.
-void appendCp1250(QByteArray &out, const QString &text, const char *blanked)
+// Appends `text` as Windows-1250, with TAB, CR and LF written as blanks when
+// `tabToBlank` is set (CR and LF only otherwise).
+void appendCp1250(QByteArray &out, const QString &text, bool tabToBlank)
 {
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char *p = out.data() + at;
     for (QChar ch : text) {
-        char b = Cp1250::encodeChar(ch);
-        for (const char *p = blanked; *p; ++p)
-            if (b == *p)
-                b = ' ';
-        out.append(b);
+        const char b = Cp1250::encodeChar(ch);
+        *p++ = (b == '\r' || b == '\n' || (tabToBlank && b == '\t')) ? ' ' : b;
     }
 }
 
 // Writes the fields of one line (split at TAB, an empty field as a single
 // blank, at most 41 fields) into `row`, then pads and trims as the format asks.
-void fillRow(GridData &grid, int row, const char *line, qsizetype length)
+void fillRow(GridData &grid, int row, const char *line, qsizetype length, CellTextCache &cache)
 {
     static const QString blank = QStringLiteral(" ");
     int col = 0;
@@ -35,7 +36,7 @@ void fillRow(GridData &grid, int row, const char *line, qsizetype length)
         if (i < length && line[i] != '\t')
             continue;
         const qsizetype n = i - start;
-        grid.setCell(col, row, n == 0 ? blank : Cp1250::decode(line + start, n));
+        grid.setCell(col, row, n == 0 ? blank : cache.text(col, line + start, n));
         ++col;
         start = i + 1;
     }
@@ -45,12 +46,10 @@ void fillRow(GridData &grid, int row, const char *line, qsizetype length)
             grid.setCell(c, row, QString(kPaddedWidth - cell.size(), QLatin1Char(' ')) + cell);
     }
     // Only a leading apostrophe is the writer's mark; one further in belongs to the text.
-    QString barcode = grid.cell(TableFileBarcodeColumn, row);
-    if (barcode.startsWith(QLatin1Char('\'')))
-        barcode.remove(0, 1);
-    if (barcode.size() > kBarcodeLength)
-        barcode.truncate(kBarcodeLength);
-    grid.setCell(TableFileBarcodeColumn, row, barcode);
+    const QString &barcode = grid.cell(TableFileBarcodeColumn, row);
+    const qsizetype skip = barcode.startsWith(QLatin1Char('\'')) ? 1 : 0;
+    if (skip || barcode.size() > kBarcodeLength)
+        grid.setCell(TableFileBarcodeColumn, row, barcode.mid(skip, kBarcodeLength));
 }
 
 } // namespace
@@ -108,6 +107,7 @@ TableFileContents ReadTableFileData(const QByteArray &bytes)
     // pass over all rows each time.
     out.grid.setRowCount(static_cast<int>(std::min<qsizetype>(bytes.count('\n') + 2, INT_MAX)));
 
+    CellTextCache cache(TableFileColumns);
     qsizetype pos = 0;
     int lineNo = 0;
     while (pos < size) {
@@ -125,7 +125,7 @@ TableFileContents ReadTableFileData(const QByteArray &bytes)
         } else {
             if (length == 0)
                 break;
-            fillRow(out.grid, lineNo - 1, line, length);
+            fillRow(out.grid, lineNo - 1, line, length, cache);
             if (lineNo == 1)
                 out.headerFieldCount = static_cast<int>(
                     std::min<qsizetype>(TableFileColumns, QByteArrayView(line, length).count('\t') + 1));
@@ -152,15 +152,13 @@ TableFileContents ReadTableFile(const QString &fileName)
 QByteArray EncodeTableFile(const GridData &grid, const QString &identification)
 {
     QByteArray out;
-    qsizetype estimate = 1024;
-    if (grid.rowCount() > 1) {
-        for (const QString &cell : grid.row(1))
-            estimate += cell.size() + 1;
-        estimate *= grid.rowCount();
-    }
-    out.reserve(estimate);
+    qsizetype total = identification.size() + 1024;
+    for (int r = 1; r < grid.rowCount(); ++r)
+        for (int c = 0; c < TableFileColumns; ++c)
+            total += grid.cell(c, r).size() + 1;
+    out.reserve(total + 3 * qsizetype(grid.rowCount()));
 
-    appendCp1250(out, identification, "\r\n");
+    appendCp1250(out, identification, false);
     out.append("\r\n");
     out.append(Cp1250::encode(XlsHeaderLine().join(QLatin1Char('\t'))));
     out.append("\r\n");
@@ -168,7 +166,7 @@ QByteArray EncodeTableFile(const GridData &grid, const QString &identification)
         for (int c = 0; c < TableFileColumns; ++c) {
             if (c == TableFileBarcodeColumn)
                 out.append('\'');
-            appendCp1250(out, grid.cell(c, r), "\t\r\n");
+            appendCp1250(out, grid.cell(c, r), true);
             out.append('\t');
         }
         out.append("\r\n");

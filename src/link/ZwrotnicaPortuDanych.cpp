@@ -119,7 +119,13 @@ void DrainLink(void *scratch, int chunk, int boundMs)
     const int bound = boundMs < 0 ? DrainLinkSafetyBoundMs : qMin(boundMs, DrainLinkSafetyBoundMs);
     const quint64 start = Clock::GetTickCount();
     for (;;) {
-        const int waiting = link.BytesAvailable();
+        int waiting = link.BytesAvailable();
+        if (waiting <= 0 && link.LinkType == TZwrotnicaPortuDanych::SerialLink) {
+            // A serial read runs on while bytes follow within the interval
+            // time-out, so a line that keeps sending is drained until the bound.
+            link.WaitForInput(WelderPort.PortTimeouts().ReadIntervalTimeout);
+            waiting = link.BytesAvailable();
+        }
         if (waiting <= 0)
             return;
         // Only what is waiting, so a read never stands waiting for more and

@@ -1,0 +1,309 @@
+// The data port switch: routing to the serial port or the HID device, frames
+// sent byte by byte, bounded drains, and waits that block on the link.
+
+#include "link/CommPort.h"
+#include "link/CommandFrame.h"
+#include "link/HidDevice.h"
+#include "link/ZwrotnicaPortuDanych.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "weldersim/PseudoTerminal.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A HID device whose input reports the test feeds.
+struct FakeHidState {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::deque<QByteArray> reports;
+    QList<QByteArray> written;
+};
+
+class FakeHid : public HidBackend {
+public:
+    explicit FakeHid(std::shared_ptr<FakeHidState> s) : s_(std::move(s)) {}
+    QList<DeviceInfo> enumerate() override
+    {
+        return {{"/dev/hidraw9", WelderHidVendorId, WelderHidProductId}};
+    }
+    Handle open(const QByteArray &) override { return reinterpret_cast<Handle>(quintptr(1)); }
+    void close(Handle) override {}
+    int write(Handle, const quint8 *report, int length) override
+    {
+        std::lock_guard lock(s_->mutex);
+        s_->written.append(QByteArray(reinterpret_cast<const char *>(report), length));
+        return length;
+    }
+    int read(Handle, quint8 *report, int length, int timeoutMs) override
+    {
+        std::unique_lock lock(s_->mutex);
+        s_->arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [this] { return !s_->reports.empty(); });
+        if (s_->reports.empty())
+            return 0;
+        const QByteArray r = s_->reports.front();
+        s_->reports.pop_front();
+        memcpy(report, r.constData(), size_t(qMin(length, int(r.size()))));
+        return qMin(length, int(r.size()));
+    }
+
+private:
+    std::shared_ptr<FakeHidState> s_;
+};
+
+QByteArray report(const QByteArray &payload)
+{
+    QByteArray r(HidReportSize, '\0');
+    r[1] = char(payload.size());
+    r.replace(2, payload.size(), payload);
+    return r;
+}
+
+// Keeps the line full from the far end until stopped.
+struct Babbler {
+    explicit Babbler(std::function<void()> once) : once_(std::move(once))
+    {
+        thread_ = std::thread([this] {
+            QElapsedTimer t;
+            t.start();
+            qint64 last = 0;
+            while (!stop_.load()) {
+                once_();
+                const qint64 now = t.elapsed();
+                maxGapMs_.store(qMax(maxGapMs_.load(), now - last));
+                last = now;
+            }
+        });
+    }
+    ~Babbler()
+    {
+        stop_.store(true);
+        thread_.join();
+    }
+    std::function<void()> once_;
+    std::atomic<bool> stop_{false};
+    std::atomic<qint64> maxGapMs_{0}; // longest the line stayed without new bytes
+    std::thread thread_;
+};
+
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec)
+           + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace
+
+class TestDataPortSwitch : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void serialRouting();
+    void hidRouting();
+    void drainWithoutBoundEmptiesTheLine();
+    void drainBound_data();
+    void drainBound();
+    void waitsBlockOnTheLink();
+    void manualClockRunsLongWaitsAtOnce();
+
+private:
+    weldersim::PseudoTerminal pty_;
+    std::unique_ptr<TCommPort> port_;
+    std::shared_ptr<FakeHidState> hidState_;
+    std::unique_ptr<THID_Device> hid_;
+    std::unique_ptr<TZwrotnicaPortuDanych> link_;
+};
+
+void TestDataPortSwitch::init()
+{
+    QVERIFY(pty_.open(115200));
+    QVERIFY(pty_.makeLink(Paths::settingsFolder() + QStringLiteral("/ports/COM2")));
+    port_ = std::make_unique<TCommPort>();
+    port_->SetPortName(QStringLiteral("\\\\.\\COM2"));
+    port_->Open();
+    QVERIFY(port_->PortOpened());
+    hidState_ = std::make_shared<FakeHidState>();
+    hid_ = std::make_unique<THID_Device>(std::make_unique<FakeHid>(hidState_));
+    hid_->FindDevice();
+    QVERIFY(hid_->DeviceOpened());
+    link_ = std::make_unique<TZwrotnicaPortuDanych>(port_.get(), hid_.get());
+    QCOMPARE(ZwrotnicaPortuDanych, link_.get());
+}
+
+void TestDataPortSwitch::cleanup()
+{
+    link_.reset();
+    hid_.reset();
+    port_.reset();
+    pty_.close();
+}
+
+void TestDataPortSwitch::serialRouting()
+{
+    QCOMPARE(link_->LinkType, quint8(0)); // the serial port at start
+    QCOMPARE(link_->BytesAvailable(), 0);
+    char buf[8] = {};
+    QCOMPARE(link_->Read(buf, 8), 0); // after the read time-out
+
+    const CommandFrame frame = *BuildMainCommand(MainCommand::StoredWeld, 17);
+    SendCommandFrame(frame);
+    QByteArray wire;
+    QTRY_VERIFY((wire += [&] {
+                    char b[64];
+                    const ssize_t n = ::read(pty_.masterFd(), b, sizeof b);
+                    return n > 0 ? QByteArray(b, int(n)) : QByteArray();
+                }()).size() >= CommandFrameSize);
+    QCOMPARE(wire, CommandFrameBytes(frame));
+    QVERIFY(hidState_->written.isEmpty());
+
+    QCOMPARE(::write(pty_.masterFd(), "OK\r\n", 4), ssize_t(4));
+    QTRY_COMPARE(link_->BytesAvailable(), 4);
+    QCOMPARE(link_->ReadByte(), quint8('O'));
+    QCOMPARE(link_->Read(buf, 8), 3); // short read: zero byte after it
+    QCOMPARE(QByteArray(buf, 4), QByteArray("K\r\n\0", 4));
+}
+
+void TestDataPortSwitch::hidRouting()
+{
+    link_->LinkType = TZwrotnicaPortuDanych::HidLink;
+    const CommandFrame frame = *BuildMainCommand(MainCommand::WeldCount);
+    SendCommandFrame(frame);
+    // One report per byte.
+    QCOMPARE(hidState_->written.size(), CommandFrameSize);
+    for (int i = 0; i < CommandFrameSize; ++i)
+        QCOMPARE(hidState_->written.at(i), report(QByteArray(1, char(frame[size_t(i)]))));
+
+    {
+        std::lock_guard lock(hidState_->mutex);
+        hidState_->reports.push_back(report("36\r\n"));
+    }
+    hidState_->arrived.notify_all();
+    QVERIFY(Clock::WaitUntil([&] { return link_->BytesAvailable() == 4; }, 5000));
+    QCOMPARE(::read(pty_.masterFd(), nullptr, 0), ssize_t(0)); // nothing went to the serial line
+    char buf[100];
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(link_->ReadByte(), quint8('3'));
+    QCOMPARE(link_->Read(buf, 100), 3); // what is there, at once
+    QVERIFY(t.elapsed() < 200);
+    QCOMPARE(QByteArray(buf, 3), QByteArray("6\r\n"));
+    QCOMPARE(link_->Read(buf, 100), 0);
+    QCOMPARE(link_->ReadByte(), quint8(0));
+}
+
+void TestDataPortSwitch::drainWithoutBoundEmptiesTheLine()
+{
+    const QByteArray stale(3000, 's');
+    QCOMPARE(::write(pty_.masterFd(), stale.constData(), 3000), ssize_t(3000));
+    QTRY_COMPARE(link_->BytesAvailable(), 3000);
+    char scratch[30];
+    DrainLink(scratch, 30);
+    QCOMPARE(link_->BytesAvailable(), 0);
+
+    link_->LinkType = TZwrotnicaPortuDanych::HidLink;
+    for (int i = 0; i < 5; ++i)
+        hidState_->reports.push_back(report(QByteArray(63, 'h')));
+    hidState_->arrived.notify_all();
+    QTRY_COMPARE(link_->BytesAvailable(), 5 * 63);
+    DrainLink(scratch, 30, 600);
+    QCOMPARE(link_->BytesAvailable(), 0);
+}
+
+void TestDataPortSwitch::drainBound_data()
+{
+    QTest::addColumn<int>("linkType");
+    QTest::addColumn<int>("bound");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("serial, 600 ms") << 0 << 600 << 600;
+    QTest::newRow("serial, none: safety bound") << 0 << int(NoTimeBound) << DrainLinkSafetyBoundMs;
+}
+
+void TestDataPortSwitch::drainBound()
+{
+    QFETCH(int, linkType);
+    QFETCH(int, bound);
+    QFETCH(int, expected);
+    link_->LinkType = quint8(linkType);
+    const int master = pty_.masterFd();
+    auto state = hidState_;
+    auto *device = hid_.get();
+    Babbler babbler([=] {
+        if (linkType == 0) {
+            // Faster than any line speed, in small steps.
+            static const QByteArray junk(64, 'j');
+            [[maybe_unused]] const ssize_t w = ::write(master, junk.constData(), 64);
+            QThread::usleep(500);
+        } else if (device->BytesAvailable() < 4000) {
+            std::lock_guard lock(state->mutex);
+            state->reports.push_back(report(QByteArray(63, 'j')));
+            state->arrived.notify_all();
+        } else {
+            QThread::msleep(1);
+        }
+    });
+    QVERIFY(Clock::WaitUntil([&] { return link_->BytesAvailable() > 0; }, 5000));
+    char scratch[10000];
+    QElapsedTimer t;
+    t.start();
+    DrainLink(scratch, int(sizeof scratch), bound);
+    const qint64 took = t.elapsed();
+    // It runs to its bound, unless the machine held the sender back for longer
+    // than the serial interval time-out (then the line was quiet and the
+    // drain rightly ended).
+    QVERIFY2(took >= expected || babbler.maxGapMs_.load() >= 10,
+             qPrintable(QString::number(took)));
+    QVERIFY2(took < expected + 10000, qPrintable(QString::number(took))); // it does end
+}
+
+void TestDataPortSwitch::waitsBlockOnTheLink()
+{
+    // Nothing comes: the wait sleeps in poll rather than spinning.
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(!Clock::WaitUntil([&] { return link_->BytesAvailable() > 0; }, 600));
+    QVERIFY(t.elapsed() >= 600);
+    QVERIFY2(cpuSeconds() - cpuBefore < 0.3, qPrintable(QString::number(cpuSeconds() - cpuBefore)));
+
+    // Something comes: the wait ends with it, long before its bound.
+    std::thread sender([this] {
+        QThread::msleep(100);
+        [[maybe_unused]] const ssize_t w = ::write(pty_.masterFd(), "AGREVC", 6);
+    });
+    t.restart();
+    QVERIFY(Clock::WaitUntil([&] { return link_->BytesAvailable() >= 6; }, 15000));
+    sender.join();
+    QVERIFY(t.elapsed() < 10000);
+}
+
+void TestDataPortSwitch::manualClockRunsLongWaitsAtOnce()
+{
+    auto previous = Clock::install(std::make_unique<Clock::ManualClock>(5000));
+    auto &manual = static_cast<Clock::ManualClock &>(Clock::source());
+    QElapsedTimer t;
+    t.start();
+    const quint64 start = Clock::GetTickCount();
+    QVERIFY(!Clock::WaitUntil([] { return false; }, 2000));
+    QCOMPARE(Clock::Elapsed(start), quint64(2000));
+    Clock::Sleep(1500);
+    QCOMPARE(manual.waited(), quint64(3500));
+    QVERIFY(t.elapsed() < 1000);
+    Clock::install(std::move(previous));
+}
+
+QTEST_GUILESS_MAIN(TestDataPortSwitch)
+#include "tst_data_port_switch.moc"

@@ -2,9 +2,11 @@
 // The main window: its life cycle, menus, status display and the state that
 // the other windows read and set directly.
 
+#include <QColor>
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -19,8 +21,12 @@ class QFrame;
 class QProgressBar;
 class QStatusBar;
 class QToolBar;
+class QToolButton;
 class StringGrid;
 class TSettings;
+
+// "SolvarenkoX (wer.2.2) ": the window title; other parts append a file name.
+QString WindowTitleText();
 
 class TMForm : public QMainWindow {
     Q_OBJECT
@@ -52,6 +58,18 @@ public:
     int MapZoomLevel = 0;
     int MapLoadTicks = 0;
 
+    // What the open and save dialogs last held (the dialogs themselves go
+    // through platform/Prompts.h). OpenDialog1.FileName is the file last chosen.
+    struct FileDialogState {
+        QString FileName;
+        QString InitialDir;
+    };
+    FileDialogState OpenDialog1, SaveDialog1;
+
+    // Whether the welder's serial port is open; set by the link. Unset counts
+    // as closed.
+    std::function<bool()> WelderPortIsOpen;
+
     // ---- Components several parts of the program use ----
     StringGrid *Grid = nullptr;
     StringGrid *StringGridFiltr = nullptr;
@@ -61,13 +79,49 @@ public:
     QStatusBar *StatusBar = nullptr;
     std::array<QLabel *, 3> StatusPanels{}; // status panels 0..2
     QFrame *PanelConnection = nullptr;
-    QWidget *ToolBarPobieranieDanych = nullptr;
+    QWidget *ToolBarPobieranieDanych = nullptr; // transfer buttons (a QHBoxLayout), hidden at start
     QToolBar *ToolBarEdycjaPlikuTekstowego = nullptr;
     QTabWidget *MainPageControl = nullptr;
-    QWidget *PanelZgrzewu = nullptr;
+    QWidget *TabSheet1 = nullptr;      // page 0: weld report
+    QWidget *TabSheet2 = nullptr;      // page 1: platform browser (a QVBoxLayout, empty)
+    QWidget *TabTextPreview = nullptr; // page 2 (tab hidden): holds Editor
+    QWidget *TabSheet3 = nullptr;      // page 3 (tab hidden)
+    QWidget *PanelZgrzewu = nullptr;   // weld details (a QVBoxLayout, empty), hidden at start
+    QWidget *PanelFiltry = nullptr;    // filter controls (a QHBoxLayout, empty) above the grids
     QProgressBar *ProgressBar = nullptr;
     QTimer *USART = nullptr;
     QTimer *TimerStatusPolaczenia = nullptr;
+
+    // Main menu. Items of later parts exist here without handlers; those parts
+    // connect their own.
+    QMenu *Plik1 = nullptr;
+    QAction *Wyczyekran1 = nullptr, *Otwrz1 = nullptr, *Zapiszjako1 = nullptr,
+            *GenerujProtokZgrzewania = nullptr,
+            *Eksportujdoplikutekstowegojakoraportpeny1 = nullptr,
+            *Eksportujdoplikutekstowegojakoraportuproszczony1 = nullptr,
+            *Ustawieniadrukarki1 = nullptr, *Drukuj1 = nullptr, *Wyjcie1 = nullptr;
+    QMenu *Edycja1 = nullptr;
+    QAction *SelectAll1 = nullptr, *Cut1 = nullptr, *Kopiuj1 = nullptr, *Wklej1 = nullptr,
+            *Znajd1 = nullptr, *Zastp1 = nullptr, *Usuzaznaczonezgrzewy1 = nullptr;
+    QAction *Poczzezgrzewark1 = nullptr; // top item with its own click (welder search)
+    QMenu *Narzdzia1 = nullptr;          // disabled at start
+    QAction *Pobierzraportpeny1 = nullptr, *Pobierzraportuproszczony1 = nullptr,
+            *Pobierzzgrzewydotabeli1 = nullptr, *Wyczypamiczgrzewarki1 = nullptr, *N5 = nullptr,
+            *Konfigurujzgrzewark1 = nullptr;
+    QAction *Opcje1 = nullptr; // top item with its own click (options window)
+    QMenu *Okno1 = nullptr;
+    QAction *Raportzgrzewania1 = nullptr, *HarvoquinONLINE1 = nullptr;
+    QMenu *Pomoc2 = nullptr;
+    QAction *Pomoc3 = nullptr, *Sprawdaktualizaje1 = nullptr, *Oprogramie1 = nullptr;
+
+    // File tool bar.
+    QToolBar *ToolBarPlik = nullptr;
+    QToolButton *ButtonOtworzplik = nullptr, *ButtonZapiszPlik = nullptr,
+                *GenerujProtokolButton = nullptr, *SettingsButton = nullptr, *PrintDialog = nullptr;
+    // Speed buttons on PanelConnection.
+    QToolButton *SBWyszukajZgrzewarke = nullptr, *SBPanelSerwisowy = nullptr,
+                *SBOpenDevMan = nullptr, *SBOpenCurrDir = nullptr, *SBNowaWersja = nullptr,
+                *SBPomoc = nullptr, *SBPolski = nullptr, *SBAngielski = nullptr;
 
     // ---- Weld table (records/WeldTable.cpp, records/RecordLine.cpp) ----
     // The grid shown: Grid or StringGridFiltr when exactly one is visible, else null.
@@ -110,6 +164,49 @@ public:
     // Status panel texts (QStatusBar has no panels of its own).
     void setStatusText(int panel, const QString &text);
     QString statusText(int panel) const;
+    // The colour of PanelConnection (red, or lime while a welder is connected).
+    QColor PanelConnectionColor() const;
+
+    // ---- Life cycle ----
+    void FormCreate(); // run by the constructor
+    void FormShow();   // run once, at the first show
+    void FormCloseQuery(bool &CanClose);
+    void TimerStatusPolaczeniaTimer();
+
+    // ---- Screen texts (texts/Tekstyekranowe.cpp) ----
+    void ApplyLanguageTexts();
+    QString LanguageUrlParameter() const; // "lang=PL" or "lang=EN"
+    void SBPolskiClick();
+    void SBAngielskiClick();
+
+    // ---- Commands ----
+    void Raportzgrzewania1Click();
+    void HarvoquinONLINE1Click();
+    void Oprogramie1Click();
+    void Opcje1Click();
+    void SBOpenDevManClick();
+    void SBOpenCurrDirClick();
+    void SBPanelSerwisowyClick();
+    // Save as; true only when the data were saved (false when cancelled or failed).
+    bool Zapiszjako1Click();
+    // Starts the update check in the background.
+    void StartUpdateCheck();
+
+signals:
+    // The close went through: the settings are saved and the program ends.
+    void mainWindowClosed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolBars();
+    void buildPages();
+    void setPanelConnectionColor(const QColor &color);
+    void editAction(int which);
+    bool formShown_ = false;
 };
 
 // The main window, set when it is created.

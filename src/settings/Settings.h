@@ -1,22 +1,73 @@
 #pragma once
 // The settings store: key -> text value of the INI file's section "Settings".
+//
+// Our own reader and writer, so that the file keeps its look: keys stay in the
+// order they first appeared, lines of other sections and keys the program does
+// not know are written back unchanged, lines end with CR LF (LF alone is read
+// too) and the text is Windows-1250. Keys are compared without regard to case.
+// Numbers and flags are converted by the callers; the store only knows text.
 
 #include <QString>
+#include <QStringList>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
-class TSettings {
+// A settings file that could not be written. what() is UTF-8.
+class ESettingsError : public std::runtime_error {
 public:
-    explicit TSettings(const QString &iniBaseName);
-
-    bool Load();
-    bool HasValue(const QString &key) const;
-    QString ReadValue(const QString &key) const;
-    void WriteValue(const QString &key, const QString &value);
-    void Save();
-    void CopyTo(const TSettings &source);
+    explicit ESettingsError(const QString &message)
+        : std::runtime_error(message.toStdString()), message_(message)
+    {
+    }
+    QString message() const { return message_; }
 
 private:
-    QString IniBaseName;
+    QString message_;
+};
+
+class TSettings {
+public:
+    // `iniBaseName` is the program file's name; the INI file in the settings
+    // folder is named after it with the extension ".INI".
+    explicit TSettings(const QString &iniBaseName);
+
+    // Reads the section "Settings" of the INI file into the store (appending
+    // keys not yet in it). False when the file can't be read or has no such
+    // section; keys read before a failure stay.
+    bool Load();
+    bool HasValue(const QString &key) const;
+    // The key's value; an empty text when the key is not in the store (callers
+    // test HasValue first).
+    QString ReadValue(const QString &key) const;
+    // Sets the value in the store (not in the file). An existing key keeps its
+    // place; a new one is appended. CR and LF in keys and values become blanks.
+    void WriteValue(const QString &key, const QString &value);
+    // Writes every key into the INI file, atomically. Throws ESettingsError
+    // ("Nie udało się zapisać konfiguracji: " + reason); the old file then stays whole.
+    void Save();
+    // Fills this store from `source`: every key and value of it, in its order,
+    // and its base name. Keys only this store has stay.
+    void CopyTo(const TSettings &source);
+
+    // Keys in store order.
+    QStringList Keys() const;
+    QString IniBaseName() const { return IniBaseName_; }
+    // The INI file: the settings folder + the base name with ".INI".
+    QString FilePath() const;
+
+private:
+    int indexOf(const QString &key) const;
+
+    QString IniBaseName_;
     std::vector<std::pair<QString, QString>> Settings;
 };
+
+// The text-to-boolean conversion used for stored flags: "true"/"false" in any
+// letter case, or a number (0 false, anything else true). Empty when the
+// text is neither.
+std::optional<bool> SettingsTextToBool(const QString &text);
+
+// A stored decimal number, or empty when the text isn't one.
+std::optional<int> SettingsTextToInt(const QString &text);

@@ -1,0 +1,607 @@
+// Screen texts in Polish and English, and putting them into the windows.
+// The texts are exact, blanks and spelling included.
+
+#include "texts/Tekstyekranowe.h"
+
+#include "app/Mainform.h"
+#include "records/StringGrid.h"
+#include "settings/Settings.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolBox>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+// clang-format off
+
+const TextPair TxtWelderNotResponding{u"Zgrzewarka nie odpowiada!", u"Welder is not responding!"};
+const TextPair TxtWelderNotRespondingCheckCable{u"Zgrzewarka nie odpowiada. Sprawdź kabel lub wyłącz a nastepnie włącz zgrzewarkę!", u"Welder is not responding. Check the cable or turn off/on the welder!"};
+const TextPair TxtCheckCableAndOk{u"Upewnij się że zgrzewarka podłaczona jest do komputera odpowiednim kablem transmisji i naciśnij OK.", u"Make sure welder is connected to this computer using the right transmission cable and click OK."};
+const TextPair TxtSearchingWelder{u"Wyszukiwanie zgrzewarki....", u"Searching for the welder...."};
+const TextPair TxtAbort{u"Przerwij", u"Abort"};
+const TextPair TxtLoadingWeldData{u"Pobieranie danych...", u"Loading welding data......"};
+const TextPair TxtSkippingFaultyRecords{u"Pomijanie błędnych danych...", u"Skipping faulty records..."};
+const TextPair TxtWelderMemoryEmpty{u"Pamięć zgrzewarki jest pusta!", u"Welder memory is empty!"};
+const TextPair TxtRecoveringData{u"Odzyskiwanie danych...", u"Retrieving deleted data..."};
+const TextPair TxtRecoveredWelds{u"Odzyskano poprawnych zgrzewów: ", u"Welds successfuly uploaded: "};
+const TextPair TxtFaultyOrEmptyRecords{u" w tym zgrzewów błędnych lub pustych rekordów: ", u" ,empty or faulty records: "};
+const TextPair TxtSaveChanges{u"Chcesz zapisać wprowadzone zmiany??", u"Do you want to save changes?"};
+const TextPair TxtCannotSaveSettings{u"Nie udało się zapisać konfiguracji. Uruchom program w trybie administratora!", u"Cannot save configuration. Restart program in administrator mode and try again!"};
+const TextPair TxtOpeningFile{u"Otwieranie pliku.", u"Opening file..."};
+const TextPair TxtError{u"Błąd!", u"Error!"};
+const TextPair TxtEditOnlyOperatorData{u"Możesz edytować jednie dane operatora, lokalizację i numer referencyny zgrzewu!", u"You may only edit operator name, job location and reference!"};
+const TextPair TxtReportSavedOpenIt{u"Raport został zapisany w pliku tekstowym. Chcesz go teraz otworzyć?", u"Welding report was saved as text. Do you want to open it now?"};
+const TextPair TxtPrintWelderLabel{u"Zgrzewarka elektrooporowa: ", u"Electrofusion welder: "};
+const TextPair TxtGeneratingProtocol{u"Generowanie protokołu zgrzewania", u"Generating welding report"};
+const TextPair TxtProtocolError{u"Błąd aplikcji, nie można utworzyć protokołu zgrzewania.", u"Application error. Cannot generate welding report!"};
+const TextPair TxtProtocolTitle{u"PROTOKÓŁ ZGRZEWANIA ELEKTROOPOROWEGO", u"ELECTROFUSION WELDING REPORT"};
+const TextPair TxtContractorName{u"Dane wykonawcy", u"Contractor name"};
+const TextPair TxtDate{u"Data", u"Date"};
+const TextPair TxtSignature{u"Pieczątka i podpis", u"Signature"};
+const TextPair TxtPageOfPages{u"Strona: [PAGE#] z [TOTALPAGES#]", u"Page: [PAGE#] of [TOTALPAGES#]"};
+const TextPair TxtWait{u"Czekaj...", u"Wait..."};
+const TextPair TxtVersion{u"Wersja: ", u"Version: "};
+const TextPair TxtUpdateSucceeded{u"Aktualizacja przebiegła poprawnie.Uruchomiona wersja: ", u"Software was updated successfully. Current version: "};
+const TextPair TxtUpdateDownloaded{u"Pobrano plik aktualizacji, kliknij OK aby rozpocząć instalację.", u"Software update was downloaded. Click OK to start installation."};
+const TextPair TxtLoadingPage{u"Trwa ładowanie strony...", u"Loading..."};
+const TextPair TxtOnlyPlatformBrowsing{u"Możesz się poruszać jedynie w obrębie zAvizavady. Czy chcesz otworzyć stronę główną Harvoquin w domyślnej przeglądarce?", u"Within Solvarenko you may only browse the zAvizavad. Would you like to open Harvoquin website in default browser?"};
+const TextPair TxtOpenInDefaultBrowser{u"Czy chcesz otworzyć bieżącą stronę w domyślnej przeglądarce internetowej?", u"Do you want to open current page in default browser?"};
+const TextPair TxtPlatformLoginMissing{u"Żeby zalogować się do zAvizavady z programu Solvarenko przejdź do menu 'Opcje' i  w sekcji 'zAvizavada' wpisz swój login oraz hasło do zAvizavady.", u"In order to log in to zAvizavad from Solvarenko go to 'Options' then 'zAvizavad' and enter you login and password."};
+const TextPair TxtHelp{u"Pomoc", u"Help"};
+const TextPair TxtHelpNeedsInternet{u"Musisz mieć połączenie internetowe!", u"This is an on-line help, you need internet connection to browse it!"};
+const TextPair TxtNoInternet{u"Brak połączenia internetowego!", u"No internet connection!"};
+
+const TextPair TxtWelderConnected{u"Zgrzewarka podłączona", u"Welder connected"};
+const TextPair TxtWelderDisconnected{u"Zgrzewarka niepodłączona", u"Welder disconnected"};
+
+const TextPair TxtOpenFileFilter{
+    u"Wszystkie obsługiwane pliki |*.txt;*.dat;*.fp3;*.xls|Zgrzewy w wersji "
+    u"tekstowej|*.txt|Zgrzewy zaszyfrowane|*.dat|Zgrzewy w tabeli|*.xls|Protokoły "
+    u"zgrzewania|*.fp3",
+    u"All supported files|*.txt;*.dat;*.fp3;*.xls|Fusion report as text file|*.txt|Encrypted "
+    u"fusion data|*.dat|XLS table data|*.xls|Fusion protocole|*.fp3"};
+
+const TextPair TxtHintPolski{u"Interfejs polski", u"Interfejs polski"};
+const TextPair TxtHintAngielski{u"English interface", u"English interface"};
+
+QStringList ProtocolSampleLines(int language)
+{
+    const QString rule(98, QLatin1Char('-'));
+    if (language == 0)
+        return {rule,
+                QStringLiteral("|Numer zgrzewu           |Nazwa operatora      |Napiecie zadane         |Czas studzenia wymagany |"),
+                QStringLiteral("|Data i czas zgrzewu     |Lokalizacja zgrzewu  |Napiecie wykonane       |Czas studzenia wykonany |"),
+                QStringLiteral("|Typ Ksztaltki           |Nr referencyjny      |Czas zgrzewania wymagany|Rezystancja ksztaltki   |"),
+                QStringLiteral("|Numer bledu             |Temperatura otoczenia|Czas zgrzewania wykonany|Kod kreskowy ksztaltki  |"),
+                rule};
+    return {rule,
+            QStringLiteral("|Weld number             |Operator name        |Welding voltage set     |Cooling time required   |"),
+            QStringLiteral("|Date and time           |Weld location        |Welding voltage average |Cooling time elapsed    |"),
+            QStringLiteral("|Fitting type            |Reference number     |Welding time required   |Fitting resistance      |"),
+            QStringLiteral("|Error number            |Ambient temperature  |Welding time elapsed    |Fitting barcode         |"),
+            rule};
+}
+
+const std::array<TextPair, 7> MenuMainTexts{{
+    {u"Plik", u"File"}, // 0
+    {u"Edycja", u"Edit"}, // 1
+    {u"Połącz ze zgrzewarką", u"Connect to welder"}, // 2
+    {u"Transisja dnaych", u"Data transfer"}, // 3
+    {u"Opcje", u"Options"}, // 4
+    {u"Okno", u"Window"}, // 5
+    {u"Pomoc", u"Help"}, // 6
+}};
+const std::array<TextPair, 13> MenuPlikTexts{{
+    {u"Wyczyść ekran", u"Clear screen"}, // 0
+    {u"Otwórz", u"Open"}, // 1
+    {u"Zapisz jako...", u"Save as..."}, // 2
+    {u"-", u"-"}, // 3
+    {u"Generuj protokół zgrzewania", u"Generate welding report"}, // 4
+    {u"-", u"-"}, // 5
+    {u"Eksportuj tabelę zgrzewów do pliku tekstowego jako raport pełny", u"Export welds to text file as full welding report"}, // 6
+    {u"Eksportuj tabelę zgrzewów do pliku tekstowego jako raport uproszczony", u"Export welds to text file as basic welding report"}, // 7
+    {u"-", u"-"}, // 8
+    {u"Ustawienia drukarki...", u"Printer settings..."}, // 9
+    {u"Drukuj...", u"Print..."}, // 10
+    {u"-", u"-"}, // 11
+    {u"Zakończ", u"Exit"}, // 12
+}};
+const std::array<TextPair, 10> MenuEdycjaTexts{{
+    {u"Zaznacz wszystko", u"Select all"}, // 0
+    {u"-", u"-"}, // 1
+    {u"Wytnij", u"Cut"}, // 2
+    {u"Kopiuj", u"Copy"}, // 3
+    {u"Wklej", u"Paste"}, // 4
+    {u"-", u"-"}, // 5
+    {u"Szukaj...", u"Find..."}, // 6
+    {u"Zastąp", u"Replace"}, // 7
+    {u"-", u"-"}, // 8
+    {u"Usuń zaznaczone zgrzewy", u"Delete selected welds"}, // 9
+}};
+const std::array<TextPair, 2> MenuOknoTexts{{
+    {u"Raport zgrzewania", u"Welding report"}, // 0
+    {u"Harvoquin ON-LINE", u"Harvoquin ON-LINE"}, // 1
+}};
+const std::array<TextPair, 3> MenuPomocTexts{{
+    {u"Pomoc", u"Help"}, // 0
+    {u"Sprawdź aktualizacje", u"Check for updates"}, // 1
+    {u"O Programie...", u"About..."}, // 2
+}};
+const std::array<TextPair, 4> OptionsTreeTexts{{
+    {u"Dane frmy", u"Contractor name"}, // 0
+    {u"Raport zgrzewania", u"Welding report"}, // 1
+    {u"zAvizavad", u"zAvizavad"}, // 2
+    {u"Aktalizacje", u"Updates"}, // 3
+}};
+const std::array<ControlText, 31> OptionsWindowTexts{{
+    {"GBDaneFirmy", TextProperty::Caption, -1, {u"Dane firmy", u"Contractor name"}},
+    {"GBLogoFirmy", TextProperty::Caption, -1, {u"Logo firmy", u"Contractor logo"}},
+    {"SBPreview", TextProperty::Caption, -1, {u"Podglądnij protokół zgrzewania", u"Preview welding report"}},
+    {"SBPreview2", TextProperty::Caption, -1, {u"Podglądnij protokół zgrzewania", u"Preview welding report"}},
+    {"SBChooseLogoPicture", TextProperty::Caption, -1, {u"Wybierz zdjęcie", u"Choose picture"}},
+    {"StretchLogo", TextProperty::Caption, -1, {u"Rozciągnij na wydruku", u"Stretch picture"}},
+    {"STContractorFontSize", TextProperty::Caption, -1, {u"Rozmiar czcionki:", u"Font size:"}},
+    {"SBSave", TextProperty::Caption, -1, {u"Zapisz", u"Save"}},
+    {"SBSaveClose", TextProperty::Caption, -1, {u"Zapisz i zamknij", u"Save and close"}},
+    {"SBCancel", TextProperty::Caption, -1, {u"Anuluj", u"Cancel"}},
+    {"GBPrintLayout", TextProperty::Caption, -1, {u"Orientacja wydruku", u"Print layout"}},
+    {"GBSubtitle", TextProperty::Caption, -1, {u"Podtytuł", u"Report subtitle"}},
+    {"GBReportContent", TextProperty::Caption, -1, {u"Zawartość", u"Content"}},
+    {"GBWeldsTable", TextProperty::Caption, -1, {u"Tabela zgrzewów", u"Welds table"}},
+    {"RadioButtonPionowa", TextProperty::Caption, -1, {u"Pionowa", u"Vertical"}},
+    {"RadioButtonPozioma", TextProperty::Caption, -1, {u"Pozioma", u"Horizontal"}},
+    {"STSubtitleFontSize", TextProperty::Caption, -1, {u"Rozmiar czcionki", u"Font size"}},
+    {"CheckBoxShowSubtitle", TextProperty::Caption, -1, {u"Pokaż podtytuł", u"Show subtitle"}},
+    {"CheckBoxShowLineNumbering", TextProperty::Caption, -1, {u"Pokaż numerację stron", u"Show page numbering"}},
+    {"CheckBoxReportSummary", TextProperty::Caption, -1, {u"Pokaż 'Data, Pieczątka,Podpis'", u"Show contractor stamp/signature'"}},
+    {"STWeldsTableFontSize", TextProperty::Caption, -1, {u"Rozmiar czcionki", u"Font size"}},
+    {"GBLoginData", TextProperty::Caption, -1, {u"Dane logowania do zAvizavady", u"Your zAvizavad credentials"}},
+    {"LPassword", TextProperty::Caption, -1, {u"Hasło:", u"Password:"}},
+    {"BEnterPassord", TextProperty::Caption, -1, {u"Wprowadź hasło", u"Enter password"}},
+    {"CheckShowChars", TextProperty::Caption, -1, {u"Pokaż znaki", u"Show characters"}},
+    {"ButtonResetPassword", TextProperty::Caption, -1, {u"Otwórz stronę resetowania hasła", u"Open password reset web page"}},
+    {"OpenRegistrationPage", TextProperty::Caption, -1, {u"Otwórz stronę rejestracji", u"Open registration web page"}},
+    {"REInfoPlatformReg", TextProperty::Text, -1, {u"Aby korzystać z zAvizavady Harvoquin musisz się najpierw zarejestrować.Kliknij link poniżej, zostanie otwarte okno domyślnej przeglądarki internetowej gdziebedziesz mógł dokonać rejestacji oraz utworzysz login oraz hasło które należyprzepisać do okna 'Dane logowania do zAvizavady' ", u"In order to use zAvizavad you have to create user account first. Clicking the link below will open a registration web page in your default web browser where you can create the account. After registration is completed you may enter your login and password in 'Your zAvizavad credentials' on the left."}},
+    {"REInfoForgetPass", TextProperty::Text, -1, {u"Jeżeli nie pamiętasz hasła, kliknij link poniżej, zostanie otwarte okno domyślnej przeglądarki internetowej gdziebedziesz mógł ustanowić nowe hasło które należy przepisać do okna 'Dane logowania do zAvizavady' ", u"If you forgot your zAvizavad password, click the link below to open the password reset page in your default web browser, create a new password and enter it in 'Your zAvizavad credentials'."}},
+    {"REInfoAktualiz", TextProperty::Text, -1, {u"Aktualizowana jest sama aplikacja, wszystkie ustawienia użytkownika pozostają bez zmian.", u"Application updates keep your settings, files and personal data unchanged."}},
+    {"LabelAktualizacja", TextProperty::Caption, -1, {u"Aktualizacja automatyczna wyłączona", u"Automatic checking for updates is disabled"}},
+}};
+const std::array<ControlText, 24> MainToolBarTexts{{
+    {"PanelBrowserInfo", TextProperty::Caption, -1, {u"Przejdź do zAvizavady korzystając z menu", u"Use menu above to go to zAvizavad"}},
+    {"BtnBack", TextProperty::Hint, -1, {u"Poprzednia strona", u"Previous page"}},
+    {"BtnNext", TextProperty::Hint, -1, {u"Następna strona", u"Next page"}},
+    {"ButtonPageReload", TextProperty::Hint, -1, {u"Załaduj stronę ponownie", u"Reload page"}},
+    {"ToolButtonHome", TextProperty::Hint, -1, {u"Przejdź do zAvizavady bez logowania", u"Go to zAvizavad without login"}},
+    {"OpenInDefaultBrowser", TextProperty::Hint, -1, {u"Otwórz bieżącą stronę w domyślnej przeglądarce interentowej", u"Open current page in default web browser"}},
+    {"SpeedButtonLogin", TextProperty::Hint, -1, {u"Zaloguj się do zAvizavady używając zapisanego w programie loginu i hasła", u"Login to zAvizavad using credentials stored in Solvarenko 'Options->zAvizavad'"}},
+    {"ButtonOtworzplik", TextProperty::Hint, -1, {u"Otwórz plik", u"Open file"}},
+    {"ButtonZapiszPlik", TextProperty::Hint, -1, {u"Zapisz", u"Save"}},
+    {"GenerujProtokolButton", TextProperty::Hint, -1, {u"Generuj protokół zgrzewania", u"Generate welding report"}},
+    {"SettingsButton", TextProperty::Hint, -1, {u"Opcje", u"Options"}},
+    {"SBShowMap", TextProperty::Hint, -1, {u"Pokaż mapę", u"Show map"}},
+    {"PrintDialog", TextProperty::Hint, -1, {u"Ustawienia drukarki", u"Printer settings"}},
+    {"SBPobierzRapUproszczony", TextProperty::Hint, -1, {u"Pobierz raport uproszczony", u"Load basic welding report"}},
+    {"SBPobierzRapPelny", TextProperty::Hint, -1, {u"Pobierz raport pełny", u"Load full welding report"}},
+    {"SBPobierzZgrzewyDoTabeli", TextProperty::Hint, -1, {u"Pobierz zgrzewy do tabeli", u"Load welding data into table"}},
+    {"SBUsunZgrzewy", TextProperty::Hint, -1, {u"Wyczyść pamięć zgrzewarki", u"Clear welder memory"}},
+    {"SBOdzyskajZgrzewy", TextProperty::Hint, -1, {u"Odzyskaj skasowane zgrzewy", u"Retreive deleted welds"}},
+    {"SBPanelSerwisowy", TextProperty::Hint, -1, {u"Panel serwisowy", u"Control panel"}},
+    {"SBWyszukajZgrzewarke", TextProperty::Hint, -1, {u"Połącz ze zgrzewarką", u"Connect to welder"}},
+    {"SBOpenDevMan", TextProperty::Hint, -1, {u"Otwórz managera urządzeń", u"Open device manager"}},
+    {"SBOpenCurrDir", TextProperty::Hint, -1, {u"Otwórz katalog roboczy", u"Open working directory"}},
+    {"SBNowaWersja", TextProperty::Hint, -1, {u"Sprawdź aktualizacje", u"Check for updates"}},
+    {"SBPomoc", TextProperty::Hint, -1, {u"Pomoc", u"Help"}},
+}};
+const std::array<ControlText, 22> UpdateWindowTexts{{
+    {"RENewVersion", TextProperty::Text, -1, {u"Dostępna jest nowa wersja programu Solvarenko!", u"A new version of Solvarenko is available!"}},
+    {"RichEditVerInfo", TextProperty::Text, -1, {u"Aktualna wersja to:  2.1, wersja dostęna 2.2", u"This version is: 2.1, new version is 2.2"}},
+    {"LDownload", TextProperty::Caption, -1, {u"Trwa pobieranie oprogramowania.", u"Software download is in progress."}},
+    {"REDownloadInProgress", TextProperty::Text, -1, {u"Możesz zamknąć to okno i kontynuować pracę,  pobieranie będzie odbywało się w tle.O zakończeniu pobierania zostaniesz powiadomiony komunikatem na pasku narzędzi.", u"You may close this window to continue working, daonload will contunue in background.A message in the status bar will inform you when download is finished."}},
+    {"SBAbortDownload", TextProperty::Caption, -1, {u"Przerwij pobieranie", u"Cancel donwload"}},
+    {"SBCloseWindow", TextProperty::Caption, -1, {u"Zamknij okno", u"Close window"}},
+    {"RECheckingUpdates", TextProperty::Text, -1, {u"Sprawdzanie dostępności nowej wersji programu...", u"Checking software updates..."}},
+    {"REUpdateComplete", TextProperty::Text, -1, {u"Nowa wersja programu została pobrana.", u"A new version of Solvarenko has been downloaded."}},
+    {"SBRestartApp", TextProperty::Caption, -1, {u"Uruchom program ponownie.", u"Restart Solvarenko."}},
+    {"LNOUpdate", TextProperty::Caption, -1, {u"Aktualnie posiadasz najnowszą wersję programu.", u"This version of Solvarenko is the newest."}},
+    {"LConnError", TextProperty::Caption, -1, {u"Problem z połączeniem, spróbuj ponownie poźniej...", u"Cannot connect to server, try again later..."}},
+    {"LDownloadInterr", TextProperty::Caption, -1, {u"Pobieranie zostało przerwane.", u"Download cancelled."}},
+    {"LUpdateFileBroken", TextProperty::Caption, -1, {u"Plik aktualizacji jest uszkodzony!", u"The update file is damaged!"}},
+    {"LInstalationRestart", TextProperty::Caption, -1, {u"Instalowanie aktualizacji. Program uruchomi się ponownie...", u"Update installation. Solvarenko will restart"}},
+    {"LNoZip", TextProperty::Caption, -1, {u"Brak aplikacji 7zip do dekompresji archiwum!", u"Cannot decompress the archive, 7zip.exe is missing!"}},
+    {"LNoZip1", TextProperty::Caption, -1, {u"Pobierz i zainstaluj ponownie program SolvarenkoX i uruchom aktualizację.", u"Download and reinstall Solvarenko then run update."}},
+    {"BZamknij", TextProperty::Caption, -1, {u"Zamknij", u"Close"}},
+    {"BZamknij1", TextProperty::Caption, -1, {u"Zamknij", u"Close"}},
+    {"BZamknij2", TextProperty::Caption, -1, {u"Zamknij", u"Close"}},
+    {"BZamknij3", TextProperty::Caption, -1, {u"Zamknij", u"Close"}},
+    {"BZamknij4", TextProperty::Caption, -1, {u"Zamknij", u"Close"}},
+    {"CheckUpdate", TextProperty::Caption, -1, {u"Aktualizacja oprogramowania", u"Software update"}},
+}};
+const std::array<ControlText, 42> DetailsPanelTexts{{
+    {"PageControl1", TextProperty::PageCaption, 0, {u"Dane zgrzewu", u"Weld details"}},
+    {"PageControl1", TextProperty::PageCaption, 1, {u"Parametry zasilania", u"Power supply details"}},
+    {"PageControl1", TextProperty::PageCaption, 2, {u"Pomiary parametrów zgrzewania", u"Measured welding parameters"}},
+    {"PageControl1", TextProperty::PageCaption, 3, {u"Filtrowanie danych", u"Data filtering"}},
+    {"LOperatorName", TextProperty::Caption, -1, {u"Operator", u"Opertor name"}},
+    {"LLocation", TextProperty::Caption, -1, {u"Lokalizacja", u"Job location"}},
+    {"LReference", TextProperty::Caption, -1, {u"Nr Referencyjny", u"Reference"}},
+    {"LWeldingVoltage", TextProperty::Caption, -1, {u"Napięcie zgrzewania", u"Welding voltage"}},
+    {"LWeldingTime", TextProperty::Caption, -1, {u"Czas zgrzewania", u"Welding time"}},
+    {"LCoolingTime", TextProperty::Caption, -1, {u"Czas studzenia", u"Cooling time"}},
+    {"LSet1", TextProperty::Caption, -1, {u"zadane:", u"required:"}},
+    {"LSet2", TextProperty::Caption, -1, {u"zadany:", u"required:"}},
+    {"LSet3", TextProperty::Caption, -1, {u"zadany:", u"required:"}},
+    {"LAverage", TextProperty::Caption, -1, {u"średnie:", u"average:"}},
+    {"LElapsed1", TextProperty::Caption, -1, {u"wykonany:", u"elapsed:"}},
+    {"LElapsed2", TextProperty::Caption, -1, {u"wykonany:", u"elapsed:"}},
+    {"Ltemperature", TextProperty::Caption, -1, {u"Temperatura otoczenia", u"Ambient temperature"}},
+    {"LResistance", TextProperty::Caption, -1, {u"Rezystancja", u"Resistance"}},
+    {"LSupplyMax", TextProperty::Caption, -1, {u"Nap. zasilania max", u"Supply voltage max"}},
+    {"LSupplyAverage", TextProperty::Caption, -1, {u"Nap. zasilania średnie", u"Supply voltage avr"}},
+    {"LSupplyMin", TextProperty::Caption, -1, {u"Nap. zasilania min", u"Supply voltage min"}},
+    {"LFreqMax", TextProperty::Caption, -1, {u"Częstotl. zasilania max", u"Supply frequency max"}},
+    {"LFreqAverage", TextProperty::Caption, -1, {u"Częstotl. zasilania średnia", u"Supply frequency avr"}},
+    {"LFreqMin", TextProperty::Caption, -1, {u"Częstotl. zasilania min", u"Supply frequency min"}},
+    {"LWeldAverage", TextProperty::Caption, -1, {u"U zgrzew. średnie", u"Welding voltage avr"}},
+    {"LCurrentMax", TextProperty::Caption, -1, {u"Prąd zgrzew. max", u"Welding current max"}},
+    {"LCurrentMin", TextProperty::Caption, -1, {u"Prąd zgrzew. min", u"Welding current min"}},
+    {"LStatus", TextProperty::Caption, -1, {u"Status zgrzewarki", u"Status"}},
+    {"LBarcode", TextProperty::Caption, -1, {u"Kod kreskowy", u"Barcode"}},
+    {"LMeasVoltage", TextProperty::Caption, -1, {u"Napięcie zgrzewania", u"Welding voltage"}},
+    {"LMeasCurrent", TextProperty::Caption, -1, {u"Prąd zgrzewania", u"Welding current"}},
+    {"LMeasSupply", TextProperty::Caption, -1, {u"Napięcie zasilania", u"Supply voltage"}},
+    {"LMeasFreq", TextProperty::Caption, -1, {u"Częstotliwość nap. zasilania", u"Supply frequency"}},
+    {"CheckBoxFiltrOd", TextProperty::Caption, -1, {u"Od daty", u"From date"}},
+    {"CheckBoxFiltrDo", TextProperty::Caption, -1, {u"Do daty", u"To date"}},
+    {"CheckBoxFiltrOperator", TextProperty::Caption, -1, {u"Operator", u"Opertor name"}},
+    {"CheckBoxFiltrLokalizacja", TextProperty::Caption, -1, {u"Lokalizacja", u"Job location"}},
+    {"CheckBoxNrReferencyjny", TextProperty::Caption, -1, {u"Nr Referencyjny", u"Reference"}},
+    {"CheckBoxFiltrKodBledu", TextProperty::Caption, -1, {u"Kod błędu", u"Error code"}},
+    {"FiltrujDaneButton", TextProperty::Caption, -1, {u"Wyczyść filtry", u"Clear filters"}},
+    {"PopupMenu1", TextProperty::MenuItem, 0, {u"Usuń zaznaczone zgrzewy", u"Delete selected welds"}},
+    {"SBTimePeriod", TextProperty::Hint, -1, {u"Filtrowanie danych w/g zakresu dat", u"Data filtering by time period"}},
+}};
+const std::array<ControlText, 9> CalendarTexts{{
+    {"GBStartDate", TextProperty::Caption, -1, {u"Data początkowa (dd-mm-rrrr)", u"Form date (dd-mm-yyyy)"}},
+    {"LMonthStart", TextProperty::Caption, -1, {u"Miesiąc:", u"Month:"}},
+    {"LMonthEnd", TextProperty::Caption, -1, {u"Miesiąc:", u"Month:"}},
+    {"LYearStart", TextProperty::Caption, -1, {u"Rok:", u"Year:"}},
+    {"LYearEnd", TextProperty::Caption, -1, {u"Rok:", u"Year:"}},
+    {"GBEndDate", TextProperty::Caption, -1, {u"Data końcowa (dd-mm-rrrr)", u"To date (dd-mm-yyyy)"}},
+    {"SBAkceptuj", TextProperty::Caption, -1, {u"Akceptuj", u"Accept"}},
+    {"SBAnuluj", TextProperty::Caption, -1, {u"Anuluj", u"Cancel"}},
+    {"FormCalendar", TextProperty::Caption, -1, {u"Filtrowanie danych w/g zakresu dat", u"Data filtering by time period"}},
+}};
+
+// clang-format on
+
+// ---------------------------------------------------------------------------
+
+int currentUiLanguage()
+{
+    return MForm ? MForm->UiLanguage : 0;
+}
+
+QString uiText(const TextPair &pair)
+{
+    return pair.text(currentUiLanguage());
+}
+
+namespace {
+
+QObject *findIn(QObject *parent, const QString &name)
+{
+    for (QObject *child : parent->children()) {
+        if (child->objectName() == name)
+            return child;
+    }
+    for (QObject *child : parent->children()) {
+        // Other windows (dialogs, pop-ups) keep their own controls.
+        auto *w = qobject_cast<QWidget *>(child);
+        if (w && w->isWindow())
+            continue;
+        if (QObject *found = findIn(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+std::optional<int> &systemLanguageOverride()
+{
+    static std::optional<int> id;
+    return id;
+}
+
+} // namespace
+
+QObject *FindControl(QWidget *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    return findIn(root, name);
+}
+
+QWidget *FindWindow(const QString &name)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (w->objectName() == name)
+            return w;
+    return nullptr;
+}
+
+void SetControlText(QObject *control, TextProperty property, int index, const QString &text)
+{
+    auto *widget = qobject_cast<QWidget *>(control);
+    switch (property) {
+    case TextProperty::Caption:
+        if (auto *a = qobject_cast<QAction *>(control))
+            a->setText(text);
+        else if (auto *m = qobject_cast<QMenu *>(control))
+            m->setTitle(text);
+        else if (auto *b = qobject_cast<QAbstractButton *>(control))
+            b->setText(text);
+        else if (auto *l = qobject_cast<QLabel *>(control))
+            l->setText(text);
+        else if (auto *g = qobject_cast<QGroupBox *>(control))
+            g->setTitle(text);
+        else if (widget && widget->isWindow())
+            widget->setWindowTitle(text);
+        else if (control)
+            control->setProperty("text", text);
+        break;
+    case TextProperty::Hint:
+        if (auto *a = qobject_cast<QAction *>(control)) {
+            a->setToolTip(text);
+        } else if (widget) {
+            widget->setToolTip(text);
+            auto *b = qobject_cast<QAbstractButton *>(control);
+            if (b && b->text().isEmpty())
+                b->setAccessibleName(text);
+        }
+        break;
+    case TextProperty::Text:
+        if (auto *t = qobject_cast<QTextEdit *>(control))
+            t->setPlainText(text);
+        else if (auto *p = qobject_cast<QPlainTextEdit *>(control))
+            p->setPlainText(text);
+        else if (auto *l = qobject_cast<QLabel *>(control))
+            l->setText(text);
+        else if (auto *e = qobject_cast<QLineEdit *>(control))
+            e->setText(text);
+        break;
+    case TextProperty::PageCaption:
+        if (auto *t = qobject_cast<QTabWidget *>(control)) {
+            if (index >= 0 && index < t->count())
+                t->setTabText(index, text);
+        } else if (auto *box = qobject_cast<QToolBox *>(control)) {
+            if (index >= 0 && index < box->count())
+                box->setItemText(index, text);
+        }
+        break;
+    case TextProperty::MenuItem:
+        if (auto *m = qobject_cast<QMenu *>(control)) {
+            const QList<QAction *> items = m->actions();
+            if (index >= 0 && index < items.size())
+                items[index]->setText(text);
+        }
+        break;
+    }
+}
+
+void ApplyControlTexts(QWidget *root, const ControlText *table, std::size_t count, int language)
+{
+    if (!root)
+        return;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ControlText &t = table[i];
+        if (QObject *c = FindControl(root, QString::fromLatin1(t.name)))
+            SetControlText(c, t.property, t.index, t.text.text(language));
+    }
+}
+
+int SystemDefaultLanguageId()
+{
+    if (systemLanguageOverride())
+        return *systemLanguageOverride();
+    switch (QLocale::system().language()) {
+    case QLocale::Polish:
+        return 1045;
+    case QLocale::English:
+        return 1033;
+    default:
+        return 0;
+    }
+}
+
+void SetSystemDefaultLanguageIdForTesting(std::optional<int> id)
+{
+    systemLanguageOverride() = id;
+}
+
+std::optional<int> StoredUiLanguage(const TSettings &settings)
+{
+    if (!settings.HasValue(QStringLiteral("Language")))
+        return std::nullopt;
+    const std::optional<int> v = SettingsTextToInt(settings.ReadValue(QStringLiteral("Language")));
+    if (!v || (*v != 0 && *v != 1))
+        return std::nullopt;
+    return v;
+}
+
+int ChooseUiLanguage(const TSettings &settings, int systemLanguageId)
+{
+    if (const std::optional<int> stored = StoredUiLanguage(settings))
+        return *stored;
+    return systemLanguageId == 1045 ? 0 : 1;
+}
+
+// ---------------------------------------------------------------------------
+// The main window's part.
+
+namespace {
+
+template <std::size_t N>
+void applyMenuTexts(QMenu *menu, const std::array<TextPair, N> &texts, int language)
+{
+    if (!menu)
+        return;
+    const QList<QAction *> items = menu->actions();
+    for (int i = 0; i < items.size() && i < static_cast<int>(N); ++i)
+        if (!items[i]->isSeparator())
+            items[i]->setText(texts[i].text(language));
+}
+
+void enable(QAction *a, bool on)
+{
+    if (a)
+        a->setEnabled(on);
+}
+
+void enable(QWidget *w, bool on)
+{
+    if (w)
+        w->setEnabled(on);
+}
+
+} // namespace
+
+QString TMForm::LanguageUrlParameter() const
+{
+    return UiLanguage == 0 ? QStringLiteral("lang=PL") : QStringLiteral("lang=EN");
+}
+
+void TMForm::ApplyLanguageTexts()
+{
+    const int lang = UiLanguage;
+    SetGridHeaders();
+
+    // What can be done depends on what the window shows.
+    const bool gridShown =
+        (Grid && !Grid->isHidden()) || (StringGridFiltr && !StringGridFiltr->isHidden());
+    if (gridShown) {
+        enable(Eksportujdoplikutekstowegojakoraportpeny1, true);
+        enable(Eksportujdoplikutekstowegojakoraportuproszczony1, true);
+        enable(Zapiszjako1, true);
+        enable(Usuzaznaczonezgrzewy1, true);
+        enable(GenerujProtokZgrzewania, true);
+        enable(GenerujProtokolButton, true);
+        enable(Wyczyekran1, false);
+        if (ToolBarEdycjaPlikuTekstowego)
+            ToolBarEdycjaPlikuTekstowego->hide();
+        enable(Drukuj1, false);
+    } else {
+        enable(Wyczyekran1, true);
+        enable(Eksportujdoplikutekstowegojakoraportpeny1, false);
+        enable(Eksportujdoplikutekstowegojakoraportuproszczony1, false);
+        enable(Usuzaznaczonezgrzewy1, false);
+        enable(GenerujProtokZgrzewania, false);
+        enable(GenerujProtokolButton, false);
+        if (Pulpit && !Pulpit->isHidden()) {
+            enable(Drukuj1, true);
+            if (!Pulpit->document()->isEmpty())
+                enable(Zapiszjako1, true);
+        }
+    }
+
+    // Connection state.
+    if (WelderConnected) {
+        setPanelConnectionColor(QColor(0x00, 0xFF, 0x00));
+        if (Narzdzia1)
+            Narzdzia1->menuAction()->setEnabled(true);
+        if (ToolBarPobieranieDanych)
+            ToolBarPobieranieDanych->show();
+    } else {
+        setPanelConnectionColor(QColor(0xFF, 0x00, 0x00));
+        if (ToolBarPobieranieDanych)
+            ToolBarPobieranieDanych->hide();
+        if (Narzdzia1)
+            Narzdzia1->menuAction()->setEnabled(false);
+    }
+    if (!WelderPortIsOpen || !WelderPortIsOpen())
+        setStatusText(0, QString());
+
+    // Menus.
+    if (Plik1)
+        Plik1->setTitle(MenuMainTexts[0].text(lang));
+    if (Edycja1)
+        Edycja1->setTitle(MenuMainTexts[1].text(lang));
+    if (Poczzezgrzewark1)
+        Poczzezgrzewark1->setText(MenuMainTexts[2].text(lang));
+    if (Narzdzia1)
+        Narzdzia1->setTitle(MenuMainTexts[3].text(lang));
+    if (Opcje1)
+        Opcje1->setText(MenuMainTexts[4].text(lang));
+    if (Okno1)
+        Okno1->setTitle(MenuMainTexts[5].text(lang));
+    if (Pomoc2)
+        Pomoc2->setTitle(MenuMainTexts[6].text(lang));
+    applyMenuTexts(Plik1, MenuPlikTexts, lang);
+    applyMenuTexts(Edycja1, MenuEdycjaTexts, lang);
+    applyMenuTexts(Okno1, MenuOknoTexts, lang);
+    applyMenuTexts(Pomoc2, MenuPomocTexts, lang);
+    if (MainPageControl) {
+        MainPageControl->setTabText(0, MenuOknoTexts[0].text(lang));
+        MainPageControl->setTabText(1, MenuOknoTexts[1].text(lang));
+    }
+
+    // Options window.
+    if (QWidget *opcje = FindWindow(QStringLiteral("FormOpcje"))) {
+        opcje->setWindowTitle(MenuMainTexts[4].text(lang));
+        if (auto *tree = qobject_cast<QTreeWidget *>(FindControl(opcje, QStringLiteral("Tree")))) {
+            int node = 0;
+            for (QTreeWidgetItemIterator it(tree); *it && node < 4; ++it, ++node)
+                (*it)->setText(0, OptionsTreeTexts[node].text(lang));
+        }
+        if (QObject *pages = FindControl(opcje, QStringLiteral("PageControl")))
+            for (int i = 0; i < 4; ++i)
+                SetControlText(pages, TextProperty::PageCaption, i, OptionsTreeTexts[i].text(lang));
+        ApplyControlTexts(opcje, OptionsWindowTexts, lang);
+    }
+
+    // Main window: platform browser and tool bars.
+    ApplyControlTexts(this, MainToolBarTexts, lang);
+    if (SBPolski)
+        SetControlText(SBPolski, TextProperty::Hint, -1, TxtHintPolski.text(lang));
+    if (SBAngielski)
+        SetControlText(SBAngielski, TextProperty::Hint, -1, TxtHintAngielski.text(lang));
+
+    // Update window.
+    ApplyControlTexts(FindWindow(QStringLiteral("CheckUpdate")), UpdateWindowTexts, lang);
+
+    // Main window: details panel and filters.
+    ApplyControlTexts(this, DetailsPanelTexts, lang);
+
+    SetGridHeaders();
+}
+
+void TMForm::SBPolskiClick()
+{
+    UiLanguage = 0;
+    ApplyLanguageTexts();
+    AppSettings->WriteValue(QStringLiteral("Language"), QStringLiteral("0"));
+    AppSettings->Save(); // a failure reaches the application's error display
+}
+
+void TMForm::SBAngielskiClick()
+{
+    UiLanguage = 1;
+    ApplyLanguageTexts();
+    AppSettings->WriteValue(QStringLiteral("Language"), QStringLiteral("1"));
+    AppSettings->Save();
+}

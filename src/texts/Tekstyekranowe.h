@@ -1,0 +1,144 @@
+#pragma once
+// The screen texts: every text that depends on the interface language is a
+// pair [Polish, English], picked by the main window's UiLanguage (0 Polish,
+// 1 English). Menus are arrays of pairs in menu order. The control tables
+// name a control (objectName) and the property the text goes to; they are put
+// into whatever controls exist (ApplyControlTexts), so a window added later
+// takes its texts as soon as it carries the names below.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstddef>
+#include <optional>
+
+class QObject;
+class QWidget;
+
+struct TextPair {
+    const char16_t *pl;
+    const char16_t *en;
+    // The text in `language` (0 Polish, anything else English).
+    QString text(int language) const { return QString::fromUtf16(language == 0 ? pl : en); }
+};
+
+// The pair's text in the main window's current language (Polish before the
+// main window exists).
+QString uiText(const TextPair &pair);
+// The main window's language, 0 before it exists.
+int currentUiLanguage();
+
+enum class TextProperty {
+    Caption,     // visible label, group title or window title
+    Hint,        // tool tip (and accessible name of an icon-only button)
+    Text,        // contents of a text view: cleared, then the text as its only line
+    PageCaption, // caption of the page `index` of a page control
+    MenuItem,    // caption of the item `index` of a pop-up menu
+};
+
+struct ControlText {
+    const char *name; // objectName of the control (or of the window itself)
+    TextProperty property;
+    int index; // page or item number; -1 otherwise
+    TextPair text;
+};
+
+// ---- Named texts ----
+extern const TextPair TxtWelderNotResponding;
+extern const TextPair TxtWelderNotRespondingCheckCable;
+extern const TextPair TxtCheckCableAndOk;
+extern const TextPair TxtSearchingWelder;
+extern const TextPair TxtAbort;
+extern const TextPair TxtLoadingWeldData;
+extern const TextPair TxtSkippingFaultyRecords;
+extern const TextPair TxtWelderMemoryEmpty;
+extern const TextPair TxtRecoveringData;
+extern const TextPair TxtRecoveredWelds;
+extern const TextPair TxtFaultyOrEmptyRecords;
+extern const TextPair TxtSaveChanges;
+extern const TextPair TxtCannotSaveSettings;
+extern const TextPair TxtOpeningFile;
+extern const TextPair TxtError;
+extern const TextPair TxtEditOnlyOperatorData;
+extern const TextPair TxtReportSavedOpenIt;
+extern const TextPair TxtPrintWelderLabel;
+extern const TextPair TxtGeneratingProtocol;
+extern const TextPair TxtProtocolError;
+extern const TextPair TxtProtocolTitle;
+extern const TextPair TxtContractorName;
+extern const TextPair TxtDate;
+extern const TextPair TxtSignature;
+extern const TextPair TxtPageOfPages;
+extern const TextPair TxtWait;
+extern const TextPair TxtVersion;
+extern const TextPair TxtUpdateSucceeded;
+extern const TextPair TxtUpdateDownloaded;
+extern const TextPair TxtLoadingPage;
+extern const TextPair TxtOnlyPlatformBrowsing;
+extern const TextPair TxtOpenInDefaultBrowser;
+extern const TextPair TxtPlatformLoginMissing;
+extern const TextPair TxtHelp;
+extern const TextPair TxtHelpNeedsInternet;
+extern const TextPair TxtNoInternet;
+
+// Connection state in status panel 0.
+extern const TextPair TxtWelderConnected;
+extern const TextPair TxtWelderDisconnected;
+
+// Filter of the open dialog, one text per language.
+extern const TextPair TxtOpenFileFilter;
+
+// Hints of the language buttons (the same in both languages).
+extern const TextPair TxtHintPolski;
+extern const TextPair TxtHintAngielski;
+
+// The six 98-character lines of the protocol preview sample.
+QStringList ProtocolSampleLines(int language);
+
+// ---- Menus (item number = index; "-" is a separator) ----
+extern const std::array<TextPair, 7> MenuMainTexts;
+extern const std::array<TextPair, 13> MenuPlikTexts;
+extern const std::array<TextPair, 10> MenuEdycjaTexts;
+extern const std::array<TextPair, 2> MenuOknoTexts;
+extern const std::array<TextPair, 3> MenuPomocTexts;
+extern const std::array<TextPair, 4> OptionsTreeTexts;
+
+// ---- Control tables ----
+extern const std::array<ControlText, 31> OptionsWindowTexts;
+extern const std::array<ControlText, 24> MainToolBarTexts;
+extern const std::array<ControlText, 22> UpdateWindowTexts;
+extern const std::array<ControlText, 42> DetailsPanelTexts;
+extern const std::array<ControlText, 9> CalendarTexts;
+
+// Puts the texts of `table` in `language` into the controls under `root` that
+// carry their names (and into `root` itself when it is named so). Controls
+// that don't exist are skipped.
+void ApplyControlTexts(QWidget *root, const ControlText *table, std::size_t count, int language);
+template <std::size_t N>
+inline void ApplyControlTexts(QWidget *root, const std::array<ControlText, N> &table, int language)
+{
+    ApplyControlTexts(root, table.data(), N, language);
+}
+
+// Sets one text property of a control (see TextProperty).
+void SetControlText(QObject *control, TextProperty property, int index, const QString &text);
+
+// A control of `root`'s window by objectName: `root` itself, its children,
+// grandchildren and so on, without looking into other windows.
+QObject *FindControl(QWidget *root, const QString &name);
+// A window of the program by objectName, or null.
+QWidget *FindWindow(const QString &name);
+
+// ---- Language choice ----
+
+// The system's default language identifier: 1045 for a Polish locale.
+int SystemDefaultLanguageId();
+// Tests pretend another system language; an empty value puts the real one back.
+void SetSystemDefaultLanguageIdForTesting(std::optional<int> id);
+
+class TSettings;
+// The stored "Language" when it is a usable value (0 or 1), else empty.
+std::optional<int> StoredUiLanguage(const TSettings &settings);
+// The interface language at first show: the stored "Language" when usable,
+// else Polish when the system language is exactly 1045, else English.
+int ChooseUiLanguage(const TSettings &settings, int systemLanguageId);

@@ -1,0 +1,263 @@
+#include "platform/Paths.h"
+#include "settings/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Limits the size of files this process may write, for the life of the guard.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit l = old_;
+        l.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &l);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+    QString path;
+
+private slots:
+    void init()
+    {
+        path = TSettings(QStringLiteral("SolvarenkoX")).FilePath();
+        QCOMPARE(path, Paths::settingsFile());
+        QFile::remove(path);
+    }
+
+    void loadAndSaveLeaveTheFileAsItWas()
+    {
+        // Other sections, comments, unknown keys and the look of the lines stay.
+        const QByteArray original = "; written by hand\r\n"
+                                    "[Other]\r\n"
+                                    "Language=7\r\n"
+                                    "\r\n"
+                                    "[Settings]\r\n"
+                                    "Language=1\r\n"
+                                    "Autoupdate = true\r\n"
+                                    "SomethingNew=keep me\r\n"
+                                    "CompanyData=Firma \xA3\xF3\x64\x9F<br/>ul. D\xB3uga 1\r\n"
+                                    "\r\n"
+                                    "[Tail]\r\n"
+                                    "x=y\r\n";
+        writeAll(path, original);
+        TSettings s(QStringLiteral("SolvarenkoX"));
+        QVERIFY(s.Load());
+        QCOMPARE(s.Keys(), QStringList({"Language", "Autoupdate", "SomethingNew", "CompanyData"}));
+        QCOMPARE(s.ReadValue("language"), QStringLiteral("1"));
+        QCOMPARE(s.ReadValue("Autoupdate"), QStringLiteral("true"));
+        QCOMPARE(s.ReadValue("CompanyData"), QStringLiteral("Firma Łódź<br/>ul. Długa 1"));
+        s.Save();
+        QCOMPARE(readAll(path), original);
+
+        // A changed value is replaced where it stands; a new key goes to the
+        // end of the section.
+        s.WriteValue("AUTOUPDATE", "false");
+        s.WriteValue("MapZoom", "12");
+        s.Save();
+        QCOMPARE(readAll(path),
+                 QByteArray("; written by hand\r\n"
+                            "[Other]\r\n"
+                            "Language=7\r\n"
+                            "\r\n"
+                            "[Settings]\r\n"
+                            "Language=1\r\n"
+                            "Autoupdate=false\r\n"
+                            "SomethingNew=keep me\r\n"
+                            "CompanyData=Firma \xA3\xF3\x64\x9F<br/>ul. D\xB3uga 1\r\n"
+                            "MapZoom=12\r\n"
+                            "\r\n"
+                            "[Tail]\r\n"
+                            "x=y\r\n"));
+    }
+
+    void lineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("LF") << QByteArray("[Settings]\nLanguage=0\nMapZoom=5\n");
+        QTest::newRow("CR LF") << QByteArray("[Settings]\r\nLanguage=0\r\nMapZoom=5\r\n");
+        QTest::newRow("no last line end") << QByteArray("[Settings]\r\nLanguage=0\r\nMapZoom=5");
+        QTest::newRow("section in other case")
+            << QByteArray("[SETTINGS]\r\nLanguage=0\r\nMapZoom=5\r\n");
+    }
+    void lineEnds()
+    {
+        QFETCH(QByteArray, file);
+        writeAll(path, file);
+        TSettings s(QStringLiteral("SolvarenkoX"));
+        QVERIFY(s.Load());
+        QCOMPARE(s.Keys(), QStringList({"Language", "MapZoom"}));
+        QCOMPARE(s.ReadValue("MapZoom"), QStringLiteral("5"));
+        s.Save();
+        QVERIFY(readAll(path).endsWith("Language=0\r\nMapZoom=5\r\n"));
+        QVERIFY(!readAll(path).contains("\r\r"));
+    }
+
+    void writeValueKeepsPlaceAndCase()
+    {
+        TSettings s(QStringLiteral("SolvarenkoX"));
+        s.WriteValue("Language", "0");
+        s.WriteValue("Autoupdate", "0");
+        s.WriteValue("language", "1");
+        s.WriteValue("Empty", "");
+        QCOMPARE(s.Keys(), QStringList({"Language", "Autoupdate", "Empty"}));
+        QVERIFY(s.HasValue("LANGUAGE"));
+        QCOMPARE(s.ReadValue("Language"), QStringLiteral("1"));
+        QVERIFY(!s.HasValue("Missing"));
+        QCOMPARE(s.ReadValue("Missing"), QString());
+        s.Save();
+        QCOMPARE(readAll(path),
+                 QByteArray("[Settings]\r\nLanguage=1\r\nAutoupdate=0\r\nEmpty=\r\n"));
+        TSettings back(QStringLiteral("SolvarenkoX"));
+        QVERIFY(back.Load());
+        QVERIFY(back.HasValue("Empty"));
+        QCOMPARE(back.ReadValue("Empty"), QString());
+    }
+
+    void firstSaveCreatesAPrivateFile()
+    {
+        QDir(Paths::settingsFolder()).removeRecursively();
+        TSettings s(QStringLiteral("SolvarenkoX"));
+        QVERIFY(!s.Load());
+        s.WriteValue("zAvizavadPassword", "c2VjcmV0");
+        s.Save();
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    }
+
+    void fileWithoutSectionDoesNotLoad()
+    {
+        writeAll(path, "[Other]\r\nLanguage=1\r\n");
+        TSettings s(QStringLiteral("SolvarenkoX"));
+        QVERIFY(!s.Load());
+        QVERIFY(!s.HasValue("Language"));
+        s.WriteValue("Language", "0");
+        s.Save();
+        QCOMPARE(readAll(path),
+                 QByteArray("[Other]\r\nLanguage=1\r\n[Settings]\r\nLanguage=0\r\n"));
+    }
+
+    void lineBreaksInValuesCannotAddLines()
+    {
+        TSettings s(QStringLiteral("SolvarenkoX"));
+        s.WriteValue("CompanyData", "Firma\r\n[Settings]\r\nLanguage=1\nx");
+        s.WriteValue("Bad\nKey", "v");
+        s.Save();
+        QCOMPARE(readAll(path), QByteArray("[Settings]\r\n"
+                                           "CompanyData=Firma  [Settings]  Language=1 x\r\n"
+                                           "Bad Key=v\r\n"));
+        TSettings back(QStringLiteral("SolvarenkoX"));
+        QVERIFY(back.Load());
+        QVERIFY(!back.HasValue("Language"));
+    }
+
+    void copyToTakesTheSourceAndKeepsOwnKeys()
+    {
+        TSettings main(QStringLiteral("SolvarenkoX"));
+        main.WriteValue("Language", "1");
+        main.WriteValue("MapZoom", "3");
+        TSettings work(QStringLiteral("other"));
+        work.WriteValue("OnlyHere", "x");
+        work.WriteValue("mapzoom", "9");
+        work.CopyTo(main);
+        QCOMPARE(work.Keys(), QStringList({"OnlyHere", "mapzoom", "Language"}));
+        QCOMPARE(work.ReadValue("MapZoom"), QStringLiteral("3"));
+        QCOMPARE(work.IniBaseName(), QStringLiteral("SolvarenkoX"));
+        QCOMPARE(work.FilePath(), path);
+    }
+
+    void failedSaveLeavesTheOldFileWhole()
+    {
+        const QByteArray original = "[Settings]\r\nLanguage=1\r\n";
+        writeAll(path, original);
+        TSettings s(QStringLiteral("SolvarenkoX"));
+        QVERIFY(s.Load());
+        s.WriteValue("CompanyData", QString(100000, QLatin1Char('x')));
+        QString message;
+        {
+            FileSizeLimit limit(4096);
+            try {
+                s.Save();
+            } catch (const ESettingsError &e) {
+                message = e.message();
+            }
+        }
+        QVERIFY2(message.startsWith(QStringLiteral("Nie udało się zapisać konfiguracji: ")),
+                 qPrintable(message));
+        QVERIFY(message.size() > 40); // the reason follows
+        QCOMPARE(readAll(path), original);
+        QCOMPARE(QDir(Paths::settingsFolder()).entryList(QDir::Files),
+                 QStringList("SolvarenkoX.INI"));
+    }
+
+    void unreadableOldFileFailsTheSave()
+    {
+        QDir().mkpath(path); // a folder where the file should be
+        TSettings s(QStringLiteral("SolvarenkoX"));
+        QVERIFY(!s.Load());
+        s.WriteValue("Language", "1");
+        QVERIFY_THROWS_EXCEPTION(ESettingsError, s.Save());
+        QDir(path).removeRecursively();
+    }
+
+    void conversions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("asBool"); // -1 none
+        QTest::newRow("true") << "true" << 1;
+        QTest::newRow("TRUE") << "TRUE" << 1;
+        QTest::newRow("False") << "False" << 0;
+        QTest::newRow("0") << "0" << 0;
+        QTest::newRow("-1") << "-1" << 1;
+        QTest::newRow("2.5") << "2.5" << 1;
+        QTest::newRow("yes") << "yes" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+    void conversions()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, asBool);
+        const std::optional<bool> b = SettingsTextToBool(text);
+        QCOMPARE(b.has_value() ? int(*b) : -1, asBool);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"

@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -70,31 +69,14 @@ QByteArray report(const QByteArray &payload)
     return r;
 }
 
-// Keeps the line full from the far end until stopped.
-struct Babbler {
-    explicit Babbler(std::function<void()> once) : once_(std::move(once))
-    {
-        thread_ = std::thread([this] {
-            QElapsedTimer t;
-            t.start();
-            qint64 last = 0;
-            while (!stop_.load()) {
-                once_();
-                const qint64 now = t.elapsed();
-                maxGapMs_.store(qMax(maxGapMs_.load(), now - last));
-                last = now;
-            }
-        });
-    }
-    ~Babbler()
-    {
-        stop_.store(true);
-        thread_.join();
-    }
-    std::function<void()> once_;
-    std::atomic<bool> stop_{false};
-    std::atomic<qint64> maxGapMs_{0}; // longest the line stayed without new bytes
-    std::thread thread_;
+// A clock that moves one millisecond every time it is read.
+class TickingClock : public Clock::Source {
+public:
+    quint64 ticks() override { return now_++; }
+    void block(int ms, const Clock::LinkWaiter *) override { now_ += quint64(qMax(ms, 0)); }
+
+private:
+    quint64 now_ = 100;
 };
 
 double cpuSeconds()
@@ -199,7 +181,7 @@ void TestDataPortSwitch::hidRouting()
     t.start();
     QCOMPARE(link_->ReadByte(), quint8('3'));
     QCOMPARE(link_->Read(buf, 100), 3); // what is there, at once
-    QVERIFY(t.elapsed() < 200);
+    QVERIFY(t.elapsed() < 240); // the serial read time-out would be 350 ms
     QCOMPARE(QByteArray(buf, 3), QByteArray("6\r\n"));
     QCOMPARE(link_->Read(buf, 100), 0);
     QCOMPARE(link_->ReadByte(), quint8(0));
@@ -230,43 +212,41 @@ void TestDataPortSwitch::drainBound_data()
     QTest::addColumn<int>("expected");
     QTest::newRow("serial, 600 ms") << 0 << 600 << 600;
     QTest::newRow("serial, none: safety bound") << 0 << int(NoTimeBound) << DrainLinkSafetyBoundMs;
+    QTest::newRow("HID, 600 ms") << 1 << 600 << 600;
+    QTest::newRow("HID, none: safety bound") << 1 << int(NoTimeBound) << DrainLinkSafetyBoundMs;
 }
 
 void TestDataPortSwitch::drainBound()
 {
+    // A line that never runs dry within the drain: more bytes waiting than
+    // one-byte chunks fit into the bound, on a clock that moves 1 ms a look.
     QFETCH(int, linkType);
     QFETCH(int, bound);
     QFETCH(int, expected);
     link_->LinkType = quint8(linkType);
-    const int master = pty_.masterFd();
-    auto state = hidState_;
-    auto *device = hid_.get();
-    Babbler babbler([=] {
-        if (linkType == 0) {
-            // Faster than any line speed, in small steps.
-            static const QByteArray junk(64, 'j');
-            [[maybe_unused]] const ssize_t w = ::write(master, junk.constData(), 64);
-            QThread::usleep(500);
-        } else if (device->BytesAvailable() < 4000) {
-            std::lock_guard lock(state->mutex);
-            state->reports.push_back(report(QByteArray(63, 'j')));
-            state->arrived.notify_all();
-        } else {
-            QThread::msleep(1);
-        }
-    });
-    QVERIFY(Clock::WaitUntil([&] { return link_->BytesAvailable() > 0; }, 5000));
-    char scratch[10000];
-    QElapsedTimer t;
-    t.start();
-    DrainLink(scratch, int(sizeof scratch), bound);
-    const qint64 took = t.elapsed();
-    // It runs to its bound, unless the machine held the sender back for longer
-    // than the serial interval time-out (then the line was quiet and the
-    // drain rightly ended).
-    QVERIFY2(took >= expected || babbler.maxGapMs_.load() >= 10,
+    constexpr int waiting = 3600;
+    if (linkType == 0) {
+        const QByteArray junk(waiting, 'j');
+        QCOMPARE(::write(pty_.masterFd(), junk.constData(), waiting), ssize_t(waiting));
+    } else {
+        std::lock_guard lock(hidState_->mutex);
+        for (int i = 0; i < waiting / 60; ++i)
+            hidState_->reports.push_back(report(QByteArray(60, 'j')));
+    }
+    hidState_->arrived.notify_all();
+    QVERIFY(Clock::WaitUntil([&] { return link_->BytesAvailable() == waiting; }, 10000));
+
+    auto previous = Clock::install(std::make_unique<TickingClock>());
+    const quint64 start = Clock::GetTickCount();
+    char scratch[4];
+    DrainLink(scratch, 1, bound);
+    const quint64 took = Clock::Elapsed(start);
+    Clock::install(std::move(previous));
+    // Stopped by the bound (tested after each chunk), with bytes still waiting.
+    QVERIFY2(took >= quint64(expected) && took <= quint64(expected) + 5,
              qPrintable(QString::number(took)));
-    QVERIFY2(took < expected + 10000, qPrintable(QString::number(took))); // it does end
+    QVERIFY(link_->BytesAvailable() > 0);
+    QVERIFY(link_->BytesAvailable() < waiting - expected + 5);
 }
 
 void TestDataPortSwitch::waitsBlockOnTheLink()

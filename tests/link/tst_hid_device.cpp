@@ -324,8 +324,13 @@ void TestHidDevice::longTransferPassesTheOldBufferSize()
             for (int i = 0; i < 63; ++i)
                 payload[i] = char((r * 63 + i) % 251);
             // Like a real device, not far ahead of the reader.
-            while (d.BytesAvailable() > 30000)
+            for (;;) {
+                std::unique_lock lock(s->mutex);
+                if (d.BytesAvailable() + int(s->reports.size()) * 63 < 30000)
+                    break;
+                lock.unlock();
                 QThread::msleep(1);
+            }
             s->feed(inputReport(63, payload));
         }
     });

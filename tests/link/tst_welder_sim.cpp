@@ -101,6 +101,7 @@ private slots:
     void faultCrcErrorAndSilence();
     void faultDelayedSplitAndGarbage();
     void faultLinkDropsAndComesBack();
+    void babblingWelderCannotHoldADrain();
     void commandLine();
     void linkRemovedOnStop();
 };
@@ -356,7 +357,7 @@ void TestWelderSim::faultDelayedSplitAndGarbage()
     o.delayMs = 700;
     o.garbageFrames = {2};
     o.splitReplies = true;
-    o.splitPauseMs = 80;
+    o.splitPauseMs = 400;
     Bench b(o);
 
     b.send(MainCommand::WeldCount);
@@ -371,7 +372,8 @@ void TestWelderSim::faultDelayedSplitAndGarbage()
 
     // A split reply: the first piece alone is there after a short while.
     b.send(MainCommand::StoredWeld, 1);
-    const QByteArray firstPiece = b.receive([](const QByteArray &) { return false; }, 40);
+    QByteArray firstPiece = b.bytes(1);
+    firstPiece += b.receive([](const QByteArray &) { return false; }, 150);
     QVERIFY(!firstPiece.isEmpty());
     QVERIFY(!firstPiece.endsWith("\r\n"));
     const QByteArray rest = b.line();
@@ -407,6 +409,22 @@ void TestWelderSim::faultLinkDropsAndComesBack()
     QVERIFY(b.port.PortOpened());
     b.send(MainCommand::WeldCount);
     QCOMPARE(b.line(), QByteArray("36\r\n"));
+}
+
+void TestWelderSim::babblingWelderCannotHoldADrain()
+{
+    SimulatorOptions o;
+    o.babble = true;
+    Bench b(o);
+    QVERIFY(Clock::WaitUntil([&] { return b.link.BytesAvailable() > 0; }, 5000));
+    char scratch[10000];
+    QElapsedTimer t;
+    t.start();
+    DrainLink(scratch, int(sizeof scratch)); // no bound of its own
+    QVERIFY2(t.elapsed() < 15000, qPrintable(QString::number(t.elapsed())));
+    // The junk never holds a line end, so it can't pass for a reply.
+    const QByteArray junk = b.bytes(200);
+    QVERIFY(!junk.contains('\r') && !junk.contains('\n'));
 }
 
 void TestWelderSim::commandLine()

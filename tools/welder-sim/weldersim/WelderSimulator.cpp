@@ -311,11 +311,12 @@ void WelderSimulator::run()
             }
             pumpOutput(now);
             // The link goes once the last reply has been taken by the
-            // program (or after a second at most).
+            // program (or after a second and a half at most).
             if (dropPending_ && output_.isEmpty()) {
                 if (dropSinceUs_ == 0)
                     dropSinceUs_ = now;
-                if (pty_.slaveInputWaiting() == 0 || now - dropSinceUs_ > 1'000'000) {
+                const qint64 since = now - dropSinceUs_;
+                if ((since > 300'000 && pty_.slaveInputWaiting() == 0) || since > 1'500'000) {
                     dropPending_ = false;
                     dropSinceUs_ = 0;
                     dropLink(now);

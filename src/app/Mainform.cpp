@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "dialogs/DeviceList.h"
+#include "dialogs/FindReplace.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
@@ -203,6 +204,8 @@ void TMForm::buildMenus()
     connect(Cut1, &QAction::triggered, this, [this] { editAction(1); });
     connect(Kopiuj1, &QAction::triggered, this, [this] { editAction(2); });
     connect(Wklej1, &QAction::triggered, this, [this] { editAction(3); });
+    connect(Znajd1, &QAction::triggered, this, [this] { editAction(4); });
+    connect(Zastp1, &QAction::triggered, this, [this] { editAction(5); });
     connect(Konfigurujzgrzewark1, &QAction::triggered, this, &TMForm::SBPanelSerwisowyClick);
     connect(Opcje1, &QAction::triggered, this, &TMForm::Opcje1Click);
     connect(Raportzgrzewania1, &QAction::triggered, this, &TMForm::Raportzgrzewania1Click);
@@ -583,6 +586,17 @@ void TMForm::SBPanelSerwisowyClick()
 void TMForm::editAction(int which)
 {
     QWidget *w = QApplication::focusWidget();
+    if (which >= 4) {
+        if (!qobject_cast<QTextEdit *>(w) && !qobject_cast<QPlainTextEdit *>(w))
+            return;
+        auto *dialog = findChild<TFindReplace *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!dialog) {
+            dialog = new TFindReplace(this);
+            dialog->setWindowFlag(Qt::Window);
+        }
+        dialog->Open(w, which == 5);
+        return;
+    }
     if (auto *t = qobject_cast<QTextEdit *>(w)) {
         switch (which) {
         case 0:

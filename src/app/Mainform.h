@@ -205,7 +205,7 @@ private:
     void buildToolBars();
     void buildPages();
     void setPanelConnectionColor(const QColor &color);
-    void editAction(int which);
+    void editAction(int which); // 0 select all, 1 cut, 2 copy, 3 paste, 4 find, 5 replace
     bool formShown_ = false;
 };
 

@@ -102,6 +102,7 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent)
     connect(TimerStatusPolaczenia, &QTimer::timeout, this, &TMForm::TimerStatusPolaczeniaTimer);
     TimerStatusPolaczenia->start();
 
+    CreateWeldDetailsPanel();
     FormCreate();
 }
 

@@ -8,6 +8,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -24,6 +26,7 @@ class QToolBar;
 class QToolButton;
 class StringGrid;
 class TSettings;
+class TPanelZgrzewu;
 
 // "SolvarenkoX (wer.2.2) ": the window title; other parts append a file name.
 QString WindowTitleText();
@@ -160,6 +163,33 @@ public:
     // Binds the search and download commands to their menu items and buttons.
     void ConnectWelderCommands();
     // ---- end of weld table, search and download ----
+
+    // ---- Weld details panel and filters (records/WeldDetailsPanel.cpp) ----
+    // The pages of the details panel, inside PanelZgrzewu.
+    TPanelZgrzewu *DetailsPanel = nullptr;
+    // For each row of StringGridFiltr the row of Grid it was copied from (0 for
+    // the header row and for the empty row of a copy where nothing passed), so
+    // that changes made in the filtered table can be written through to Grid.
+    std::vector<int> FilteredSourceRows;
+    // Creates the details panel below the grids and binds its events.
+    void CreateWeldDetailsPanel();
+    // Select-cell handler of Grid and StringGridFiltr: fills the details panel
+    // from row `row` of the shown grid.
+    void GridSelectCell(int column, int row);
+    // Applies the filters: StringGridFiltr gets the passing rows of Grid and is
+    // shown in its place.
+    void ComboOperatorChange();
+    // Lets the user choose the date range (FormCalendar), then applies the filters.
+    void SBTimePeriodClick();
+    // Adds the values of row `row` of Grid to the four filter lists, in the
+    // forms the filters compare (the location as LocationDisplayText).
+    void AddRowToFilterLists(int row);
+    // Unticks the six filter boxes and empties the four lists.
+    void ResetFilters();
+    static QString LocationDisplayText(const QString &location);
+    // The code of an error text of an XLS table; nothing when it has none.
+    static std::optional<int> ErrorTextToCode(const QString &text);
+    // ---- end of weld details panel and filters ----
 
     // Status panel texts (QStatusBar has no panels of its own).
     void setStatusText(int panel, const QString &text);

@@ -1,0 +1,238 @@
+#include "records/PanelZgrzewu.h"
+
+#include "ui_PanelZgrzewu.h"
+
+#include <QPainter>
+#include <QPalette>
+
+namespace {
+
+void setRed(QWidget *w, bool red)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, red ? QColor(Qt::red) : QColor(Qt::black));
+    pal.setColor(QPalette::Text, red ? QColor(Qt::red) : QColor(Qt::black));
+    w->setPalette(pal);
+}
+
+QPixmap whitePixmap(int w, int h)
+{
+    QPixmap pix(w, h);
+    pix.fill(Qt::white);
+    return pix;
+}
+
+const char *const FittingPictures[] = {"fitting_elbow",   "fitting_coupler", "fitting_tapping_tee",
+                                       "fitting_reducer", "fitting_saddle",  "fitting_tee",
+                                       "fitting_endcap"};
+const char *const SettingPictures[] = {"setting_manual", "setting_automatic"};
+
+QPixmap picture(const char *name)
+{
+    return QPixmap(QStringLiteral(":/details/images/%1.png").arg(QLatin1String(name)));
+}
+
+} // namespace
+
+// The pictures live in a static library: register them before first use.
+static void initPictures()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(WeldDetailsImages);
+        return true;
+    }();
+    (void)done;
+}
+
+void addUniqueItem(QComboBox *combo, const QString &text)
+{
+    if (combo && combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+        combo->addItem(text);
+}
+
+TPanelZgrzewu::TPanelZgrzewu(QWidget *parent) : QWidget(parent), ui_(new Ui::PanelZgrzewu)
+{
+    initPictures();
+    ui_->setupUi(this);
+    ui_->ButtonKsztaltka->setAutoFillBackground(true);
+    ui_->ButtonSkaner->setAutoFillBackground(true);
+    ClearFittingImage();
+    ClearScannerImage();
+    ui_->FiltrujDaneButton->hide();
+
+    for (QComboBox *combo : {ui_->ComboOperator, ui_->ComboLokalizacja, ui_->ComboNrRef,
+                             ui_->ComboKodBledu})
+        connect(combo, &QComboBox::activated, this, &TPanelZgrzewu::filtersChanged);
+    // "Operator", "Lokalizacja" and "Nr referencyjny" take effect at the next
+    // choice in a list or click on one of these three.
+    for (QAbstractButton *box : {static_cast<QAbstractButton *>(ui_->CheckBoxFiltrOd),
+                                 static_cast<QAbstractButton *>(ui_->CheckBoxFiltrDo),
+                                 static_cast<QAbstractButton *>(ui_->CheckBoxFiltrKodBledu)})
+        connect(box, &QAbstractButton::clicked, this, &TPanelZgrzewu::filtersChanged);
+    connect(ui_->SBTimePeriod, &QToolButton::clicked, this, &TPanelZgrzewu::timePeriodRequested);
+}
+
+TPanelZgrzewu::~TPanelZgrzewu() = default;
+
+QPixmap TPanelZgrzewu::fittingPicture(int index)
+{
+    if (index < 0 || index >= int(std::size(FittingPictures)))
+        return {};
+    return picture(FittingPictures[index]);
+}
+
+QPixmap TPanelZgrzewu::settingPicture(int index)
+{
+    if (index < 0 || index >= int(std::size(SettingPictures)))
+        return {};
+    return picture(SettingPictures[index]);
+}
+
+void TPanelZgrzewu::ClearFittingImage()
+{
+    ui_->ButtonKsztaltka->setPixmap(whitePixmap(121, 100));
+}
+
+void TPanelZgrzewu::ClearScannerImage()
+{
+    ui_->ButtonSkaner->setPixmap(whitePixmap(100, 100));
+}
+
+void TPanelZgrzewu::showView(const WeldDetails::View &v)
+{
+    Ui::PanelZgrzewu &u = *ui_;
+    u.Edit1->setText(v.weldNumber);
+    u.L1->setText(v.date);
+    u.L2->setText(v.time);
+    u.E1->setText(v.operatorName);
+    u.E2->setText(v.location);
+    u.E3->setText(v.reference);
+    u.L4->setText(v.fittingMaker);
+
+    ClearFittingImage();
+    u.L5->setText(v.fittingName);
+    if (v.fittingPicture >= 0)
+        u.ButtonKsztaltka->setPixmap(fittingPicture(v.fittingPicture));
+
+    u.L6->setText(v.diameter1);
+    u.L7->setText(v.diameter2);
+    u.L8->setText(v.voltageSet);
+    u.L11->setText(v.voltageAverage);
+    u.L9->setText(v.weldTimeSet);
+    u.L12->setText(v.weldTimeDone);
+    setRed(u.L12, v.weldTimeRed);
+    u.L10->setText(v.coolTimeSet);
+    u.L13->setText(v.coolTimeDone);
+    setRed(u.L13, v.coolTimeRed);
+    u.L14->setText(v.ambientTemperature);
+    u.L15->setText(v.resistance);
+    u.L16->setText(v.errorText);
+    setRed(u.L16, v.errorRed);
+
+    if (v.supply) {
+        u.U1->setText(v.supply->voltageMin);
+        u.U2->setText(v.supply->voltageMax);
+        u.U3->setText(v.supply->voltageAverage);
+        u.F1->setText(v.supply->freqMin);
+        u.F2->setText(v.supply->freqMax);
+        u.F3->setText(v.supply->freqAverage);
+    }
+    u.US->setText(v.weldVoltageAverage);
+    u.Imin->setText(v.currentMinLabel);
+    u.Imax->setText(v.currentMaxLabel);
+
+    u.ComboStatus->clear();
+    u.ComboStatus->addItems(v.statusItems);
+    u.ComboStatus->setCurrentIndex(v.statusSelected);
+    u.ComboStatus->setEditText(v.statusText);
+    if (v.statusRed)
+        setRed(u.LStatus, *v.statusRed);
+
+    if (v.codes) {
+        u.EKKresk->setText(v.codes->barcode);
+        u.Tr1->setText(v.codes->traceability[0]);
+        u.Tr2->setText(v.codes->traceability[1]);
+        u.Tr3->setText(v.codes->traceability[2]);
+        u.Tr4->setText(v.codes->traceability[3]);
+    }
+
+    u.LNapZgrz->setText(v.series[0]);
+    u.LPradZgrz->setText(v.series[1]);
+    u.LNapSieci->setText(v.series[2]);
+    u.LCzestotlSieci->setText(v.series[3]);
+
+    ClearScannerImage();
+    u.ButtonSkaner->setPixmap(settingPicture(v.settingPicture));
+    u.LDopuszczalnyPradZgrzewania->setText(v.currentRange);
+    u.LRezystancja->setText(v.resistanceRange);
+    setRed(u.Imin, v.currentMinRed);
+}
+
+Filters::Criteria TPanelZgrzewu::filterCriteria(const QString &dataKind) const
+{
+    const Ui::PanelZgrzewu &u = *ui_;
+    Filters::Criteria c;
+    c.mask = Filters::buildMask(u.CheckBoxFiltrOperator->isChecked(),
+                                u.CheckBoxFiltrLokalizacja->isChecked(),
+                                u.CheckBoxNrReferencyjny->isChecked(),
+                                u.CheckBoxFiltrKodBledu->isChecked(), u.CheckBoxFiltrOd->isChecked(),
+                                u.CheckBoxFiltrDo->isChecked());
+    c.operatorName = u.ComboOperator->currentText();
+    c.location = u.ComboLokalizacja->currentText();
+    c.reference = u.ComboNrRef->currentText();
+    c.errorCode = u.ComboKodBledu->currentText();
+    c.fromDate = u.LOd->text();
+    c.toDate = u.LDo->text();
+    c.dataKind = dataKind;
+    return c;
+}
+
+void TPanelZgrzewu::setDateRange(const QString &from, const QString &to)
+{
+    ui_->LOd->setText(from);
+    ui_->LDo->setText(to);
+}
+
+QComboBox *TPanelZgrzewu::comboOperator() const
+{
+    return ui_->ComboOperator;
+}
+
+QComboBox *TPanelZgrzewu::comboLocation() const
+{
+    return ui_->ComboLokalizacja;
+}
+
+QComboBox *TPanelZgrzewu::comboReference() const
+{
+    return ui_->ComboNrRef;
+}
+
+QComboBox *TPanelZgrzewu::comboErrorCode() const
+{
+    return ui_->ComboKodBledu;
+}
+
+void TPanelZgrzewu::addToFilterLists(const QString &operatorName, const QString &locationDisplay,
+                                     const QString &reference, const QString &errorCode)
+{
+    addUniqueItem(ui_->ComboOperator, operatorName);
+    addUniqueItem(ui_->ComboLokalizacja, locationDisplay);
+    addUniqueItem(ui_->ComboNrRef, reference);
+    addUniqueItem(ui_->ComboKodBledu, errorCode);
+}
+
+void TPanelZgrzewu::clearFilterLists()
+{
+    for (QComboBox *combo : {ui_->ComboKodBledu, ui_->ComboOperator, ui_->ComboLokalizacja,
+                             ui_->ComboNrRef})
+        combo->clear();
+}
+
+void TPanelZgrzewu::untickFilters()
+{
+    for (QCheckBox *box : {ui_->CheckBoxFiltrKodBledu, ui_->CheckBoxFiltrOperator,
+                           ui_->CheckBoxFiltrLokalizacja, ui_->CheckBoxNrReferencyjny,
+                           ui_->CheckBoxFiltrOd, ui_->CheckBoxFiltrDo})
+        box->setChecked(false);
+}

@@ -1,0 +1,135 @@
+// The main window's side of the weld details panel and the filters.
+
+#include "app/Mainform.h"
+#include "dialogs/Kalendarz.h"
+#include "records/Filters.h"
+#include "records/PanelZgrzewu.h"
+#include "records/StringGrid.h"
+#include "records/WeldDetails.h"
+#include "records/WeldTable.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+void TMForm::CreateWeldDetailsPanel()
+{
+    DetailsPanel = new TPanelZgrzewu;
+    if (PanelZgrzewu) {
+        // A place was left for the panel: fill it.
+        DetailsPanel->setObjectName(QStringLiteral("PanelZgrzewuPages"));
+        QLayout *layout = PanelZgrzewu->layout();
+        if (!layout) {
+            layout = new QVBoxLayout(PanelZgrzewu);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        layout->addWidget(DetailsPanel);
+    } else {
+        PanelZgrzewu = DetailsPanel;
+        QWidget *page = Grid->parentWidget();
+        if (auto *box = qobject_cast<QBoxLayout *>(page ? page->layout() : nullptr))
+            box->insertWidget(box->indexOf(StringGridFiltr) + 1, DetailsPanel);
+        else
+            DetailsPanel->setParent(page);
+        PanelZgrzewu->hide(); // shown by the loaders once a table is there
+    }
+
+    for (StringGrid *grid : {Grid, StringGridFiltr})
+        connect(grid, &StringGrid::cellSelected, this,
+                [this](int column, int row) { GridSelectCell(column, row); });
+    connect(DetailsPanel, &TPanelZgrzewu::filtersChanged, this, [this] { ComboOperatorChange(); });
+    connect(DetailsPanel, &TPanelZgrzewu::timePeriodRequested, this,
+            [this] { SBTimePeriodClick(); });
+}
+
+void TMForm::GridSelectCell(int column, int row)
+{
+    SelectedColumn = column;
+    SelectedRow = row;
+    StringGrid *shown = ShownGrid();
+    if (!shown || !DetailsPanel)
+        return;
+
+    setStatusText(2, WeldDetails::cellPositionText(column, row, UiLanguage));
+    const WeldDetails::View view =
+        WeldDetails::computeView(shown->cellsData(), row, DataKind, UiLanguage);
+    DetailsPanel->showView(view);
+    if (Memo1)
+        for (const QString &line : view.diagnostics)
+            Memo1->appendPlainText(line);
+
+    // The service panel's weld-number edit, wherever that window is.
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *edit = top->findChild<QLineEdit *>(QStringLiteral("ModyfZgrzew"))) {
+            edit->setText(view.serviceWeldNumber);
+            break;
+        }
+    }
+
+    // No position text is accepted yet, so the map shows no position.
+    WeldLatitude.clear();
+    WeldLongitude.clear();
+}
+
+void TMForm::ComboOperatorChange()
+{
+    if (!DetailsPanel || (Grid->isHidden() && StringGridFiltr->isHidden()))
+        return;
+    const Filters::Criteria criteria = DetailsPanel->filterCriteria(DataKind);
+    const bool filtered = Filters::applyFilter(Grid->cellsData(), criteria,
+                                               StringGridFiltr->cellsData(), FilteredSourceRows);
+    if (!filtered) {
+        StringGridFiltr->refresh();
+        return;
+    }
+    WeldTable::writeHeaderRow(StringGridFiltr->cellsData(), DataKind, UiLanguage);
+    StringGridFiltr->refresh();
+    WeldTable::applyColumnMaxWidths(StringGridFiltr);
+    Grid->hide();
+    StringGridFiltr->show();
+    SetGridHeaders();
+}
+
+void TMForm::SBTimePeriodClick()
+{
+    if (!FormCalendar)
+        FormCalendar = new TFormCalendar(this);
+    FormCalendar->exec();
+    if (FormCalendar->Tag != 1 || !DetailsPanel)
+        return;
+    DetailsPanel->setDateRange(FormCalendar->startDateText(), FormCalendar->endDateText());
+    ComboOperatorChange();
+}
+
+void TMForm::AddRowToFilterLists(int row)
+{
+    if (!DetailsPanel)
+        return;
+    const GridData &grid = Grid->cellsData();
+    namespace Dat = WeldTable::Dat;
+    DetailsPanel->addToFilterLists(grid.cell(Dat::Operator, row),
+                                   Filters::LocationDisplayText(grid.cell(Dat::Location, row)),
+                                   grid.cell(Dat::Reference, row),
+                                   grid.cell(WeldTable::errorCodeColumn(DataKind), row));
+}
+
+void TMForm::ResetFilters()
+{
+    if (!DetailsPanel)
+        return;
+    DetailsPanel->untickFilters();
+    DetailsPanel->clearFilterLists();
+}
+
+QString TMForm::LocationDisplayText(const QString &location)
+{
+    return Filters::LocationDisplayText(location);
+}
+
+std::optional<int> TMForm::ErrorTextToCode(const QString &text)
+{
+    return WeldDetails::ErrorTextToCode(text);
+}

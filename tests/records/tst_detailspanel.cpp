@@ -1,0 +1,201 @@
+#include "ScriptedPrompts.h"
+#include "app/Mainform.h"
+#include "dialogs/Kalendarz.h"
+#include "records/PanelZgrzewu.h"
+#include "records/StringGrid.h"
+#include "records/WeldTable.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString Coupler = QStringLiteral("950000001108991503090239");
+
+// A DAT table of three welds in the main window's Grid.
+void loadTable(TMForm &form)
+{
+    form.ResetWeldTable(QStringLiteral("DAT"));
+    GridData &g = form.Grid->cellsData();
+    g.setRowCount(4);
+    const char *dates[] = {"05-03-2019", "31-03-2019", "01-04-2019"};
+    const char *ops[] = {"Jan", "Ewa", "Jan"};
+    for (int r = 1; r <= 3; ++r) {
+        g.setCell(0, r, QString::number(r));
+        g.setCell(1, r, QString::fromLatin1(dates[r - 1]));
+        g.setCell(3, r, QString::fromLatin1(ops[r - 1]));
+        g.setCell(4, r, QStringLiteral("01 Budowa"));
+        g.setCell(6, r, QStringLiteral("A"));
+        g.setCell(8, r, QStringLiteral("95"));
+        g.setCell(14, r, QStringLiteral("12"));
+        g.setCell(22, r, r == 2 ? QStringLiteral("16") : QStringLiteral("0"));
+        g.setCell(23, r, QStringLiteral("5"));
+        g.setCell(24, r, Coupler);
+        form.AddRowToFilterLists(r);
+    }
+    form.Grid->refresh();
+    form.PanelZgrzewu->show();
+}
+
+// The panel's controls by name, as the screen texts reach them.
+struct Panel {
+    TMForm &form;
+    template <class T> T *get(const char *name) const
+    {
+        T *w = form.findChild<T *>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    QLabel *label(const char *n) const { return get<QLabel>(n); }
+    QLineEdit *edit(const char *n) const { return get<QLineEdit>(n); }
+    QComboBox *combo(const char *n) const { return get<QComboBox>(n); }
+    QCheckBox *check(const char *n) const { return get<QCheckBox>(n); }
+};
+
+bool isRed(QWidget *w)
+{
+    return w->palette().color(QPalette::WindowText) == QColor(Qt::red);
+}
+
+} // namespace
+
+class TestDetailsPanel : public QObject {
+    Q_OBJECT
+private slots:
+    void selectingACellFillsThePanel()
+    {
+        TMForm form;
+        loadTable(form);
+        const Panel ui{form};
+        form.Grid->selectCell(3, 2);
+        QCOMPARE(form.SelectedColumn, 3);
+        QCOMPARE(form.SelectedRow, 2);
+        QCOMPARE(form.statusText(2), QStringLiteral("Kolumna: 3  Wiersz: 2"));
+        QCOMPARE(ui.edit("Edit1")->text(), QStringLiteral("2"));
+        QCOMPARE(ui.edit("E1")->text(), QStringLiteral("Ewa"));
+        QCOMPARE(ui.label("L5")->text(), QStringLiteral("Mufa"));
+        QCOMPARE(ui.label("L16")->text(), QStringLiteral("16.Zgrzewarka przegrzana"));
+        QVERIFY(isRed(ui.label("L16")));
+        QCOMPARE(ui.combo("ComboStatus")->count(), 2);
+        QCOMPARE(ui.combo("ComboStatus")->currentText(), QStringLiteral("Błąd!"));
+        QVERIFY(isRed(ui.label("LStatus")));
+        QCOMPARE(ui.label("LDopuszczalnyPradZgrzewania")->text(),
+                 QStringLiteral("23.94 < 26.33 < 29.26"));
+        QCOMPARE(ui.label("LRezystancja")->text(),
+                 QStringLiteral(" Rmin=1.35 Rnom=1.50 Rmax=1.65 R[%]=10"));
+        QVERIFY(isRed(ui.label("Imin")));
+        QVERIFY(!ui.label("ButtonSkaner")->pixmap().isNull());
+        QCOMPARE(form.Memo1->toPlainText().split(QLatin1Char('\n')).size(), 6);
+
+        form.UiLanguage = 1;
+        form.Grid->selectCell(0, 1);
+        QCOMPARE(form.statusText(2), QStringLiteral("Column: 0  Row: 1"));
+        QCOMPARE(ui.label("L16")->text(), QStringLiteral("Welding correct  "));
+        QVERIFY(!isRed(ui.label("L16")));
+        QCOMPARE(ui.label("L5")->text(), QStringLiteral("Coupler"));
+    }
+
+    void hiddenTablesChangeOnlyTheSelection()
+    {
+        TMForm form;
+        loadTable(form);
+        form.Grid->selectCell(0, 1);
+        form.Grid->hide();
+        form.GridSelectCell(5, 3);
+        QCOMPARE(form.SelectedRow, 3);
+        QCOMPARE(Panel{form}.edit("Edit1")->text(), QStringLiteral("1"));
+        QCOMPARE(form.statusText(2), QStringLiteral("Kolumna: 0  Wiersz: 1"));
+    }
+
+    void filterShowsTheCopyWithItsSourceRows()
+    {
+        TMForm form;
+        loadTable(form);
+        const Panel ui{form};
+        QCOMPARE(ui.combo("ComboLokalizacja")->itemText(0), QStringLiteral("Budowa"));
+        QCOMPARE(ui.combo("ComboOperator")->count(), 2);
+
+        ui.check("CheckBoxFiltrOperator")
+            ->setChecked(true); // no effect until a list or box is used
+        QVERIFY(form.StringGridFiltr->isHidden());
+        ui.combo("ComboOperator")->setCurrentIndex(0);
+        emit ui.combo("ComboOperator")->activated(0);
+        QVERIFY(form.Grid->isHidden());
+        QVERIFY(!form.StringGridFiltr->isHidden());
+        QCOMPARE(form.StringGridFiltr->rowCount(), 3);
+        QCOMPARE(form.StringGridFiltr->cell(0, 2), QStringLiteral("3"));
+        QCOMPARE(form.FilteredSourceRows, (std::vector<int>{0, 1, 3}));
+        QCOMPARE(form.StringGridFiltr->cell(3, 0), QStringLiteral("Operator"));
+
+        // Selecting in the copy reads the copy's row.
+        form.StringGridFiltr->selectCell(0, 2);
+        QCOMPARE(ui.edit("Edit1")->text(), QStringLiteral("3"));
+
+        ui.check("CheckBoxFiltrLokalizacja")->setChecked(true);
+        ui.combo("ComboLokalizacja")->setCurrentIndex(0);
+        ui.check("CheckBoxFiltrKodBledu")->click();
+        ui.combo("ComboKodBledu")->setCurrentText(QStringLiteral("0"));
+        emit ui.combo("ComboKodBledu")->activated(0);
+        QCOMPARE(form.FilteredSourceRows, (std::vector<int>{0, 1, 3}));
+        ui.combo("ComboOperator")->setCurrentText(QStringLiteral("Nobody"));
+        emit ui.combo("ComboOperator")->activated(0);
+        QCOMPARE(form.StringGridFiltr->rowCount(), 2);
+        QVERIFY(form.StringGridFiltr->cell(0, 1).isEmpty());
+    }
+
+    void dateRangeFromTheDialog()
+    {
+        TMForm form;
+        loadTable(form);
+        const Panel ui{form};
+        FormCalendar = new TFormCalendar(&form);
+        FormCalendar->CCalendar1->setSelectedDate(QDate(2019, 3, 1));
+        FormCalendar->CCalendar2->setSelectedDate(QDate(2019, 3, 31));
+        ui.check("CheckBoxFiltrOd")->setChecked(true);
+        ui.check("CheckBoxFiltrDo")->setChecked(true);
+
+        // Closing the dialog applies nothing.
+        QTimer::singleShot(0, FormCalendar, &QWidget::close);
+        form.SBTimePeriodClick();
+        QCOMPARE(ui.label("LOd")->text(), QStringLiteral("00-00-0000"));
+        QVERIFY(form.StringGridFiltr->isHidden());
+
+        QTimer::singleShot(0, FormCalendar->SBAkceptuj, &QPushButton::click);
+        ui.get<QToolButton>("SBTimePeriod")->click();
+        QCOMPARE(ui.label("LOd")->text(), QStringLiteral("01-03-2019"));
+        QCOMPARE(ui.label("LDo")->text(), QStringLiteral("31-03-2019"));
+        QVERIFY(!form.StringGridFiltr->isHidden());
+        QCOMPARE(form.FilteredSourceRows, (std::vector<int>{0, 1, 2}));
+        delete FormCalendar;
+        FormCalendar = nullptr;
+    }
+
+    void resetFilters()
+    {
+        TMForm form;
+        loadTable(form);
+        const Panel ui{form};
+        ui.check("CheckBoxFiltrOperator")->setChecked(true);
+        ui.check("CheckBoxFiltrDo")->setChecked(true);
+        form.ResetFilters();
+        QVERIFY(!ui.check("CheckBoxFiltrOperator")->isChecked());
+        QVERIFY(!ui.check("CheckBoxFiltrDo")->isChecked());
+        QCOMPARE(ui.combo("ComboOperator")->count(), 0);
+        loadTable(form);
+        form.ResetWeldTable(QStringLiteral("DAT")); // the table reset empties the lists too
+        QCOMPARE(ui.combo("ComboNrRef")->count(), 0);
+        QCOMPARE(ui.combo("ComboKodBledu")->count(), 0);
+    }
+};
+
+QTEST_MAIN(TestDetailsPanel)
+#include "tst_detailspanel.moc"

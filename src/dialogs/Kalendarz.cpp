@@ -2,6 +2,7 @@
 
 #include "app/Mainform.h"
 #include "platform/Prompts.h"
+#include "texts/Tekstyekranowe.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -18,22 +19,7 @@ TFormCalendar *FormCalendar = nullptr;
 
 namespace {
 
-struct Pair {
-    const char *pl, *en;
-};
-const Pair TxtStartDate = {"Data początkowa (dd-mm-rrrr)", "Form date (dd-mm-yyyy)"};
-const Pair TxtEndDate = {"Data końcowa (dd-mm-rrrr)", "To date (dd-mm-yyyy)"};
-const Pair TxtMonth = {"Miesiąc:", "Month:"};
-const Pair TxtYear = {"Rok:", "Year:"};
-const Pair TxtAccept = {"Akceptuj", "Accept"};
-const Pair TxtCancel = {"Anuluj", "Cancel"};
-const Pair TxtTitle = {"Filtrowanie danych w/g zakresu dat", "Data filtering by time period"};
-const Pair TxtInvalidDate = {"Niepoprawna data!", "Invalid date!"};
-
-QString tr2(const Pair &p, int language)
-{
-    return QString::fromUtf8(language == 0 ? p.pl : p.en);
-}
+const TextPair TxtInvalidDate = {u"Niepoprawna data!", u"Invalid date!"};
 
 } // namespace
 
@@ -138,7 +124,7 @@ TFormCalendar::TFormCalendar(QWidget *parent) : QDialog(parent)
 
 int TFormCalendar::language() const
 {
-    return MForm ? MForm->UiLanguage : 0;
+    return currentUiLanguage();
 }
 
 QString TFormCalendar::dateText(const QDate &date)
@@ -169,21 +155,13 @@ void TFormCalendar::showEvent(QShowEvent *event)
 void TFormCalendar::FormShow()
 {
     const int lang = language();
-    GBStartDate->setTitle(tr2(TxtStartDate, lang));
-    LMonthStart->setText(tr2(TxtMonth, lang));
-    LYearStart->setText(tr2(TxtYear, lang));
-    GBEndDate->setTitle(tr2(TxtEndDate, lang));
-    LMonthEnd->setText(tr2(TxtMonth, lang));
-    LYearEnd->setText(tr2(TxtYear, lang));
-    SBAkceptuj->setText(tr2(TxtAccept, lang));
-    SBAnuluj->setText(tr2(TxtCancel, lang));
-    setWindowTitle(tr2(TxtTitle, lang));
-    for (QComboBox *c : {CBMonthStart, CBYearStart, CBMonthEnd, CBYearEnd})
-        c->setAccessibleName(c->objectName().startsWith(QLatin1String("CBMonth"))
-                                 ? tr2(TxtMonth, lang)
-                                 : tr2(TxtYear, lang));
-    CCalendar1->setAccessibleName(tr2(TxtStartDate, lang));
-    CCalendar2->setAccessibleName(tr2(TxtEndDate, lang));
+    ApplyControlTexts(this, CalendarTexts, lang);
+    for (QComboBox *c : {CBMonthStart, CBMonthEnd})
+        c->setAccessibleName(LMonthStart->text());
+    for (QComboBox *c : {CBYearStart, CBYearEnd})
+        c->setAccessibleName(LYearStart->text());
+    CCalendar1->setAccessibleName(GBStartDate->title());
+    CCalendar2->setAccessibleName(GBEndDate->title());
 
     const QDate start = CCalendar1->selectedDate();
     const QDate end = CCalendar2->selectedDate();
@@ -228,7 +206,7 @@ void TFormCalendar::setCalendarDate(QCalendarWidget *calendar, int year, int mon
 {
     const QDate date(year, month, calendar->selectedDate().day());
     if (!date.isValid() || date < calendar->minimumDate() || date > calendar->maximumDate()) {
-        prompts().ask(this, Prompt::Kind::Information, tr2(TxtInvalidDate, language()),
+        prompts().ask(this, Prompt::Kind::Information, TxtInvalidDate.text(language()),
                       Prompt::Ok);
         return;
     }
@@ -248,7 +226,7 @@ void TFormCalendar::yearTyped(QComboBox *combo, QCalendarWidget *calendar)
     bool ok = false;
     const int year = combo->currentText().trimmed().toInt(&ok);
     if (!ok) {
-        prompts().ask(this, Prompt::Kind::Information, tr2(TxtInvalidDate, language()),
+        prompts().ask(this, Prompt::Kind::Information, TxtInvalidDate.text(language()),
                       Prompt::Ok);
         return;
     }

@@ -5,67 +5,65 @@
 #include "records/WeldTable.h"
 
 const std::array<std::optional<TextPair>, 23> WeldErrorTexts = {
-    TextPair{"Zgrzew prawidlowy", "Welding correct  "},
-    TextPair{"1.Brak ksztaltki", "1.No fitting    "},
-    TextPair{"2.Awaria zgrzewarki ", "2.Welder malfunction"},
-    TextPair{"3.Zgrzewanie przerwane  ", "3.Weld. stopped by user."},
-    TextPair{"4.Nap. zgrzew. za niskie", "4.Weld. voltage too low "},
-    TextPair{"5.Nap.zgrzew. za wysokie", "5.Weld. voltage too high"},
-    TextPair{"6.Za wysoki prad zgrzew.", "6.Weld.current too high."},
-    TextPair{"7.Przerwa zasilania.", "7.Power supply fail."},
-    TextPair{"8.Zwarcie elektrozlaczki", "8.Fitting turns shorted."},
-    TextPair{"9.Zwarcie przew.grzewcz.", "9.Output cables shorted."},
-    TextPair{"10.Nap.zasil.zbyt niskie", "10.Supply volt. too low."},
+    TextPair{u"Zgrzew prawidlowy", u"Welding correct  "},
+    TextPair{u"1.Brak ksztaltki", u"1.No fitting    "},
+    TextPair{u"2.Awaria zgrzewarki ", u"2.Welder malfunction"},
+    TextPair{u"3.Zgrzewanie przerwane  ", u"3.Weld. stopped by user."},
+    TextPair{u"4.Nap. zgrzew. za niskie", u"4.Weld. voltage too low "},
+    TextPair{u"5.Nap.zgrzew. za wysokie", u"5.Weld. voltage too high"},
+    TextPair{u"6.Za wysoki prad zgrzew.", u"6.Weld.current too high."},
+    TextPair{u"7.Przerwa zasilania.", u"7.Power supply fail."},
+    TextPair{u"8.Zwarcie elektrozlaczki", u"8.Fitting turns shorted."},
+    TextPair{u"9.Zwarcie przew.grzewcz.", u"9.Output cables shorted."},
+    TextPair{u"10.Nap.zasil.zbyt niskie", u"10.Supply volt. too low."},
     std::nullopt,
     std::nullopt,
     std::nullopt,
     std::nullopt,
     std::nullopt,
-    TextPair{"16.Zgrzewarka przegrzana", "16.Welder too hot.      "},
+    TextPair{u"16.Zgrzewarka przegrzana", u"16.Welder too hot.      "},
     std::nullopt,
     std::nullopt,
     std::nullopt,
     std::nullopt,
     std::nullopt,
-    TextPair{"22.Awaria zgrzewarki.   ", "22.Welder malfunction.  "},
+    TextPair{u"22.Awaria zgrzewarki.   ", u"22.Welder malfunction.  "},
 };
 
 const std::array<TextPair, 16> WelderStatusTexts = {{
-    {"Awaria czujnika temperatury otoczenia", "Ambient temperature sensor fault"},
-    {"Awaria czujnika temperatury wewnętrznej", "Transformer temperature sensor fault"},
-    {"Zbyt niskie napięcie zgrzewania", "Output voltage too low"},
-    {"Zbyt wysokie napięcie zgrzewania", "Output voltage too high"},
-    {"Zbyt wysoki prąd zgrzewania", "Output current too high"},
-    {"Zbyt niskie napięcie zasilania", "Supply voltage too low"},
-    {"Zbyt wysokie napięcie zasilania", "Supply voltage too high"},
-    {"Błąd pomiaru", "Voltage measurement fault"},
-    {"Zbyt niska częstotliwość nap. zasilania", "Supply frequency too low"},
-    {"Zbyt wysoka częstotliwość nap. zasilania", "Supply frequency too high"},
-    {"Błąd zapisu do pamięci wewnętrznej", "Internal memory write error"},
-    {"Zadziałał wyłącznik termiczny trafa", "Toroid thermal switch tripped"},
-    {"1 test kształtki:brak kształtki.", "Output test 1.No fitting."},
-    {"2 test obwodu:awaria triaka.", "Output test 2.Triac fault."},
-    {"2 test obwodu:brak kształtki.", "Output test 2.No fitting."},
-    {"Przerwa zasilania.", "Power supply interrupted."},
+    {u"Awaria czujnika temperatury otoczenia", u"Ambient temperature sensor fault"},
+    {u"Awaria czujnika temperatury wewnętrznej", u"Transformer temperature sensor fault"},
+    {u"Zbyt niskie napięcie zgrzewania", u"Output voltage too low"},
+    {u"Zbyt wysokie napięcie zgrzewania", u"Output voltage too high"},
+    {u"Zbyt wysoki prąd zgrzewania", u"Output current too high"},
+    {u"Zbyt niskie napięcie zasilania", u"Supply voltage too low"},
+    {u"Zbyt wysokie napięcie zasilania", u"Supply voltage too high"},
+    {u"Błąd pomiaru", u"Voltage measurement fault"},
+    {u"Zbyt niska częstotliwość nap. zasilania", u"Supply frequency too low"},
+    {u"Zbyt wysoka częstotliwość nap. zasilania", u"Supply frequency too high"},
+    {u"Błąd zapisu do pamięci wewnętrznej", u"Internal memory write error"},
+    {u"Zadziałał wyłącznik termiczny trafa", u"Toroid thermal switch tripped"},
+    {u"1 test kształtki:brak kształtki.", u"Output test 1.No fitting."},
+    {u"2 test obwodu:awaria triaka.", u"Output test 2.Triac fault."},
+    {u"2 test obwodu:brak kształtki.", u"Output test 2.No fitting."},
+    {u"Przerwa zasilania.", u"Power supply interrupted."},
 }};
 
 const std::array<FittingType, 7> FittingTypeTable = {{
-    {95, {"MUFA", "Coupler"}, {"Mufa", "Coupler"}, 1},
-    {92, {"SIODLO", "Saddle"}, {"Siodło", "Saddle"}, 4},
-    {97, {"TROJNIK", "Tee"}, {"Trójnik", "Tee"}, 5},
-    {94, {"TROJNIK GWINTOWANY", "Tapping Tee"}, {"Trójn. z nawiert", "Tapping Tee"}, 2},
-    {96, {"ZASLEPKA", "Socket"}, {"Zaślepka", "Socket"}, 6},
-    {93, {"REDUKCJA", "Reducer"}, {"Redukcja", "Reducer"}, 3},
-    {98, {"KOLANO", "Elbow"}, {"Kolano", "Elbow"}, 0},
+    {95, {u"MUFA", u"Coupler"}, {u"Mufa", u"Coupler"}, 1},
+    {92, {u"SIODLO", u"Saddle"}, {u"Siodło", u"Saddle"}, 4},
+    {97, {u"TROJNIK", u"Tee"}, {u"Trójnik", u"Tee"}, 5},
+    {94, {u"TROJNIK GWINTOWANY", u"Tapping Tee"}, {u"Trójn. z nawiert", u"Tapping Tee"}, 2},
+    {96, {u"ZASLEPKA", u"Socket"}, {u"Zaślepka", u"Socket"}, 6},
+    {93, {u"REDUKCJA", u"Reducer"}, {u"Redukcja", u"Reducer"}, 3},
+    {98, {u"KOLANO", u"Elbow"}, {u"Kolano", u"Elbow"}, 0},
 }};
 
-const TextPair AutomaticSettingNames = {"Automatyczna", "Automatic"};
+const TextPair AutomaticSettingNames = {u"Automatyczna", u"Automatic"};
 
 namespace WeldDetails {
 
 namespace {
-
-const TextPair ErrorWord = {"Błąd!", "Error!"};
 
 std::optional<int> toInt(const QString &text)
 {
@@ -85,11 +83,6 @@ std::optional<double> toNumber(QString text)
 
 } // namespace
 
-QString text(const TextPair &pair, int language)
-{
-    return QString::fromUtf8(pair[language == 0 ? 0 : 1]);
-}
-
 std::optional<QString> errorText(int code, int language)
 {
     if (code < 0 || code >= static_cast<int>(WeldErrorTexts.size()))
@@ -97,7 +90,7 @@ std::optional<QString> errorText(int code, int language)
     const auto &pair = WeldErrorTexts[static_cast<size_t>(code)];
     if (!pair)
         return std::nullopt;
-    return text(*pair, language);
+    return pair->text(language);
 }
 
 std::optional<int> ErrorTextToCode(const QString &text)
@@ -124,15 +117,15 @@ QStringList statusTexts(unsigned mask, int language)
     QStringList out;
     for (int bit = 0; bit < 16; ++bit)
         if (mask & (1u << bit))
-            out << text(WelderStatusTexts[static_cast<size_t>(bit)], language);
+            out << WelderStatusTexts[static_cast<size_t>(bit)].text(language);
     return out;
 }
 
 const FittingType *findFittingType(const QString &cell, int language)
 {
     for (const FittingType &type : FittingTypeTable) {
-        if (cell == QString::number(type.code) || cell == text(type.upperName, 0)
-            || cell == text(type.upperName, language))
+        if (cell == QString::number(type.code) || cell == type.upperName.text(0)
+            || cell == type.upperName.text(language))
             return &type;
     }
     return nullptr;
@@ -140,8 +133,8 @@ const FittingType *findFittingType(const QString &cell, int language)
 
 bool isAutomaticSetting(const QString &cell, int language)
 {
-    return cell == QLatin1String("A") || cell == text(AutomaticSettingNames, 0)
-        || cell == text(AutomaticSettingNames, language);
+    return cell == QLatin1String("A") || cell == AutomaticSettingNames.text(0)
+        || cell == AutomaticSettingNames.text(language);
 }
 
 QString cellPositionText(int column, int row, int language)
@@ -179,7 +172,7 @@ View computeView(const GridData &grid, int row, const QString &dataKind, int lan
     v.fittingMaker = raw(Dat::FittingMaker).trimmed();
 
     if (const FittingType *type = findFittingType(raw(Dat::FittingType), language)) {
-        v.fittingName = text(type->displayName, language);
+        v.fittingName = type->displayName.text(language);
         v.fittingPicture = type->picture;
     }
 
@@ -221,7 +214,7 @@ View computeView(const GridData &grid, int row, const QString &dataKind, int lan
                     v.statusText = QStringLiteral("OK");
                 } else {
                     v.statusSelected = 0;
-                    v.statusText = text(ErrorWord, language);
+                    v.statusText = TxtError.text(language);
                 }
             } else {
                 v.statusText = QStringLiteral("???");

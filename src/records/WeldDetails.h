@@ -4,15 +4,14 @@
 // reports and printing: weld error texts, welder status bits, fitting types
 // and the names of the automatic setting.
 
+#include "texts/Tekstyekranowe.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <optional>
 
 class GridData;
-
-// One [Polish, English] text pair; UTF-8, read through text().
-using TextPair = std::array<const char *, 2>;
 
 // Error texts by error code 0..22; codes without a text have null entries.
 extern const std::array<std::optional<TextPair>, 23> WeldErrorTexts;
@@ -33,9 +32,6 @@ extern const std::array<FittingType, 7> FittingTypeTable;
 extern const TextPair AutomaticSettingNames;
 
 namespace WeldDetails {
-
-// The pair's text in `language` (0 Polish, anything else English).
-QString text(const TextPair &pair, int language);
 
 // The error text of `code` in `language`, or nothing for a code without a text
 // (negative, 11..15, 17..21, 23 and above).

@@ -90,7 +90,7 @@ void TMForm::ComboOperatorChange()
     WeldTable::applyColumnMaxWidths(StringGridFiltr);
     Grid->hide();
     StringGridFiltr->show();
-    SetGridHeaders();
+    ApplyLanguageTexts();
 }
 
 void TMForm::SBTimePeriodClick()

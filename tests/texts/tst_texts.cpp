@@ -85,15 +85,11 @@ private slots:
     {
         TMForm form;
 
-        // Controls another part adds to the details panel later.
-        auto *details = new QTabWidget(form.PanelZgrzewu);
-        details->setObjectName(QStringLiteral("PageControl1"));
-        for (int i = 0; i < 4; ++i)
-            details->addTab(new QWidget, QString());
-        auto *label = new QLabel(details->widget(0));
-        label->setObjectName(QStringLiteral("LOperatorName"));
-        auto *check = new QCheckBox(form.PanelFiltry);
-        check->setObjectName(QStringLiteral("CheckBoxFiltrKodBledu"));
+        // Controls of the details panel and its filter page.
+        auto *details = form.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+        auto *label = form.findChild<QLabel *>(QStringLiteral("LOperatorName"));
+        auto *check = form.findChild<QCheckBox *>(QStringLiteral("CheckBoxFiltrKodBledu"));
+        QVERIFY(details && label && check);
         auto *popup = new QMenu(&form);
         popup->setObjectName(QStringLiteral("PopupMenu1"));
         popup->addAction(QString());

@@ -1,7 +1,11 @@
 #include "app/Application.h"
 #include "app/Mainform.h"
+#include "link/CommPort.h"
+#include "link/HidDevice.h"
+#include "link/ZwrotnicaPortuDanych.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
+#include "transfers/PobieranieDanych.h"
 
 #include <QScreen>
 
@@ -20,10 +24,12 @@ int main(int argc, char *argv[])
 
         // The windows, in this order; the first is the main window.
         mainWindow = std::make_unique<TMForm>();
+        mainWindow->WelderPortIsOpen = [] { return WelderPort.PortOpened(); };
 
         // AboutBox
 
         // HID_Device
+        auto hidDevice = std::make_unique<THID_Device>();
 
         // FormCalendar
 
@@ -38,6 +44,7 @@ int main(int argc, char *argv[])
         // Wyszukaj
 
         // ZwrotnicaPortuDanych
+        auto dataPortSwitch = std::make_unique<TZwrotnicaPortuDanych>();
 
         // FormOpcje
 
@@ -46,6 +53,7 @@ int main(int argc, char *argv[])
         // ReportView
 
         // FPobieranieDanych
+        auto progressWindow = std::make_unique<TFPobieranieDanych>();
 
         // CheckUpdate
 

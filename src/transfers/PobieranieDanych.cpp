@@ -2,6 +2,7 @@
 
 #include "app/Mainform.h"
 #include "platform/Clock.h"
+#include "texts/Tekstyekranowe.h"
 
 #include <QApplication>
 #include <QHideEvent>
@@ -20,16 +21,8 @@ namespace {
 const QColor kYellow(Qt::yellow);
 const QColor kRed(Qt::red);
 
-int uiLanguage()
-{
-    return MForm ? MForm->UiLanguage : 0;
-}
-
-QString welderNotRespondingText(int language)
-{
-    return language == 0 ? QStringLiteral("Zgrzewarka nie odpowiada!")
-                         : QStringLiteral("Welder is not responding!");
-}
+// The text of an opened window; the transfers replace it with their own.
+const TextPair TxtProgressOpened{u"Pobieranie danych...", u"Loading data..."};
 
 } // namespace
 
@@ -79,8 +72,7 @@ TFPobieranieDanych::~TFPobieranieDanych()
 
 QString TFPobieranieDanych::OpenedText(int language)
 {
-    return language == 0 ? QStringLiteral("Pobieranie danych...")
-                         : QStringLiteral("Loading data...");
+    return TxtProgressOpened.text(language);
 }
 
 int TFPobieranieDanych::CancelRequest() const
@@ -112,7 +104,7 @@ bool TFPobieranieDanych::IsRed() const
 
 void TFPobieranieDanych::FormShow()
 {
-    Panel1->setText(OpenedText(uiLanguage()));
+    Panel1->setText(uiText(TxtProgressOpened));
     setCancelRequest(0);
     // Centred on the screen.
     if (QScreen *s = screen())
@@ -147,7 +139,7 @@ void TFPobieranieDanych::SignalWelderNotResponding()
         raise();
     }
     setColour(kRed);
-    Panel1->setText(welderNotRespondingText(uiLanguage()));
+    Panel1->setText(uiText(TxtWelderNotResponding));
     repaint();
     QCoreApplication::processEvents();
     Clock::Sleep(NoReplyDisplayMs);

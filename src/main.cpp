@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/Mainform.h"
+#include "dialogs/Kalendarz.h"
 #include "link/CommPort.h"
 #include "link/HidDevice.h"
 #include "link/ZwrotnicaPortuDanych.h"
@@ -32,6 +33,7 @@ int main(int argc, char *argv[])
         auto hidDevice = std::make_unique<THID_Device>();
 
         // FormCalendar
+        FormCalendar = new TFormCalendar(mainWindow.get());
 
         // FormKeypad
 

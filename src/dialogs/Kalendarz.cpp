@@ -122,6 +122,12 @@ TFormCalendar::TFormCalendar(QWidget *parent) : QDialog(parent)
     FormShow();
 }
 
+TFormCalendar::~TFormCalendar()
+{
+    if (FormCalendar == this)
+        FormCalendar = nullptr;
+}
+
 int TFormCalendar::language() const
 {
     return currentUiLanguage();

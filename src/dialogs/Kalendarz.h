@@ -15,6 +15,7 @@ class TFormCalendar : public QDialog {
     Q_OBJECT
 public:
     explicit TFormCalendar(QWidget *parent = nullptr);
+    ~TFormCalendar() override;
 
     // The result: 1 accepted, 0 cancelled (also when the window is closed).
     int Tag = 0;

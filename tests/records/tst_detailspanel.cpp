@@ -176,7 +176,7 @@ private slots:
         QVERIFY(!form.StringGridFiltr->isHidden());
         QCOMPARE(form.FilteredSourceRows, (std::vector<int>{0, 1, 2}));
         delete FormCalendar;
-        FormCalendar = nullptr;
+        QVERIFY(!FormCalendar);
     }
 
     void resetFilters()

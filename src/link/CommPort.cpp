@@ -326,10 +326,12 @@ int TCommPort::Read(void *buffer, int count)
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             throw ECommError(ECommError::ReadFailed, quint32(errno));
-        if (n == 0 && got == 0) {
-            // End of file on a tty: the other end has hung up.
-            if (pollOne(fd_, POLLIN, 0) & POLLHUP)
-                throw ECommError(ECommError::ReadFailed, quint32(EIO));
+        // A hung-up terminal reads as end of file (and polls readable): the
+        // device is gone, nothing will come.
+        if (n == 0 && (pollOne(fd_, POLLIN, 0) & POLLHUP)) {
+            if (got > 0)
+                break;
+            throw ECommError(ECommError::ReadFailed, quint32(EIO));
         }
         const quint64 now = monotonicMs();
         quint64 until = totalDeadline;
@@ -368,7 +370,8 @@ int TCommPort::BytesAvailable()
         // A device that went away (cable pulled, the other end closed) reports
         // a hang-up; nothing will ever arrive on this descriptor again.
         const int r = pollOne(fd_, POLLIN, 0);
-        if (r > 0 && (r & (POLLHUP | POLLERR | POLLNVAL)) && !(r & POLLIN))
+        // (With nothing waiting, a readable hung-up terminal only holds its end.)
+        if (r > 0 && (r & (POLLHUP | POLLERR | POLLNVAL)))
             throw ECommError(ECommError::StatusFailed, quint32(EIO));
     }
     return waiting;
@@ -399,6 +402,6 @@ void TCommPort::WaitForInput(int ms)
         return;
     }
     const int r = pollOne(fd_, POLLIN, ms);
-    if (r > 0 && (r & (POLLHUP | POLLERR)) && !(r & POLLIN))
+    if (r > 0 && (r & (POLLHUP | POLLERR)))
         sleepMs(std::min(ms, 10)); // hung up: the next query reports it
 }

@@ -11,6 +11,8 @@
 #include "texts/Tekstyekranowe.h"
 #include "util/EventLog.h"
 
+#include "ui_Mainform.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,44 +48,116 @@ QString WindowTitleText()
 
 namespace {
 
-QAction *menuItem(QMenu *menu, const char *name)
+QToolButton *fileButton(QToolBar *bar, const char *name, QStyle::StandardPixmap icon)
 {
-    auto *a = menu->addAction(QString());
-    a->setObjectName(QLatin1String(name));
-    return a;
-}
-
-QMenu *topMenu(QMenuBar *bar, const char *name)
-{
-    auto *m = new QMenu(bar);
-    m->setObjectName(QLatin1String(name));
-    m->menuAction()->setObjectName(QLatin1String(name));
-    bar->addMenu(m);
-    return m;
-}
-
-QToolButton *button(QWidget *parent, const char *name, QStyle::StandardPixmap icon)
-{
-    auto *b = new QToolButton(parent);
+    auto *b = new QToolButton(bar);
     b->setObjectName(QLatin1String(name));
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(bar->style()->standardIcon(icon));
     b->setAutoRaise(true);
     b->setIconSize(QSize(24, 24));
+    bar->addWidget(b);
     return b;
 }
 
 } // namespace
 
-TMForm::TMForm(QWidget *parent) : QMainWindow(parent)
+TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMForm>())
 {
     MForm = this;
-    setObjectName(QStringLiteral("MForm"));
-    buildMenus();
-    buildToolBars();
-    buildPages();
+    ui->setupUi(this);
+    Grid = ui->Grid;
+    StringGridFiltr = ui->StringGridFiltr;
+    Pulpit = ui->Pulpit;
+    Editor = ui->Editor;
+    Memo1 = ui->Memo1;
+    StatusBar = ui->StatusBar;
+    PanelConnection = ui->PanelConnection;
+    ToolBarPobieranieDanych = ui->ToolBarPobieranieDanych;
+    ToolBarEdycjaPlikuTekstowego = ui->ToolBarEdycjaPlikuTekstowego;
+    MainPageControl = ui->MainPageControl;
+    TabSheet1 = ui->TabSheet1;
+    TabSheet2 = ui->TabSheet2;
+    TabTextPreview = ui->TabTextPreview;
+    TabSheet3 = ui->TabSheet3;
+    PanelZgrzewu = ui->PanelZgrzewu;
+    PanelFiltry = ui->PanelFiltry;
+    ProgressBar = ui->ProgressBar;
+    Plik1 = ui->Plik1;
+    Wyczyekran1 = ui->Wyczyekran1;
+    Otwrz1 = ui->Otwrz1;
+    Zapiszjako1 = ui->Zapiszjako1;
+    GenerujProtokZgrzewania = ui->GenerujProtokZgrzewania;
+    Eksportujdoplikutekstowegojakoraportpeny1 = ui->Eksportujdoplikutekstowegojakoraportpeny1;
+    Eksportujdoplikutekstowegojakoraportuproszczony1 =
+        ui->Eksportujdoplikutekstowegojakoraportuproszczony1;
+    Ustawieniadrukarki1 = ui->Ustawieniadrukarki1;
+    Drukuj1 = ui->Drukuj1;
+    Wyjcie1 = ui->Wyjcie1;
+    Edycja1 = ui->Edycja1;
+    SelectAll1 = ui->SelectAll1;
+    Cut1 = ui->Cut1;
+    Kopiuj1 = ui->Kopiuj1;
+    Wklej1 = ui->Wklej1;
+    Znajd1 = ui->Znajd1;
+    Zastp1 = ui->Zastp1;
+    Usuzaznaczonezgrzewy1 = ui->Usuzaznaczonezgrzewy1;
+    Poczzezgrzewark1 = ui->Poczzezgrzewark1;
+    Narzdzia1 = ui->Narzdzia1;
+    Pobierzraportpeny1 = ui->Pobierzraportpeny1;
+    Pobierzraportuproszczony1 = ui->Pobierzraportuproszczony1;
+    Pobierzzgrzewydotabeli1 = ui->Pobierzzgrzewydotabeli1;
+    Wyczypamiczgrzewarki1 = ui->Wyczypamiczgrzewarki1;
+    N5 = ui->N5;
+    Konfigurujzgrzewark1 = ui->Konfigurujzgrzewark1;
+    Opcje1 = ui->Opcje1;
+    Okno1 = ui->Okno1;
+    Raportzgrzewania1 = ui->Raportzgrzewania1;
+    HarvoquinONLINE1 = ui->HarvoquinONLINE1;
+    Pomoc2 = ui->Pomoc2;
+    Pomoc3 = ui->Pomoc3;
+    Sprawdaktualizaje1 = ui->Sprawdaktualizaje1;
+    Oprogramie1 = ui->Oprogramie1;
+    ToolBarPlik = ui->ToolBarPlik;
+    SBWyszukajZgrzewarke = ui->SBWyszukajZgrzewarke;
+    SBPanelSerwisowy = ui->SBPanelSerwisowy;
+    SBOpenDevMan = ui->SBOpenDevMan;
+    SBOpenCurrDir = ui->SBOpenCurrDir;
+    SBNowaWersja = ui->SBNowaWersja;
+    SBPomoc = ui->SBPomoc;
+    SBPolski = ui->SBPolski;
+    SBAngielski = ui->SBAngielski;
 
-    StatusBar = statusBar();
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    // The top items keep the names of their menus.
+    for (QMenu *m : {Plik1, Edycja1, Narzdzia1, Okno1, Pomoc2})
+        m->menuAction()->setObjectName(m->objectName());
+    Narzdzia1->menuAction()->setEnabled(false);
+
+    // Polish captions until the first show puts in the chosen language.
+    const std::array<QMenu *, 5> menus{Plik1, Edycja1, Narzdzia1, Okno1, Pomoc2};
+    const std::array<int, 5> menuIndex{0, 1, 3, 5, 6};
+    for (std::size_t i = 0; i < menus.size(); ++i)
+        menus[i]->setTitle(MenuMainTexts[menuIndex[i]].text(0));
+    Poczzezgrzewark1->setText(MenuMainTexts[2].text(0));
+    Opcje1->setText(MenuMainTexts[4].text(0));
+
+    ButtonOtworzplik = fileButton(ToolBarPlik, "ButtonOtworzplik", QStyle::SP_DialogOpenButton);
+    ButtonZapiszPlik = fileButton(ToolBarPlik, "ButtonZapiszPlik", QStyle::SP_DialogSaveButton);
+    GenerujProtokolButton =
+        fileButton(ToolBarPlik, "GenerujProtokolButton", QStyle::SP_FileDialogDetailedView);
+    GenerujProtokolButton->setEnabled(false);
+    PrintDialog = fileButton(ToolBarPlik, "PrintDialog", QStyle::SP_FileDialogListView);
+    SettingsButton = fileButton(ToolBarPlik, "SettingsButton", QStyle::SP_FileDialogContentsView);
+
+    const std::pair<QToolButton *, QStyle::StandardPixmap> icons[] = {
+        {SBWyszukajZgrzewarke, QStyle::SP_BrowserReload},
+        {SBPanelSerwisowy, QStyle::SP_ComputerIcon},
+        {SBOpenDevMan, QStyle::SP_DriveNetIcon},
+        {SBOpenCurrDir, QStyle::SP_DirOpenIcon},
+        {SBNowaWersja, QStyle::SP_ArrowUp},
+        {SBPomoc, QStyle::SP_DialogHelpButton}};
+    for (const auto &[b, icon] : icons)
+        b->setIcon(style()->standardIcon(icon));
+
     const int widths[3] = {200, 500, 100};
     for (int i = 0; i < 3; ++i) {
         StatusPanels[i] = new QLabel(StatusBar);
@@ -92,6 +166,10 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent)
         StatusPanels[i]->setFrameShape(QFrame::StyledPanel);
         StatusBar->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
     }
+    Grid->setFixedFirstColumn(true);
+    StringGridFiltr->setDefaultColWidth(60);
+    MainPageControl->setTabText(2, QStringLiteral("TabTextPreview"));
+    MainPageControl->setTabText(3, QStringLiteral("TabSheet3"));
 
     USART = new QTimer(this);
     USART->setObjectName(QStringLiteral("USART"));
@@ -102,6 +180,7 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent)
     connect(TimerStatusPolaczenia, &QTimer::timeout, this, &TMForm::TimerStatusPolaczeniaTimer);
     TimerStatusPolaczenia->start();
 
+    connectCommands();
     CreateWeldDetailsPanel();
     FormCreate();
 }
@@ -112,94 +191,8 @@ TMForm::~TMForm()
         MForm = nullptr;
 }
 
-void TMForm::buildMenus()
+void TMForm::connectCommands()
 {
-    QMenuBar *bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu"));
-
-    Plik1 = topMenu(bar, "Plik1");
-    Wyczyekran1 = menuItem(Plik1, "Wyczyekran1");
-    Otwrz1 = menuItem(Plik1, "Otwrz1");
-    Zapiszjako1 = menuItem(Plik1, "Zapiszjako1");
-    Plik1->addSeparator();
-    GenerujProtokZgrzewania = menuItem(Plik1, "GenerujProtokZgrzewania");
-    Plik1->addSeparator();
-    Eksportujdoplikutekstowegojakoraportpeny1 =
-        menuItem(Plik1, "Eksportujdoplikutekstowegojakoraportpeny1");
-    Eksportujdoplikutekstowegojakoraportuproszczony1 =
-        menuItem(Plik1, "Eksportujdoplikutekstowegojakoraportuproszczony1");
-    Plik1->addSeparator();
-    Ustawieniadrukarki1 = menuItem(Plik1, "Ustawieniadrukarki1");
-    Drukuj1 = menuItem(Plik1, "Drukuj1");
-    Plik1->addSeparator();
-    Wyjcie1 = menuItem(Plik1, "Wyjcie1");
-    Wyczyekran1->setEnabled(false);
-    Zapiszjako1->setEnabled(false);
-    GenerujProtokZgrzewania->setEnabled(false);
-    Drukuj1->setEnabled(false);
-
-    Edycja1 = topMenu(bar, "Edycja1");
-    SelectAll1 = menuItem(Edycja1, "SelectAll1");
-    Edycja1->addSeparator();
-    Cut1 = menuItem(Edycja1, "Cut1");
-    Kopiuj1 = menuItem(Edycja1, "Kopiuj1");
-    Wklej1 = menuItem(Edycja1, "Wklej1");
-    Edycja1->addSeparator();
-    Znajd1 = menuItem(Edycja1, "Znajd1");
-    Zastp1 = menuItem(Edycja1, "Zastp1");
-    Edycja1->addSeparator();
-    Usuzaznaczonezgrzewy1 = menuItem(Edycja1, "Usuzaznaczonezgrzewy1");
-    Usuzaznaczonezgrzewy1->setEnabled(false);
-    SelectAll1->setShortcut(QKeySequence::SelectAll);
-    Cut1->setShortcut(QKeySequence::Cut);
-    Kopiuj1->setShortcut(QKeySequence::Copy);
-    Wklej1->setShortcut(QKeySequence::Paste);
-    for (QAction *a : {SelectAll1, Cut1, Kopiuj1, Wklej1})
-        a->setShortcutContext(Qt::WidgetShortcut); // the text controls keep their own keys
-
-    Poczzezgrzewark1 = bar->addAction(QString());
-    Poczzezgrzewark1->setObjectName(QStringLiteral("Poczzezgrzewark1"));
-
-    Narzdzia1 = topMenu(bar, "Narzdzia1");
-    // These items exist in Polish only.
-    Pobierzraportpeny1 = menuItem(Narzdzia1, "Pobierzraportpeny1");
-    Pobierzraportpeny1->setText(QStringLiteral("Pobierz raport pełny"));
-    Pobierzraportuproszczony1 = menuItem(Narzdzia1, "Pobierzraportuproszczony1");
-    Pobierzraportuproszczony1->setText(QStringLiteral("Pobierz raport uproszczony"));
-    Pobierzzgrzewydotabeli1 = menuItem(Narzdzia1, "Pobierzzgrzewydotabeli1");
-    Pobierzzgrzewydotabeli1->setText(QStringLiteral("Pobierz zgrzewy do tabeli"));
-    Narzdzia1->addSeparator();
-    Wyczypamiczgrzewarki1 = menuItem(Narzdzia1, "Wyczypamiczgrzewarki1");
-    Wyczypamiczgrzewarki1->setText(QStringLiteral("Wyczyść pamięć zgrzewarki"));
-    Narzdzia1->addSeparator();
-    N5 = menuItem(Narzdzia1, "N5");
-    N5->setText(QStringLiteral("Odzyskaj skasowane zgrzewy"));
-    Narzdzia1->addSeparator();
-    Konfigurujzgrzewark1 = menuItem(Narzdzia1, "Konfigurujzgrzewark1");
-    Konfigurujzgrzewark1->setText(QStringLiteral("Konfiguruj zgrzewarkę"));
-    Narzdzia1->menuAction()->setEnabled(false);
-
-    Opcje1 = bar->addAction(QString());
-    Opcje1->setObjectName(QStringLiteral("Opcje1"));
-
-    Okno1 = topMenu(bar, "Okno1");
-    Raportzgrzewania1 = menuItem(Okno1, "Raportzgrzewania1");
-    HarvoquinONLINE1 = menuItem(Okno1, "HarvoquinONLINE1");
-
-    Pomoc2 = topMenu(bar, "Pomoc2");
-    Pomoc3 = menuItem(Pomoc2, "Pomoc3");
-    Sprawdaktualizaje1 = menuItem(Pomoc2, "Sprawdaktualizaje1");
-    Oprogramie1 = menuItem(Pomoc2, "Oprogramie1");
-
-    // Polish captions until the first show puts in the chosen language.
-    const int lang = 0;
-    const std::array<QMenu *, 5> menus{Plik1, Edycja1, Narzdzia1, Okno1, Pomoc2};
-    const std::array<int, 5> menuIndex{0, 1, 3, 5, 6};
-    for (std::size_t i = 0; i < menus.size(); ++i)
-        menus[i]->setTitle(MenuMainTexts[menuIndex[i]].text(lang));
-    Poczzezgrzewark1->setText(MenuMainTexts[2].text(lang));
-    Opcje1->setText(MenuMainTexts[4].text(lang));
-
     connect(Wyjcie1, &QAction::triggered, this, &QWidget::close);
     connect(SelectAll1, &QAction::triggered, this, [this] { editAction(0); });
     connect(Cut1, &QAction::triggered, this, [this] { editAction(1); });
@@ -212,147 +205,12 @@ void TMForm::buildMenus()
     connect(Raportzgrzewania1, &QAction::triggered, this, &TMForm::Raportzgrzewania1Click);
     connect(HarvoquinONLINE1, &QAction::triggered, this, &TMForm::HarvoquinONLINE1Click);
     connect(Oprogramie1, &QAction::triggered, this, &TMForm::Oprogramie1Click);
-}
-
-void TMForm::buildToolBars()
-{
-    ToolBarPlik = new QToolBar(this);
-    ToolBarPlik->setObjectName(QStringLiteral("ToolBarPlik"));
-    ToolBarPlik->setMovable(false);
-    addToolBar(Qt::TopToolBarArea, ToolBarPlik);
-    ButtonOtworzplik = button(ToolBarPlik, "ButtonOtworzplik", QStyle::SP_DialogOpenButton);
-    ButtonZapiszPlik = button(ToolBarPlik, "ButtonZapiszPlik", QStyle::SP_DialogSaveButton);
-    GenerujProtokolButton =
-        button(ToolBarPlik, "GenerujProtokolButton", QStyle::SP_FileDialogDetailedView);
-    GenerujProtokolButton->setEnabled(false);
-    PrintDialog = button(ToolBarPlik, "PrintDialog", QStyle::SP_FileDialogListView);
-    SettingsButton = button(ToolBarPlik, "SettingsButton", QStyle::SP_FileDialogContentsView);
-    for (QToolButton *b :
-         {ButtonOtworzplik, ButtonZapiszPlik, GenerujProtokolButton, PrintDialog, SettingsButton})
-        ToolBarPlik->addWidget(b);
     connect(SettingsButton, &QToolButton::clicked, this, &TMForm::Opcje1Click);
-}
-
-void TMForm::buildPages()
-{
-    auto *central = new QWidget(this);
-    central->setObjectName(QStringLiteral("CentralWidget"));
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-
-    // Top panel: connection colour and the command buttons.
-    PanelConnection = new QFrame(central);
-    PanelConnection->setObjectName(QStringLiteral("PanelConnection"));
-    PanelConnection->setAutoFillBackground(true);
-    PanelConnection->setFrameShape(QFrame::StyledPanel);
-    auto *top = new QHBoxLayout(PanelConnection);
-    top->setContentsMargins(4, 2, 4, 2);
-    SBWyszukajZgrzewarke =
-        button(PanelConnection, "SBWyszukajZgrzewarke", QStyle::SP_BrowserReload);
-    SBPanelSerwisowy = button(PanelConnection, "SBPanelSerwisowy", QStyle::SP_ComputerIcon);
-    SBOpenDevMan = button(PanelConnection, "SBOpenDevMan", QStyle::SP_DriveNetIcon);
-    SBOpenCurrDir = button(PanelConnection, "SBOpenCurrDir", QStyle::SP_DirOpenIcon);
-    SBNowaWersja = button(PanelConnection, "SBNowaWersja", QStyle::SP_ArrowUp);
-    SBPomoc = button(PanelConnection, "SBPomoc", QStyle::SP_DialogHelpButton);
-    SBPolski = new QToolButton(PanelConnection);
-    SBPolski->setObjectName(QStringLiteral("SBPolski"));
-    SBPolski->setText(QStringLiteral("PL"));
-    SBAngielski = new QToolButton(PanelConnection);
-    SBAngielski->setObjectName(QStringLiteral("SBAngielski"));
-    SBAngielski->setText(QStringLiteral("EN"));
-    for (QToolButton *b : {SBWyszukajZgrzewarke, SBPanelSerwisowy, SBOpenDevMan, SBOpenCurrDir,
-                           SBNowaWersja, SBPomoc})
-        top->addWidget(b);
-
-    ToolBarPobieranieDanych = new QWidget(PanelConnection);
-    ToolBarPobieranieDanych->setObjectName(QStringLiteral("ToolBarPobieranieDanych"));
-    auto *transfers = new QHBoxLayout(ToolBarPobieranieDanych);
-    transfers->setContentsMargins(8, 0, 8, 0);
-    ToolBarPobieranieDanych->hide();
-    top->addWidget(ToolBarPobieranieDanych);
-    top->addStretch(1);
-    top->addWidget(SBPolski);
-    top->addWidget(SBAngielski);
-    layout->addWidget(PanelConnection);
-
     connect(SBPanelSerwisowy, &QToolButton::clicked, this, &TMForm::SBPanelSerwisowyClick);
     connect(SBOpenDevMan, &QToolButton::clicked, this, &TMForm::SBOpenDevManClick);
     connect(SBOpenCurrDir, &QToolButton::clicked, this, &TMForm::SBOpenCurrDirClick);
     connect(SBPolski, &QToolButton::clicked, this, &TMForm::SBPolskiClick);
     connect(SBAngielski, &QToolButton::clicked, this, &TMForm::SBAngielskiClick);
-
-    MainPageControl = new QTabWidget(central);
-    MainPageControl->setObjectName(QStringLiteral("MainPageControl"));
-    layout->addWidget(MainPageControl, 1);
-
-    // Page 0: the weld report.
-    TabSheet1 = new QWidget(MainPageControl);
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    auto *page0 = new QVBoxLayout(TabSheet1);
-    page0->setContentsMargins(2, 2, 2, 2);
-    PanelFiltry = new QWidget(TabSheet1);
-    PanelFiltry->setObjectName(QStringLiteral("PanelFiltry"));
-    auto *filters = new QHBoxLayout(PanelFiltry);
-    filters->setContentsMargins(0, 0, 0, 0);
-    page0->addWidget(PanelFiltry);
-    ToolBarEdycjaPlikuTekstowego = new QToolBar(TabSheet1);
-    ToolBarEdycjaPlikuTekstowego->setObjectName(QStringLiteral("ToolBarEdycjaPlikuTekstowego"));
-    ToolBarEdycjaPlikuTekstowego->hide();
-    page0->addWidget(ToolBarEdycjaPlikuTekstowego);
-    Grid = new StringGrid(TabSheet1);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setFixedFirstColumn(true);
-    Grid->hide();
-    StringGridFiltr = new StringGrid(TabSheet1);
-    StringGridFiltr->setObjectName(QStringLiteral("StringGridFiltr"));
-    StringGridFiltr->setDefaultColWidth(60);
-    StringGridFiltr->hide();
-    page0->addWidget(Grid, 1);
-    page0->addWidget(StringGridFiltr, 1);
-    Pulpit = new QTextEdit(TabSheet1);
-    Pulpit->setObjectName(QStringLiteral("Pulpit"));
-    Pulpit->hide();
-    page0->addWidget(Pulpit, 1);
-    Memo1 = new QPlainTextEdit(TabSheet1);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->hide();
-    page0->addWidget(Memo1);
-    page0->addStretch(0);
-    PanelZgrzewu = new QWidget(TabSheet1);
-    PanelZgrzewu->setObjectName(QStringLiteral("PanelZgrzewu"));
-    auto *details = new QVBoxLayout(PanelZgrzewu);
-    details->setContentsMargins(0, 0, 0, 0);
-    PanelZgrzewu->hide();
-    page0->addWidget(PanelZgrzewu);
-    MainPageControl->addTab(TabSheet1, QString());
-
-    // Page 1: the platform browser.
-    TabSheet2 = new QWidget(MainPageControl);
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    new QVBoxLayout(TabSheet2);
-    MainPageControl->addTab(TabSheet2, QString());
-
-    // Page 2: the hidden work text.
-    TabTextPreview = new QWidget(MainPageControl);
-    TabTextPreview->setObjectName(QStringLiteral("TabTextPreview"));
-    auto *page2 = new QVBoxLayout(TabTextPreview);
-    Editor = new QTextEdit(TabTextPreview);
-    Editor->setObjectName(QStringLiteral("Editor"));
-    Editor->hide();
-    page2->addWidget(Editor);
-    MainPageControl->addTab(TabTextPreview, QStringLiteral("TabTextPreview"));
-
-    TabSheet3 = new QWidget(MainPageControl);
-    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
-    new QVBoxLayout(TabSheet3);
-    MainPageControl->addTab(TabSheet3, QStringLiteral("TabSheet3"));
-
-    ProgressBar = new QProgressBar(central);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->hide();
-    layout->addWidget(ProgressBar);
-    setCentralWidget(central);
 }
 
 void TMForm::setStatusText(int panel, const QString &text)

@@ -27,6 +27,9 @@ class QToolButton;
 class StringGrid;
 class TSettings;
 class TPanelZgrzewu;
+namespace Ui {
+class TMForm;
+}
 
 // "SolvarenkoX (wer.2.2) ": the window title; other parts append a file name.
 QString WindowTitleText();
@@ -231,11 +234,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildMenus();
-    void buildToolBars();
-    void buildPages();
+    void connectCommands();
     void setPanelConnectionColor(const QColor &color);
     void editAction(int which); // 0 select all, 1 cut, 2 copy, 3 paste, 4 find, 5 replace
+    std::unique_ptr<Ui::TMForm> ui;
     bool formShown_ = false;
 };
 

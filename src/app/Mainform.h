@@ -194,6 +194,32 @@ public:
     static std::optional<int> ErrorTextToCode(const QString &text);
     // ---- end of weld details panel and filters ----
 
+    // ---- Report and table files (records/ReportFileLoader.cpp) ----
+    // The welder identification that status panel 1 shows and that saving
+    // writes at the head of .dat and .xls files. A text report may empty the
+    // panel; the identification stays for the files.
+    QString WelderIdentification;
+    // Sets WelderIdentification and shows it in status panel 1.
+    void ShowWelderIdentification(const QString &text);
+    // WelderIdentification, or the text of panel 1 while nothing has set it.
+    QString IdentificationForFiles() const;
+    // ParseWelderIdentification into WelderModel and WelderSerial; on success
+    // panel 1 shows "model serial", on failure the event log says so.
+    void TakeWelderIdentification(const QString &text);
+    // Loads a file by its name's extension: a .dat report file or an .xls
+    // table file; a name of no known kind is reported.
+    void LoadReportFile(const QString &fileName);
+    // The loader of prepared protocols (.fp3) and text reports (.txt).
+    std::function<void(const QString &fileName)> LoadOtherReportFile;
+    // The two loaders; true when the table now holds the file's welds.
+    bool LoadDatReportFile(const QString &fileName);
+    bool LoadXlsTableFile(const QString &fileName);
+    // Writes the shown grid to `fileName`: the table-file format when the name
+    // ends in ".xls" (any letter case), else the report-file format. Shows a
+    // failure; clears DataModified and returns true only when the file was written.
+    bool SaveTableFile(const QString &fileName);
+    // ---- end of report and table files ----
+
     // Status panel texts (QStatusBar has no panels of its own).
     void setStatusText(int panel, const QString &text);
     QString statusText(int panel) const;

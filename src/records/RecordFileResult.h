@@ -11,13 +11,23 @@ enum class RecordFileError {
     Corrupted,      // a length above what the reader accepts
     Truncated,      // the file ends inside a record; the complete records were read
     RecordTooLong,  // writing: a record (or the identification) longer than a reader accepts
-    WriteFailed,    // writing: the file could not be created, written or put in place
+    CannotCreate,   // writing: the file could not be created
+    WriteFailed,    // writing: the file could not be written or put in place
 };
+
+// The kinds of file the loader tells apart by the name's extension.
+enum class RecordFileKind { Dat, PreparedProtocol, Xls, Text, Unknown };
+
+// The extension is the text from the last ".", "\\", "/" or ":" of the name
+// when that character is "."; it is looked at case-sensitively for "dat" or
+// "DAT", "fp3", "XLS" or "xls", "txt" or "TXT" anywhere in it, in that order.
+// So "x.xlsx" is a table file and "x.Dat" is unknown.
+RecordFileKind RecordFileKindOf(const QString &fileName);
 
 struct RecordFileWriteResult {
     RecordFileError error = RecordFileError::None;
     int row = 0;    // the table row of a RecordTooLong (0: the identification)
-    QString detail; // the system's reason for a WriteFailed
+    QString detail; // the system's reason for a CannotCreate or WriteFailed
     bool ok() const { return error == RecordFileError::None; }
 };
 

@@ -1,10 +1,17 @@
+#include "ScriptedPrompts.h"
+#include "app/Mainform.h"
 #include "link/CommandFrame.h"
 #include "records/ReportFile.h"
+#include "records/StringGrid.h"
+#include "records/WeldTable.h"
 #include "records/WelderIdentification.h"
+#include "reports/WaitInfoWindow.h"
 #include "util/Cp1250.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
@@ -268,6 +275,203 @@ private slots:
     {
         QCOMPARE(ReadReportFile(QStringLiteral("/nonexistent/x.dat")).error,
                  RecordFileError::CannotOpen);
+    }
+
+    // ---- The main window's loader and Save ----
+
+    // A table saved and opened again: the same welds, the identification
+    // split into model and serial, the window set up for the new table.
+    void saveAndLoadThroughTheWindow()
+    {
+        ScriptedPrompts *asked = nullptr;
+        auto guard = ScriptedPrompts::install(asked);
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QString name = dir.filePath(QStringLiteral("welds.dat"));
+        {
+            TMForm source;
+            source.ResetWeldTable(WeldTable::KindDat);
+            source.Grid->setRowCount(3);
+            source.Grid->cellsData().setRowCells(1, fixtureWeld());
+            QStringList second = fixtureWeld();
+            second[0] = QStringLiteral("  13");
+            second[3] = QStringLiteral("Nowak");
+            source.Grid->cellsData().setRowCells(2, second);
+            source.ShowWelderIdentification(QStringLiteral("YJ 90 BSC Numer seryjny: 0123"));
+            source.setStatusText(1, QString()); // a text report empties the panel
+            source.DataModified = true;
+            QVERIFY(source.SaveTableFile(name));
+            QVERIFY(!source.DataModified);
+        }
+
+        TMForm form;
+        form.DataModified = true;
+        form.LoadReportFile(name);
+        QVERIFY(asked->asked.isEmpty());
+        QCOMPARE(form.DataKind, WeldTable::KindDat);
+        QVERIFY(form.Grid->isVisibleTo(&form));
+        QCOMPARE(form.Grid->rowCount(), 3);
+        QCOMPARE(form.Grid->cellsData().rowCells(1), fixtureWeld());
+        QCOMPARE(form.Grid->cell(3, 2), QStringLiteral("Nowak"));
+        QCOMPARE(form.Grid->cellsData().rowCells(0), WeldTable::headerRow(WeldTable::KindDat, 0));
+        QCOMPARE(form.WelderModel, QStringLiteral("YJ90BSC"));
+        QCOMPARE(form.WelderSerial, QStringLiteral("0123"));
+        QCOMPARE(form.statusText(1), QStringLiteral("YJ90BSC 0123"));
+        QCOMPARE(form.LoadedFileName, name);
+        QVERIFY(form.windowTitle().endsWith(name));
+        QVERIFY(!form.DataModified);
+        QVERIFY(form.PanelZgrzewu->isVisibleTo(&form));
+        QCOMPARE(form.Editor->toPlainText().split(QLatin1Char('\n')).size(), 3);
+        QCOMPARE(form.Editor->toPlainText().section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("YJ90BSC  0123"));
+        QVERIFY(FormLoading && !FormLoading->isVisible() && !FormLoading->animationRunning());
+    }
+
+    void loadFailures_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // empty: no file at all
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("tableKept");
+        const QByteArray sig(ReportFileSignature.data(), ReportFileSignature.size());
+        QTest::newRow("missing file") << QByteArray() << int(Prompt::Kind::Error)
+                                      << "Nie można otworzyć pliku!" << true;
+        QTest::newRow("text file renamed .dat") << QByteArray("Raport\r\nNr 1\r\n")
+                                                << int(Prompt::Kind::Confirmation)
+                                                << "To nie jest plik raportów zgrzewania!" << true;
+        QTest::newRow("identification above the bound")
+            << sig + be16(40000) << int(Prompt::Kind::Error)
+            << "Błąd odczytu danych. Zawartość pliku niepoprawna!" << true;
+        QTest::newRow("ends inside the second record")
+            << reportFile("YJ 1", {fields(41), fields(41)}).chopped(30) << int(Prompt::Kind::Error)
+            << "Błąd odczytu danych. Zawartość pliku niepoprawna!" << false;
+    }
+    void loadFailures()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        QFETCH(bool, tableKept);
+        ScriptedPrompts *asked = nullptr;
+        auto guard = ScriptedPrompts::install(asked);
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QString name = dir.filePath(QStringLiteral("bad.dat"));
+        if (!bytes.isEmpty()) {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        TMForm form;
+        form.ResetWeldTable(WeldTable::KindXls);
+        form.Grid->setCell(0, 1, QStringLiteral("earlier"));
+        form.LoadReportFile(name);
+        QCOMPARE(asked->asked.size(), 1);
+        QCOMPARE(int(asked->asked[0].kind), kind);
+        QCOMPARE(asked->asked[0].text, message);
+        if (tableKept) {
+            QCOMPARE(form.DataKind, WeldTable::KindXls);
+            QCOMPARE(form.Grid->cell(0, 1), QStringLiteral("earlier"));
+        } else {
+            // The complete record is shown, the partial one dropped.
+            QCOMPARE(form.DataKind, WeldTable::KindDat);
+            QCOMPARE(form.Grid->rowCount(), 2);
+            QCOMPARE(form.Grid->cell(40, 1), QStringLiteral("f40"));
+        }
+        QVERIFY(!FormLoading || !FormLoading->isVisible());
+    }
+
+    // A file of the 13 signature bytes alone: an empty table, no message, and
+    // the event log tells that the identification gave nothing.
+    void signatureOnly()
+    {
+        ScriptedPrompts *asked = nullptr;
+        auto guard = ScriptedPrompts::install(asked);
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QString name = dir.filePath(QStringLiteral("sig.dat"));
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ReportFileSignature.data(), ReportFileSignature.size());
+        f.close();
+        TMForm form;
+        form.WelderModel = QStringLiteral("YJ");
+        form.Grid->setRowCount(50);
+        form.Grid->setCell(3, 20, QStringLiteral("old"));
+        form.LoadReportFile(name);
+        QVERIFY(asked->asked.isEmpty());
+        QCOMPARE(form.DataKind, WeldTable::KindDat);
+        QCOMPARE(form.Grid->rowCount(), 2);
+        QCOMPARE(form.Grid->cellsData().rowCells(1), QStringList(ReportFileColumns));
+        QCOMPARE(form.WelderModel, QStringLiteral("YJ"));
+        QFile log(dir.filePath(QStringLiteral("Events.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("ParseWelderIdentification: fail!"));
+    }
+
+    // A save that can't be done says so, keeps DataModified, and leaves the
+    // file it would have replaced as it was.
+    void failedSaveKeepsDataModified()
+    {
+        ScriptedPrompts *asked = nullptr;
+        auto guard = ScriptedPrompts::install(asked);
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        TMForm form;
+        form.ResetWeldTable(WeldTable::KindDat);
+        form.Grid->cellsData().setRowCells(1, fixtureWeld());
+        form.DataModified = true;
+        QVERIFY(!form.SaveTableFile(dir.filePath(QStringLiteral("no/folder/x.dat"))));
+        QCOMPARE(asked->asked.size(), 1);
+        QCOMPARE(asked->asked[0].text,
+                 QStringLiteral("Nie można otworzyć pliku do zapisu! Spróbuj wybrań inną nazwę pliku."));
+        QVERIFY(form.DataModified);
+
+        const QString name = dir.filePath(QStringLiteral("x.dat"));
+        QVERIFY(form.SaveTableFile(name));
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        form.Grid->setCell(5, 1, QString(ReportFileMaxBlock, QLatin1Char('r')));
+        form.DataModified = true;
+        QVERIFY(!form.SaveTableFile(name));
+        QCOMPARE(asked->asked.size(), 2);
+        QVERIFY(asked->asked[1].text.contains(QLatin1String("wierszu 1")));
+        QVERIFY(form.DataModified);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
+    void fileKinds_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::newRow(".dat") << "a.dat" << int(RecordFileKind::Dat);
+        QTest::newRow(".DAT") << "A.DAT" << int(RecordFileKind::Dat);
+        QTest::newRow(".Dat") << "a.Dat" << int(RecordFileKind::Unknown);
+        QTest::newRow(".xlsx") << "a.xlsx" << int(RecordFileKind::Xls);
+        QTest::newRow(".fp3") << "p.fp3" << int(RecordFileKind::PreparedProtocol);
+        QTest::newRow(".TXT") << "r.TXT" << int(RecordFileKind::Text);
+        QTest::newRow("dot in a folder") << "/x.dat/report" << int(RecordFileKind::Unknown);
+        QTest::newRow("no extension") << "report" << int(RecordFileKind::Unknown);
+    }
+    void fileKinds()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QCOMPARE(int(RecordFileKindOf(name)), kind);
+    }
+
+    void unknownKindIsReported()
+    {
+        ScriptedPrompts *asked = nullptr;
+        auto guard = ScriptedPrompts::install(asked);
+        TMForm form;
+        form.UiLanguage = 1;
+        form.LoadReportFile(QStringLiteral("a.Dat"));
+        QCOMPARE(asked->asked.size(), 1);
+        QCOMPARE(asked->asked[0].text, QStringLiteral("File format unknown!"));
     }
 
     void identificationCleanUp_data()

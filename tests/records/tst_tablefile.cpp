@@ -1,6 +1,12 @@
+#include "ScriptedPrompts.h"
+#include "app/Mainform.h"
+#include "records/StringGrid.h"
 #include "records/TableFile.h"
+#include "records/WeldTable.h"
 #include "util/Cp1250.h"
 
+#include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -182,6 +188,65 @@ private slots:
         QCOMPARE(read.grid.rowCells(1), weld);
     }
 
+    // ---- The main window's loader ----
+
+    // An XLS table saved and opened again: the file's names in row 0 (the
+    // measurement columns keep the table's own), the welds, the identification
+    // taken word by word without clean-up.
+    void saveAndLoadThroughTheWindow()
+    {
+        ScriptedPrompts *asked = nullptr;
+        auto guard = ScriptedPrompts::install(asked);
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QString name = dir.filePath(QStringLiteral("welds.xls"));
+        {
+            TMForm source;
+            source.ResetWeldTable(WeldTable::KindXls);
+            source.Grid->setRowCount(3);
+            source.Grid->cellsData().setRowCells(1, sampleWeld());
+            source.Grid->cellsData().setRowCells(2, sampleWeld());
+            source.ShowWelderIdentification(QStringLiteral("YJ 90 BSC"));
+            source.DataModified = true;
+            QVERIFY(source.SaveTableFile(name));
+            QVERIFY(!source.DataModified);
+        }
+        TMForm form;
+        form.DataModified = true;
+        form.LoadReportFile(name);
+        QVERIFY(asked->asked.isEmpty());
+        QCOMPARE(form.DataKind, WeldTable::KindXls);
+        QCOMPARE(form.Grid->rowCount(), 3);
+        QCOMPARE(form.Grid->cellsData().rowCells(1), sampleWeld());
+        QCOMPARE(form.Grid->cellsData().rowCells(2), sampleWeld());
+        for (int c = 0; c < 36; ++c)
+            QCOMPARE(form.Grid->cell(c, 0), XlsHeaderLine().at(c));
+        QCOMPARE(form.Grid->cell(36, 0), WeldTable::columnHeader(WeldTable::KindXls, 36, 0));
+        QCOMPARE(form.Grid->cell(40, 0), QString());
+        QCOMPARE(form.WelderModel, QStringLiteral("YJ"));
+        QCOMPARE(form.WelderSerial, QStringLiteral("90"));
+        QCOMPARE(form.statusText(1), QStringLiteral("YJ 90"));
+        QCOMPARE(form.LoadedFileName, name);
+        QVERIFY(!form.DataModified);
+        QVERIFY(!form.Kopiuj1->isEnabled());
+        QVERIFY(form.Usuzaznaczonezgrzewy1->isEnabled());
+    }
+
+    void cannotOpenKeepsTable()
+    {
+        ScriptedPrompts *asked = nullptr;
+        auto guard = ScriptedPrompts::install(asked);
+        TMForm form;
+        form.ResetWeldTable(WeldTable::KindDat);
+        form.Grid->setCell(0, 1, QStringLiteral("earlier"));
+        form.LoadReportFile(QStringLiteral("/nonexistent/table.xls"));
+        QCOMPARE(asked->asked.size(), 1);
+        QCOMPARE(asked->asked[0].kind, Prompt::Kind::Confirmation);
+        QCOMPARE(asked->asked[0].text, QStringLiteral("Nie można otworzyć pliku!"));
+        QCOMPARE(form.DataKind, WeldTable::KindDat);
+        QCOMPARE(form.Grid->cell(0, 1), QStringLiteral("earlier"));
+    }
+
     void missingFileCannotBeOpened()
     {
         QCOMPARE(ReadTableFile(QStringLiteral("/nonexistent/table.xls")).error,
@@ -198,10 +263,10 @@ private slots:
         QCOMPARE(read.grid.rowCells(1), sampleWeld());
         const RecordFileWriteResult failed =
             WriteTableFile(dir.filePath(QStringLiteral("no/such/folder.xls")), grid, "YJ 1");
-        QCOMPARE(failed.error, RecordFileError::WriteFailed);
+        QCOMPARE(failed.error, RecordFileError::CannotCreate);
         QVERIFY(!failed.detail.isEmpty());
     }
 };
 
-QTEST_APPLESS_MAIN(TestTableFile)
+QTEST_MAIN(TestTableFile)
 #include "tst_tablefile.moc"

@@ -1,0 +1,242 @@
+// The main window's side of the report file (.dat) and table file (.xls):
+// loading a file into the weld table and saving the shown table.
+
+#include "app/Mainform.h"
+#include "platform/Prompts.h"
+#include "records/ReportFile.h"
+#include "records/StringGrid.h"
+#include "records/TableFile.h"
+#include "records/WeldTable.h"
+#include "records/WelderIdentification.h"
+#include "reports/WaitInfoWindow.h"
+#include "texts/Tekstyekranowe.h"
+#include "util/EventLog.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <exception>
+
+namespace {
+
+// Messages of the file loaders and of saving a table.
+const TextPair TxtNotAReportFile{u"To nie jest plik raportów zgrzewania!",
+                                 u"This is not a fusion report file!"};
+const TextPair TxtFileCorrupted{u"Błąd odczytu danych. Zawartość pliku niepoprawna!",
+                                u"File corrupted. Unable to read data!"};
+const TextPair TxtCannotOpenFile{u"Nie można otworzyć pliku!", u"Unable to open the file!"};
+const TextPair TxtUnknownFileFormat{u"Nieznany format pliku!", u"File format unknown!"};
+const char16_t TxtSomeError[] = u"Jakiś błąd!";
+const TextPair TxtRecordTooLong{
+    u"Zgrzew w wierszu %1 jest za długi, aby go zapisać (ponad 29998 bajtów). Plik nie został "
+    u"zapisany!",
+    u"The weld in row %1 is too long to be saved (over 29998 bytes). The file was not saved!"};
+const TextPair TxtIdentificationTooLong{
+    u"Identyfikacja zgrzewarki jest za długa. Plik nie został zapisany!",
+    u"The welder identification is too long. The file was not saved!"};
+const char16_t TxtCannotCreateFile[] =
+    u"Nie można otworzyć pliku do zapisu! Spróbuj wybrań inną nazwę pliku.";
+const char16_t TxtWriteFailed[] = u"Błąd zapisu! Plik może być otwarty w innym programie!";
+
+const char *const IdentificationFail = "ParseWelderIdentification: fail!";
+
+void closeWaitWindow()
+{
+    if (FormLoading)
+        FormLoading->close();
+}
+
+// Puts the weld rows that a reader gave into Grid, under the header row the
+// table reset wrote (the first `fileHeaderColumns` header cells come from the
+// file), and measures columns 0..16 from `firstMeasuredRow` on.
+void fillGrid(TMForm &form, GridData &&rows, int fileHeaderColumns, int firstMeasuredRow)
+{
+    GridData &cells = form.Grid->cellsData();
+    for (int c = fileHeaderColumns; c < WeldTable::ColumnCount; ++c)
+        rows.setCell(c, 0, cells.cell(c, 0));
+    cells = std::move(rows);
+    form.Grid->refresh();
+    WeldTable::ColumnWidthTracker tracker(form.Grid->font());
+    for (int r = firstMeasuredRow; r < cells.rowCount(); ++r)
+        tracker.trackRow(cells, r);
+    form.ApplyColumnMaxWidths();
+}
+
+// Shows or hides the measurement page of the details panel.
+void setMeasurementTabVisible(TMForm &form, bool visible)
+{
+    QWidget *page = form.findChild<QWidget *>(QStringLiteral("TabPomiary"));
+    if (!page || !page->parentWidget())
+        return;
+    if (auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget()))
+        tabs->setTabVisible(tabs->indexOf(page), visible);
+}
+
+} // namespace
+
+void TMForm::ShowWelderIdentification(const QString &text)
+{
+    WelderIdentification = text;
+    setStatusText(1, text);
+}
+
+QString TMForm::IdentificationForFiles() const
+{
+    return WelderIdentification.isEmpty() ? statusText(1) : WelderIdentification;
+}
+
+void TMForm::TakeWelderIdentification(const QString &text)
+{
+    if (ParseWelderIdentification(text, WelderModel, WelderSerial) == 0)
+        ShowWelderIdentification(WelderModel + QLatin1Char(' ') + WelderSerial);
+    else
+        LogEvent(QString::fromLatin1(IdentificationFail));
+}
+
+void TMForm::LoadReportFile(const QString &fileName)
+{
+    switch (RecordFileKindOf(fileName)) {
+    case RecordFileKind::Dat:
+        LoadDatReportFile(fileName);
+        break;
+    case RecordFileKind::Xls:
+        LoadXlsTableFile(fileName);
+        break;
+    case RecordFileKind::PreparedProtocol:
+    case RecordFileKind::Text:
+        // Prepared protocols and text reports: LoadOtherReportFile, when the
+        // file commands provide it.
+        if (LoadOtherReportFile)
+            LoadOtherReportFile(fileName);
+        break;
+    case RecordFileKind::Unknown:
+        prompts().ask(this, Prompt::Kind::Confirmation, uiText(TxtUnknownFileFormat), Prompt::Ok);
+        closeWaitWindow();
+        break;
+    }
+}
+
+bool TMForm::LoadDatReportFile(const QString &fileName)
+{
+    setMeasurementTabVisible(*this, true);
+    Editor->clear();
+    ReportFileContents file = ReadReportFile(fileName);
+    if (file.error == RecordFileError::CannotOpen) {
+        showError(this, uiText(TxtCannotOpenFile));
+        return false;
+    }
+    Pulpit->hide();
+    ToolBarEdycjaPlikuTekstowego->hide();
+    if (file.error == RecordFileError::NotAReportFile) {
+        prompts().ask(this, Prompt::Kind::Confirmation, uiText(TxtNotAReportFile), Prompt::Ok);
+        return false;
+    }
+    const bool damaged = file.error != RecordFileError::None;
+    if (damaged && file.recordCount == 0) {
+        // Nothing of the file can be shown: the table stays as it was.
+        showError(this, uiText(TxtFileCorrupted));
+        return false;
+    }
+
+    formLoading().ShowText(uiText(TxtOpeningFile));
+    ResetWeldTable(WeldTable::KindDat);
+    ButtonZapiszPlik->setEnabled(true);
+    ApplyLanguageTexts();
+    TakeWelderIdentification(file.cleanedIdentification);
+    if (file.plainCopy.endsWith(QLatin1Char('\n')))
+        file.plainCopy.chop(1);
+    Editor->setPlainText(file.plainCopy);
+
+    const int welds = file.recordCount;
+    fillGrid(*this, std::move(file.grid), 0, 1);
+    for (int r = 1; r <= welds; ++r)
+        AddRowToFilterLists(r);
+
+    PanelZgrzewu->show();
+    QCoreApplication::processEvents();
+    setWindowTitle(WindowTitleText() + fileName);
+    ButtonZapiszPlik->setEnabled(true);
+    LoadedFileName = fileName;
+    SelectedColumn = 0;
+    SelectedRow = 1;
+    GridSelectCell(0, 1);
+    DataModified = false;
+    closeWaitWindow();
+    if (damaged) // the complete welds are shown; the rest of the file is lost
+        showError(this, uiText(TxtFileCorrupted));
+    return true;
+}
+
+bool TMForm::LoadXlsTableFile(const QString &fileName)
+{
+    MainPageControl->setCurrentWidget(TabSheet1);
+    setMeasurementTabVisible(*this, false);
+    TableFileContents file = ReadTableFile(fileName);
+    if (file.error == RecordFileError::CannotOpen) {
+        prompts().ask(this, Prompt::Kind::Confirmation, uiText(TxtCannotOpenFile), Prompt::Ok);
+        return false;
+    }
+    Pulpit->hide();
+    ResetWeldTable(WeldTable::KindXls);
+    PanelZgrzewu->show();
+    ButtonZapiszPlik->setEnabled(true);
+    ApplyLanguageTexts();
+    if (file.hasIdentification)
+        TakeWelderIdentification(file.identification);
+
+    const int welds = file.weldCount;
+    fillGrid(*this, std::move(file.grid), file.headerFieldCount, 0);
+    for (int r = 1; r <= welds; ++r)
+        AddRowToFilterLists(r);
+
+    try {
+        setWindowTitle(WindowTitleText() + fileName);
+        ButtonZapiszPlik->setEnabled(true);
+        LoadedFileName = fileName;
+        for (QAction *textOnly : {Kopiuj1, Wklej1, Znajd1, Zastp1})
+            if (textOnly)
+                textOnly->setEnabled(false);
+        for (QAction *tableItem : {SelectAll1, Cut1, Usuzaznaczonezgrzewy1})
+            if (tableItem)
+                tableItem->setEnabled(true);
+    } catch (const std::exception &e) {
+        showError(this, QString::fromUtf16(TxtSomeError));
+        LogEvent(QString::fromLocal8Bit(e.what()));
+    }
+    DataModified = false;
+    return true;
+}
+
+bool TMForm::SaveTableFile(const QString &fileName)
+{
+    const StringGrid *shown = ShownGrid();
+    if (!shown)
+        return false;
+    const bool xls = fileName.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive);
+    const RecordFileWriteResult result =
+        xls ? WriteTableFile(fileName, shown->cellsData(), IdentificationForFiles())
+            : WriteReportFile(fileName, shown->cellsData(), IdentificationForFiles());
+    switch (result.error) {
+    case RecordFileError::None:
+        setWindowTitle(WindowTitleText() + fileName);
+        DataModified = false;
+        return true;
+    case RecordFileError::RecordTooLong:
+        showError(this, result.row == 0 ? uiText(TxtIdentificationTooLong)
+                                        : uiText(TxtRecordTooLong).arg(result.row));
+        break;
+    case RecordFileError::CannotCreate:
+        showError(this, QString::fromUtf16(TxtCannotCreateFile));
+        break;
+    default:
+        showError(this, QString::fromUtf16(TxtWriteFailed));
+        break;
+    }
+    if (!result.detail.isEmpty())
+        LogEvent(QStringLiteral("Save %1: %2").arg(fileName, result.detail));
+    return false;
+}

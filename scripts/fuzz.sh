@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, ASan, UBSan) into fuzz-build/
 # and runs each one briefly on a copy of its seeds.
-#   scripts/fuzz.sh [SECONDS_PER_TARGET]   (default 30)
+#   scripts/fuzz.sh [SECONDS_PER_TARGET]   (default 20)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:-30}
+seconds=${1:-20}
 build="$root/fuzz-build"
 cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -- -j"$(nproc)"

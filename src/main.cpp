@@ -6,6 +6,7 @@
 #include "link/ZwrotnicaPortuDanych.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
+#include "reports/WaitInfoWindow.h"
 #include "transfers/PobieranieDanych.h"
 
 #include <QScreen>
@@ -51,6 +52,7 @@ int main(int argc, char *argv[])
         // FormOpcje
 
         // FormLoading
+        new TFormLoading(mainWindow.get()); // owned by the main window
 
         // ReportView
 

@@ -1,6 +1,7 @@
 #include "reports/WaitInfoWindow.h"
 
 #include "app/Mainform.h"
+#include "texts/Tekstyekranowe.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -38,12 +39,6 @@ QPixmap spinnerFrame(int frame, int frameCount)
         painter.drawEllipse(centre, dot, dot);
     }
     return pixmap;
-}
-
-QString waitText()
-{
-    const bool english = MForm && MForm->UiLanguage == 1;
-    return english ? QStringLiteral("Wait...") : QStringLiteral("Czekaj...");
 }
 
 } // namespace
@@ -99,7 +94,7 @@ TFormLoading::~TFormLoading()
 void TFormLoading::ShowText(const QString &text)
 {
     PanelMessage->setText(text);
-    STWait->setText(waitText());
+    STWait->setText(uiText(TxtWait));
     if (!isVisible()) {
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
             QRect area = screen->availableGeometry();

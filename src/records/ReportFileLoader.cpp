@@ -13,7 +13,6 @@
 #include "util/EventLog.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -65,23 +64,6 @@ void fillGrid(TMForm &form, GridData &&rows, int fileHeaderColumns, int firstMea
     for (int r = firstMeasuredRow; r < cells.rowCount(); ++r)
         tracker.trackRow(cells, r);
     form.ApplyColumnMaxWidths();
-}
-
-// The filter lists get the values of a loaded row. (Call point for the
-// filters' own AddRowToFilterLists once the details panel provides it.)
-void addRowToFilterLists(TMForm &form, int row)
-{
-    const GridData &cells = form.Grid->cellsData();
-    namespace Dat = WeldTable::Dat;
-    const auto add = [&form](const char *combo, const QString &value) {
-        if (QComboBox *box = form.FilterCombo(combo))
-            if (box->findText(value, Qt::MatchFixedString) < 0)
-                box->addItem(value);
-    };
-    add("ComboOperator", cells.cell(Dat::Operator, row));
-    add("ComboLokalizacja", cells.cell(Dat::Location, row));
-    add("ComboNrRef", cells.cell(Dat::Reference, row));
-    add("ComboKodBledu", cells.cell(WeldTable::errorCodeColumn(form.DataKind), row));
 }
 
 // Shows or hides the measurement page of the details panel.
@@ -172,7 +154,7 @@ bool TMForm::LoadDatReportFile(const QString &fileName)
     const int welds = file.recordCount;
     fillGrid(*this, std::move(file.grid), 0, 1);
     for (int r = 1; r <= welds; ++r)
-        addRowToFilterLists(*this, r);
+        AddRowToFilterLists(r);
 
     PanelZgrzewu->show();
     QCoreApplication::processEvents();
@@ -181,7 +163,7 @@ bool TMForm::LoadDatReportFile(const QString &fileName)
     LoadedFileName = fileName;
     SelectedColumn = 0;
     SelectedRow = 1;
-    Grid->selectCell(0, 1); // the details panel follows the selection
+    GridSelectCell(0, 1);
     DataModified = false;
     closeWaitWindow();
     if (damaged) // the complete welds are shown; the rest of the file is lost
@@ -209,7 +191,7 @@ bool TMForm::LoadXlsTableFile(const QString &fileName)
     const int welds = file.weldCount;
     fillGrid(*this, std::move(file.grid), file.headerFieldCount, 0);
     for (int r = 1; r <= welds; ++r)
-        addRowToFilterLists(*this, r);
+        AddRowToFilterLists(r);
 
     try {
         setWindowTitle(WindowTitleText() + fileName);

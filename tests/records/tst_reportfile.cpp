@@ -8,6 +8,7 @@
 #include "reports/WaitInfoWindow.h"
 #include "util/Cp1250.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -325,6 +326,12 @@ private slots:
         QCOMPARE(form.Editor->toPlainText().section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("YJ90BSC  0123"));
         QVERIFY(FormLoading && !FormLoading->isVisible() && !FormLoading->animationRunning());
+        // The filter lists are built from the loaded welds.
+        const auto *operators = form.findChild<QComboBox *>(QStringLiteral("ComboOperator"));
+        QVERIFY(operators);
+        QCOMPARE(operators->count(), 2);
+        QCOMPARE(operators->itemText(1), QStringLiteral("Nowak"));
+        QCOMPARE(form.SelectedRow, 1);
     }
 
     void loadFailures_data()

@@ -6,6 +6,7 @@
 #include "util/Cp1250.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -230,6 +231,10 @@ private slots:
         QVERIFY(!form.DataModified);
         QVERIFY(!form.Kopiuj1->isEnabled());
         QVERIFY(form.Usuzaznaczonezgrzewy1->isEnabled());
+        const auto *codes = form.findChild<QComboBox *>(QStringLiteral("ComboKodBledu"));
+        QVERIFY(codes);
+        QCOMPARE(codes->count(), 1);
+        QCOMPARE(codes->itemText(0), sampleWeld().at(21)); // column 21 in an XLS table
     }
 
     void cannotOpenKeepsTable()

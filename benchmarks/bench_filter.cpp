@@ -35,10 +35,15 @@ int main()
         {"no filter", {}},
         {"operator + location + date range",
          {Filters::ByOperator | Filters::ByLocation | Filters::FromDate | Filters::ToDate,
-          operators[0], QStringLiteral("Budowa A"), {}, {}, QStringLiteral("01-03-2016"),
-          QStringLiteral("31-08-2019"), QStringLiteral("DAT")}},
-        {"error code", {Filters::ByErrorCode, {}, {}, {}, QStringLiteral("16"), {}, {},
-                        QStringLiteral("DAT")}},
+          operators[0],
+          QStringLiteral("Budowa A"),
+          {},
+          {},
+          QStringLiteral("01-03-2016"),
+          QStringLiteral("31-08-2019"),
+          QStringLiteral("DAT")}},
+        {"error code",
+         {Filters::ByErrorCode, {}, {}, {}, QStringLiteral("16"), {}, {}, QStringLiteral("DAT")}},
     };
 
     GridData target(41, 2);

@@ -26,9 +26,9 @@ const TextPair TxtInvalidDate = {u"Niepoprawna data!", u"Invalid date!"};
 const QStringList &TFormCalendar::monthNames()
 {
     static const QStringList names = {
-        QStringLiteral("Styczeń "),  QStringLiteral("Luty "),      QStringLiteral("Marzec "),
-        QStringLiteral("Kwiecień"),  QStringLiteral("Maj"),        QStringLiteral("Czerwiec"),
-        QStringLiteral("Lipec"),     QStringLiteral("Sierpień"),   QStringLiteral("Wrzesień"),
+        QStringLiteral("Styczeń "),    QStringLiteral("Luty "),    QStringLiteral("Marzec "),
+        QStringLiteral("Kwiecień"),    QStringLiteral("Maj"),      QStringLiteral("Czerwiec"),
+        QStringLiteral("Lipec"),       QStringLiteral("Sierpień"), QStringLiteral("Wrzesień"),
         QStringLiteral("Październik"), QStringLiteral("Listopad"), QStringLiteral("Grudzień")};
     return names;
 }
@@ -212,8 +212,7 @@ void TFormCalendar::setCalendarDate(QCalendarWidget *calendar, int year, int mon
 {
     const QDate date(year, month, calendar->selectedDate().day());
     if (!date.isValid() || date < calendar->minimumDate() || date > calendar->maximumDate()) {
-        prompts().ask(this, Prompt::Kind::Information, TxtInvalidDate.text(language()),
-                      Prompt::Ok);
+        prompts().ask(this, Prompt::Kind::Information, TxtInvalidDate.text(language()), Prompt::Ok);
         return;
     }
     calendar->setSelectedDate(date);
@@ -232,8 +231,7 @@ void TFormCalendar::yearTyped(QComboBox *combo, QCalendarWidget *calendar)
     bool ok = false;
     const int year = combo->currentText().trimmed().toInt(&ok);
     if (!ok) {
-        prompts().ask(this, Prompt::Kind::Information, TxtInvalidDate.text(language()),
-                      Prompt::Ok);
+        prompts().ask(this, Prompt::Kind::Information, TxtInvalidDate.text(language()), Prompt::Ok);
         return;
     }
     if (year == calendar->selectedDate().year())

@@ -156,8 +156,8 @@ int DecodeFittingBarcode(FittingBarcodeData &data, std::int8_t ambientTemperatur
     // Digits 12-14: fusion voltage, or the current for current-controlled codes.
     const bool currentControlled = Barcode::IsCurrentControlled(d);
     if (currentControlled) {
-        diagnostics << QStringLiteral("NAK 12: Sterowanie prądem: %1 [A]!")
-                           .arg(10 * digit(13) + digit(14));
+        diagnostics
+            << QStringLiteral("NAK 12: Sterowanie prądem: %1 [A]!").arg(10 * digit(13) + digit(14));
     } else if (digit(13) == 9 && digit(14) == 9) {
         data.VoltageWhole = 39;
         data.VoltageTenths = 5;
@@ -197,8 +197,7 @@ int DecodeFittingBarcode(FittingBarcodeData &data, std::int8_t ambientTemperatur
     data.MinResistance = static_cast<float>(r - r * t * 0.01);
     data.MaxResistance = static_cast<float>(r + r * t * 0.01);
     data.Voltage =
-        currentControlled ? 0.0f
-                          : static_cast<float>(data.VoltageTenths * 0.1 + data.VoltageWhole);
+        currentControlled ? 0.0f : static_cast<float>(data.VoltageTenths * 0.1 + data.VoltageWhole);
 
     if ((data.ResistanceWhole != 0 || data.ResistanceHundredths != 0) && !currentControlled) {
         const float u = data.Voltage;
@@ -208,17 +207,24 @@ int DecodeFittingBarcode(FittingBarcodeData &data, std::int8_t ambientTemperatur
         const float pMax = u * u / data.MinResistance;
         const float pNom = u * u / data.NominalResistance;
         const float pMin = u * u / data.MaxResistance;
-        const float all[] = {data.MinResistance, data.NominalResistance, data.MaxResistance,
-                             data.MinCurrent,    data.NominalCurrent,    data.MaxCurrent,
-                             pMax,               pNom,                   pMin};
+        const float all[] = {data.MinResistance,
+                             data.NominalResistance,
+                             data.MaxResistance,
+                             data.MinCurrent,
+                             data.NominalCurrent,
+                             data.MaxCurrent,
+                             pMax,
+                             pNom,
+                             pMin};
         bool finite = true;
         for (float v : all)
             finite = finite && std::isfinite(v);
         using Barcode::FixedTwo;
         if (finite) {
-            diagnostics << QStringLiteral("Rezystanca dopuszczalna: ") + FixedTwo(data.MinResistance)
-                               + QStringLiteral("< ") + FixedTwo(data.NominalResistance)
-                               + QStringLiteral(" < ") + FixedTwo(data.MaxResistance);
+            diagnostics << QStringLiteral("Rezystanca dopuszczalna: ")
+                               + FixedTwo(data.MinResistance) + QStringLiteral("< ")
+                               + FixedTwo(data.NominalResistance) + QStringLiteral(" < ")
+                               + FixedTwo(data.MaxResistance);
             diagnostics << QStringLiteral("Prad zgrzewania [A]    : ") + FixedTwo(data.MinCurrent)
                                + QStringLiteral("< ") + FixedTwo(data.NominalCurrent)
                                + QStringLiteral(" < ") + FixedTwo(data.MaxCurrent);

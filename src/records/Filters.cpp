@@ -23,12 +23,12 @@ std::optional<int> number(const QString &text)
 
 } // namespace
 
-int buildMask(bool byOperator, bool byLocation, bool byReference, bool byErrorCode,
-              bool fromDate, bool toDate)
+int buildMask(bool byOperator, bool byLocation, bool byReference, bool byErrorCode, bool fromDate,
+              bool toDate)
 {
     return (byOperator ? ByOperator : 0) | (byLocation ? ByLocation : 0)
-         | (byReference ? ByReference : 0) | (byErrorCode ? ByErrorCode : 0)
-         | (fromDate ? FromDate : 0) | (toDate ? ToDate : 0);
+           | (byReference ? ByReference : 0) | (byErrorCode ? ByErrorCode : 0)
+           | (fromDate ? FromDate : 0) | (toDate ? ToDate : 0);
 }
 
 std::optional<int> dateKey(const QString &text)
@@ -66,7 +66,7 @@ int matchBitsWith(const GridData &grid, int row, const Criteria &c, const RangeK
     auto cell = [&cells](int col) -> const QString & {
         static const QString empty;
         return col >= 0 && col < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(col)]
-                                                                 : empty;
+                                                                : empty;
     };
     int bits = 0;
     if ((c.mask & ByOperator) && cell(Dat::Operator) == c.operatorName)
@@ -135,8 +135,8 @@ bool applyFilter(const GridData &source, const Criteria &criteria, GridData &tar
     // Sized once, so that the rows the copy already has are reused.
     target.setRowCount(static_cast<int>(sourceRows.size()));
     for (size_t i = 1; i < sourceRows.size(); ++i)
-        target.setRow(static_cast<int>(i), sourceRows[i] ? source.row(sourceRows[i])
-                                                         : std::vector<QString>());
+        target.setRow(static_cast<int>(i),
+                      sourceRows[i] ? source.row(sourceRows[i]) : std::vector<QString>());
     return true;
 }
 

@@ -28,8 +28,8 @@ struct Criteria {
     QString dataKind;         // "DAT", "XLS", ...
 };
 
-int buildMask(bool byOperator, bool byLocation, bool byReference, bool byErrorCode,
-              bool fromDate, bool toDate);
+int buildMask(bool byOperator, bool byLocation, bool byReference, bool byErrorCode, bool fromDate,
+              bool toDate);
 
 // A date text of day, separator, month, separator, four-digit year (any
 // separators at characters 3 and 6) as a number that orders dates as the

@@ -60,8 +60,8 @@ TPanelZgrzewu::TPanelZgrzewu(QWidget *parent) : QWidget(parent), ui_(new Ui::Pan
     ClearScannerImage();
     ui_->FiltrujDaneButton->hide();
 
-    for (QComboBox *combo : {ui_->ComboOperator, ui_->ComboLokalizacja, ui_->ComboNrRef,
-                             ui_->ComboKodBledu})
+    for (QComboBox *combo :
+         {ui_->ComboOperator, ui_->ComboLokalizacja, ui_->ComboNrRef, ui_->ComboKodBledu})
         connect(combo, &QComboBox::activated, this, &TPanelZgrzewu::filtersChanged);
     // "Operator", "Lokalizacja" and "Nr referencyjny" take effect at the next
     // choice in a list or click on one of these three.
@@ -172,11 +172,10 @@ Filters::Criteria TPanelZgrzewu::filterCriteria(const QString &dataKind) const
 {
     const Ui::PanelZgrzewu &u = *ui_;
     Filters::Criteria c;
-    c.mask = Filters::buildMask(u.CheckBoxFiltrOperator->isChecked(),
-                                u.CheckBoxFiltrLokalizacja->isChecked(),
-                                u.CheckBoxNrReferencyjny->isChecked(),
-                                u.CheckBoxFiltrKodBledu->isChecked(), u.CheckBoxFiltrOd->isChecked(),
-                                u.CheckBoxFiltrDo->isChecked());
+    c.mask = Filters::buildMask(
+        u.CheckBoxFiltrOperator->isChecked(), u.CheckBoxFiltrLokalizacja->isChecked(),
+        u.CheckBoxNrReferencyjny->isChecked(), u.CheckBoxFiltrKodBledu->isChecked(),
+        u.CheckBoxFiltrOd->isChecked(), u.CheckBoxFiltrDo->isChecked());
     c.operatorName = u.ComboOperator->currentText();
     c.location = u.ComboLokalizacja->currentText();
     c.reference = u.ComboNrRef->currentText();
@@ -224,15 +223,15 @@ void TPanelZgrzewu::addToFilterLists(const QString &operatorName, const QString 
 
 void TPanelZgrzewu::clearFilterLists()
 {
-    for (QComboBox *combo : {ui_->ComboKodBledu, ui_->ComboOperator, ui_->ComboLokalizacja,
-                             ui_->ComboNrRef})
+    for (QComboBox *combo :
+         {ui_->ComboKodBledu, ui_->ComboOperator, ui_->ComboLokalizacja, ui_->ComboNrRef})
         combo->clear();
 }
 
 void TPanelZgrzewu::untickFilters()
 {
-    for (QCheckBox *box : {ui_->CheckBoxFiltrKodBledu, ui_->CheckBoxFiltrOperator,
-                           ui_->CheckBoxFiltrLokalizacja, ui_->CheckBoxNrReferencyjny,
-                           ui_->CheckBoxFiltrOd, ui_->CheckBoxFiltrDo})
+    for (QCheckBox *box :
+         {ui_->CheckBoxFiltrKodBledu, ui_->CheckBoxFiltrOperator, ui_->CheckBoxFiltrLokalizacja,
+          ui_->CheckBoxNrReferencyjny, ui_->CheckBoxFiltrOd, ui_->CheckBoxFiltrDo})
         box->setChecked(false);
 }

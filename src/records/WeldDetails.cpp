@@ -134,7 +134,7 @@ const FittingType *findFittingType(const QString &cell, int language)
 bool isAutomaticSetting(const QString &cell, int language)
 {
     return cell == QLatin1String("A") || cell == AutomaticSettingNames.text(0)
-        || cell == AutomaticSettingNames.text(language);
+           || cell == AutomaticSettingNames.text(language);
 }
 
 QString cellPositionText(int column, int row, int language)
@@ -257,16 +257,15 @@ View computeView(const GridData &grid, int row, const QString &dataKind, int lan
                                   && !Barcode::IsCurrentControlled(data.Digits);
             if (currents) {
                 v.currentRange = FixedTwo(data.MinCurrent) + QStringLiteral(" < ")
-                               + FixedTwo(data.NominalCurrent) + QStringLiteral(" < ")
-                               + FixedTwo(data.MaxCurrent);
+                                 + FixedTwo(data.NominalCurrent) + QStringLiteral(" < ")
+                                 + FixedTwo(data.MaxCurrent);
                 const std::optional<double> weldMin = toNumber(raw(Dat::CurrentMax));
                 v.currentMinRed = !weldMin || *weldMin < data.MinCurrent;
             }
             v.resistanceRange = QStringLiteral(" Rmin=") + FixedTwo(data.MinResistance)
-                              + QStringLiteral(" Rnom=") + FixedTwo(data.NominalResistance)
-                              + QStringLiteral(" Rmax=") + FixedTwo(data.MaxResistance)
-                              + QStringLiteral(" R[%]=")
-                              + QString::number(data.TolerancePercent);
+                                + QStringLiteral(" Rnom=") + FixedTwo(data.NominalResistance)
+                                + QStringLiteral(" Rmax=") + FixedTwo(data.MaxResistance)
+                                + QStringLiteral(" R[%]=") + QString::number(data.TolerancePercent);
         } else {
             v.resistanceRange = QStringLiteral("b/d");
         }

@@ -19,7 +19,7 @@ extern const std::array<std::optional<TextPair>, 23> WeldErrorTexts;
 extern const std::array<TextPair, 16> WelderStatusTexts;
 
 struct FittingType {
-    int code;          // as the welder writes it in the fitting-type column
+    int code;           // as the welder writes it in the fitting-type column
     TextPair upperName; // compared with the fitting-type column
     TextPair displayName;
     int picture; // index of its picture (WeldDetails::fittingPicture)
@@ -70,27 +70,27 @@ enum SettingPicture { ManualSetting = 0, AutomaticSetting = 1 };
 // Everything the details panel shows for one row. Optional members are left
 // unchanged on the panel when empty.
 struct View {
-    QString weldNumber, date, time;             // Edit1, L1, L2
-    QString operatorName, location, reference;  // E1, E2, E3
-    QString fittingMaker;                       // L4
-    QString fittingName;                        // L5
-    int fittingPicture = -1;                    // ButtonKsztaltka; -1 white
-    QString diameter1, diameter2;               // L6, L7
-    QString voltageSet, voltageAverage;         // L8, L11
-    QString weldTimeSet, weldTimeDone;          // L9, L12
-    bool weldTimeRed = false;                   // L12 red
-    QString coolTimeSet, coolTimeDone;          // L10, L13
-    bool coolTimeRed = false;                   // L13 red
-    QString ambientTemperature, resistance;     // L14, L15
-    QString errorText;                          // L16
-    bool errorRed = false;                      // L16 red
+    QString weldNumber, date, time;            // Edit1, L1, L2
+    QString operatorName, location, reference; // E1, E2, E3
+    QString fittingMaker;                      // L4
+    QString fittingName;                       // L5
+    int fittingPicture = -1;                   // ButtonKsztaltka; -1 white
+    QString diameter1, diameter2;              // L6, L7
+    QString voltageSet, voltageAverage;        // L8, L11
+    QString weldTimeSet, weldTimeDone;         // L9, L12
+    bool weldTimeRed = false;                  // L12 red
+    QString coolTimeSet, coolTimeDone;         // L10, L13
+    bool coolTimeRed = false;                  // L13 red
+    QString ambientTemperature, resistance;    // L14, L15
+    QString errorText;                         // L16
+    bool errorRed = false;                     // L16 red
 
     struct Supply {
         QString voltageMin, voltageMax, voltageAverage; // U1, U2, U3
         QString freqMin, freqMax, freqAverage;          // F1, F2, F3
     };
     std::optional<Supply> supply;
-    QString weldVoltageAverage;              // US
+    QString weldVoltageAverage;               // US
     QString currentMinLabel, currentMaxLabel; // Imin (column 14), Imax (column 13)
 
     // ComboStatus: its list, the item selected (-1 none) and its text.
@@ -100,19 +100,19 @@ struct View {
     std::optional<bool> statusRed; // LStatus; empty keeps its colour
 
     struct Codes {
-        QString barcode;                       // EKKresk
-        std::array<QString, 4> traceability;   // Tr1..Tr4
+        QString barcode;                     // EKKresk
+        std::array<QString, 4> traceability; // Tr1..Tr4
     };
     std::optional<Codes> codes;
 
     // Measurement series: LNapZgrz, LPradZgrz, LNapSieci, LCzestotlSieci.
     std::array<QString, 4> series;
 
-    int settingPicture = ManualSetting;    // ButtonSkaner
-    QString currentRange;                  // LDopuszczalnyPradZgrzewania
-    QString resistanceRange;               // LRezystancja
-    bool currentMinRed = false;            // Imin red
-    QStringList diagnostics;               // decoder lines for Memo1
+    int settingPicture = ManualSetting; // ButtonSkaner
+    QString currentRange;               // LDopuszczalnyPradZgrzewania
+    QString resistanceRange;            // LRezystancja
+    bool currentMinRed = false;         // Imin red
+    QStringList diagnostics;            // decoder lines for Memo1
 
     QString serviceWeldNumber; // the weld number for the service panel
     QString positionText;      // the weld's position text for the map

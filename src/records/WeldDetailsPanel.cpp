@@ -70,6 +70,9 @@ void TMForm::GridSelectCell(int column, int row)
     }
 
     // No position text is accepted yet, so the map shows no position.
+    for (const char *name : {"PanelTypGPSManual", "PanelZoom"})
+        if (QWidget *w = findChild<QWidget *>(QLatin1String(name)))
+            w->hide();
     WeldLatitude.clear();
     WeldLongitude.clear();
 }
@@ -110,10 +113,9 @@ void TMForm::AddRowToFilterLists(int row)
         return;
     const GridData &grid = Grid->cellsData();
     namespace Dat = WeldTable::Dat;
-    DetailsPanel->addToFilterLists(grid.cell(Dat::Operator, row),
-                                   Filters::LocationDisplayText(grid.cell(Dat::Location, row)),
-                                   grid.cell(Dat::Reference, row),
-                                   grid.cell(WeldTable::errorCodeColumn(DataKind), row));
+    DetailsPanel->addToFilterLists(
+        grid.cell(Dat::Operator, row), Filters::LocationDisplayText(grid.cell(Dat::Location, row)),
+        grid.cell(Dat::Reference, row), grid.cell(WeldTable::errorCodeColumn(DataKind), row));
 }
 
 void TMForm::ResetFilters()

@@ -44,34 +44,38 @@ private slots:
 
         QTest::newRow("24 zeros") << QStringLiteral("000000000000000000000000") << 94 << 0 << 0
                                   << 255 << 255 << 0 << 0 << 0 << 0
-                                  << QStringList{Ctrl1, Cycle1,
-                                                 QStringLiteral("NAK 12: Sterowanie prądem: 0 [A]!"),
-                                                 QStringLiteral("TolerancjaRezystancji: 0%")};
-        QTest::newRow("coupler 39.5 V") << QStringLiteral("950000001108991503090239") << 95 << 110
-                                        << 0 << 39 << 5 << 1 << 50 << 10 << 90
-                                        << QStringList{
-                                               Ctrl1, Cycle1,
-                                               QStringLiteral("TolerancjaRezystancji: 10%"),
-                                               QStringLiteral("Rezystanca dopuszczalna: 1.35< 1.50 < 1.65"),
-                                               QStringLiteral("Prad zgrzewania [A]    : 23.94< 26.33 < 29.26"),
-                                               QStringLiteral("Wymagana moc    [W]    : 1155.74< 1040.17 < 945.61")};
+                                  << QStringList{
+                                         Ctrl1, Cycle1,
+                                         QStringLiteral("NAK 12: Sterowanie prądem: 0 [A]!"),
+                                         QStringLiteral("TolerancjaRezystancji: 0%")};
+        QTest::newRow("coupler 39.5 V")
+            << QStringLiteral("950000001108991503090239") << 95 << 110 << 0 << 39 << 5 << 1 << 50
+            << 10 << 90
+            << QStringList{Ctrl1,
+                           Cycle1,
+                           QStringLiteral("TolerancjaRezystancji: 10%"),
+                           QStringLiteral("Rezystanca dopuszczalna: 1.35< 1.50 < 1.65"),
+                           QStringLiteral("Prad zgrzewania [A]    : 23.94< 26.33 < 29.26"),
+                           QStringLiteral("Wymagana moc    [W]    : 1155.74< 1040.17 < 945.61")};
         const QStringList reducerLines{
-            Ctrl1, Cycle1, QStringLiteral("TolerancjaRezystancji: 10%"),
+            Ctrl1,
+            Cycle1,
+            QStringLiteral("TolerancjaRezystancji: 10%"),
             QStringLiteral("Rezystanca dopuszczalna: 1.35< 1.50 < 1.65"),
             QStringLiteral("Prad zgrzewania [A]    : 24.24< 26.67 < 29.63"),
             QStringLiteral("Wymagana moc    [W]    : 1185.19< 1066.67 < 969.70")};
-        QTest::newRow("reducer 100 = 31*3+7") << QStringLiteral("930000001008401503090236") << 93
-                                              << 40 << 90 << 40 << 0 << 1 << 50 << 10 << 90
-                                              << reducerLines;
-        QTest::newRow("reducer 17 has no index") << QStringLiteral("930000000178401503090237")
-                                                 << 93 << 0 << 0 << 40 << 0 << 1 << 50 << 10 << 90
-                                                 << reducerLines;
-        QTest::newRow("tapping tee 190 = 31*6+4") << QStringLiteral("940000001908401503090236")
-                                                  << 94 << 75 << 50 << 40 << 0 << 1 << 50 << 10
-                                                  << 90 << reducerLines;
+        QTest::newRow("reducer 100 = 31*3+7")
+            << QStringLiteral("930000001008401503090236") << 93 << 40 << 90 << 40 << 0 << 1 << 50
+            << 10 << 90 << reducerLines;
+        QTest::newRow("reducer 17 has no index")
+            << QStringLiteral("930000000178401503090237") << 93 << 0 << 0 << 40 << 0 << 1 << 50
+            << 10 << 90 << reducerLines;
+        QTest::newRow("tapping tee 190 = 31*6+4")
+            << QStringLiteral("940000001908401503090236") << 94 << 75 << 50 << 40 << 0 << 1 << 50
+            << 10 << 90 << reducerLines;
         QTest::newRow("current controlled")
-            << QStringLiteral("973666340505421231120321") << 97 << 50 << 0 << 255 << 255 << 12
-            << 30 << 6 << 120
+            << QStringLiteral("973666340505421231120321") << 97 << 50 << 0 << 255 << 255 << 12 << 30
+            << 6 << 120
             << QStringList{Ctrl2, Cycle3, QStringLiteral("NAK 12: Sterowanie prądem: 42 [A]!"),
                            QStringLiteral("TolerancjaRezystancji: 6%")};
         QTest::newRow("pair classes, 300 ohm whole, tolerance 0")
@@ -81,18 +85,21 @@ private slots:
                            QStringLiteral("Rezystanca dopuszczalna: 300.00< 300.00 < 300.00"),
                            QStringLiteral("Prad zgrzewania [A]    : 0.13< 0.13 < 0.13"),
                            QStringLiteral("Wymagana moc    [W]    : 5.33< 5.33 < 5.33")};
-        QTest::newRow("one decimal resistance") << QStringLiteral("950000001102401239120323") << 95
-                                                << 110 << 0 << 40 << 0 << 12 << 30 << 0 << 120
-                                                << QStringList{
-                                                       Ctrl1, Cycle1,
-                                                       QStringLiteral("TolerancjaRezystancji: 0%"),
-                                                       QStringLiteral("Rezystanca dopuszczalna: 12.30< 12.30 < 12.30"),
-                                                       QStringLiteral("Prad zgrzewania [A]    : 3.25< 3.25 < 3.25"),
-                                                       QStringLiteral("Wymagana moc    [W]    : 130.08< 130.08 < 130.08")};
+        QTest::newRow("one decimal resistance")
+            << QStringLiteral("950000001102401239120323") << 95 << 110 << 0 << 40 << 0 << 12 << 30
+            << 0 << 120
+            << QStringList{Ctrl1,
+                           Cycle1,
+                           QStringLiteral("TolerancjaRezystancji: 0%"),
+                           QStringLiteral("Rezystanca dopuszczalna: 12.30< 12.30 < 12.30"),
+                           QStringLiteral("Prad zgrzewania [A]    : 3.25< 3.25 < 3.25"),
+                           QStringLiteral("Wymagana moc    [W]    : 130.08< 130.08 < 130.08")};
         QTest::newRow("no type, two decimals, no time")
             << QStringLiteral("910000001103401239000321") << 0 << 110 << 0 << 40 << 0 << 1 << 23
             << 0 << 0
-            << QStringList{Ctrl1, Cycle1, QStringLiteral("TolerancjaRezystancji: 0%"),
+            << QStringList{Ctrl1,
+                           Cycle1,
+                           QStringLiteral("TolerancjaRezystancji: 0%"),
                            QStringLiteral("Rezystanca dopuszczalna: 1.23< 1.23 < 1.23"),
                            QStringLiteral("Prad zgrzewania [A]    : 32.52< 32.52 < 32.52"),
                            QStringLiteral("Wymagana moc    [W]    : 1300.81< 1300.81 < 1300.81")};
@@ -126,10 +133,10 @@ private slots:
         QTest::addColumn<int>("p56");
         QTest::addColumn<int>("p78");
         QTest::addColumn<int>("p78table");
-        QTest::newRow("9x type, class 1") << QStringLiteral("950000001108991503090239") << 127 << 0
-                                          << 0 << 0 << 255;
-        QTest::newRow("class 2 and 3, table 78") << QStringLiteral("973666340505421231120321")
-                                                 << 127 << 6 << 6 << 127 << 30;
+        QTest::newRow("9x type, class 1")
+            << QStringLiteral("950000001108991503090239") << 127 << 0 << 0 << 0 << 255;
+        QTest::newRow("class 2 and 3, table 78")
+            << QStringLiteral("973666340505421231120321") << 127 << 6 << 6 << 127 << 30;
         QTest::newRow("class 2 type, 9 pairs, d7 5")
             << QStringLiteral("429590500501403009915119") << 12 << 127 << 127 << 127 << 255;
     }
@@ -195,9 +202,10 @@ private slots:
         const QString c92 = QStringLiteral("950000001108991503120929");
         QTest::newRow("-128 C") << c92 << -128 << 279; // 120 + 159.84
         QTest::newRow("127 C") << c92 << 127 << 94;    // 120 - 25.68
-        QTest::newRow("both 1 unchanged") << QStringLiteral("950000001108991503120110") << 45 << 120;
-        QTest::newRow("one below 2 gives 0") << QStringLiteral("950000001108991503120134") << 20
-                                             << 0;
+        QTest::newRow("both 1 unchanged")
+            << QStringLiteral("950000001108991503120110") << 45 << 120;
+        QTest::newRow("one below 2 gives 0")
+            << QStringLiteral("950000001108991503120134") << 20 << 0;
         QTest::newRow("900 s, both 1") << QStringLiteral("429590500501403009915119") << -5 << 900;
     }
     void temperatureCorrection()

@@ -184,12 +184,18 @@ private slots:
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("number and blank") << "12 Budowa" << "Budowa";
-        QTest::newRow("three blanks") << "   Budowa " << "Budowa ";
-        QTest::newRow("control characters") << "01 \t\r Plac" << "Plac";
-        QTest::newRow("two characters") << "ab" << "";
-        QTest::newRow("three characters") << "abc" << "";
-        QTest::newRow("four characters") << "abcd" << "d";
+        QTest::newRow("number and blank") << "12 Budowa"
+                                          << "Budowa";
+        QTest::newRow("three blanks") << "   Budowa "
+                                      << "Budowa ";
+        QTest::newRow("control characters") << "01 \t\r Plac"
+                                            << "Plac";
+        QTest::newRow("two characters") << "ab"
+                                        << "";
+        QTest::newRow("three characters") << "abc"
+                                          << "";
+        QTest::newRow("four characters") << "abcd"
+                                         << "d";
     }
     void locationDisplayText()
     {

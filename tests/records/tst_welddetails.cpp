@@ -115,22 +115,37 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("red");
-        QTest::newRow("16") << "DAT" << "16" << 0 << "16.Zgrzewarka przegrzana" << true;
-        QTest::newRow("16 en") << "DAT" << "16" << 1 << "16.Welder too hot.      " << true;
-        QTest::newRow("0") << "DAT" << "0" << 0 << "Zgrzew prawidlowy" << false;
-        QTest::newRow("0 en") << "DAT" << "0" << 1 << "Welding correct  " << false;
-        QTest::newRow("22") << "DAT" << "22" << 0 << "22.Awaria zgrzewarki.   " << true;
-        QTest::newRow("12 no row") << "DAT" << "12" << 0 << "??" << true;
-        QTest::newRow("23") << "DAT" << "23" << 0 << "??" << true;
-        QTest::newRow("60") << "DAT" << "60" << 0 << "??" << true;
-        QTest::newRow("negative") << "DAT" << "-1" << 0 << "??" << true;
-        QTest::newRow("not a number") << "DAT" << "x5" << 0 << "??" << true;
-        QTest::newRow("empty") << "DAT" << "" << 0 << "??" << true;
-        QTest::newRow("xls code 3") << "XLS" << "3.Zgrzewanie przerwane  " << 0
-                                    << "3.Zgrzewanie przerwane  " << true;
-        QTest::newRow("xls Z") << "XLS" << "Zgrzew OK" << 1 << "Welding correct  " << false;
-        QTest::newRow("xls english code 0") << "XLS" << "Welding correct  " << 1 << "??" << true;
-        QTest::newRow("xls 30.") << "XLS" << "30.x" << 0 << "??" << true;
+        QTest::newRow("16") << "DAT"
+                            << "16" << 0 << "16.Zgrzewarka przegrzana" << true;
+        QTest::newRow("16 en") << "DAT"
+                               << "16" << 1 << "16.Welder too hot.      " << true;
+        QTest::newRow("0") << "DAT"
+                           << "0" << 0 << "Zgrzew prawidlowy" << false;
+        QTest::newRow("0 en") << "DAT"
+                              << "0" << 1 << "Welding correct  " << false;
+        QTest::newRow("22") << "DAT"
+                            << "22" << 0 << "22.Awaria zgrzewarki.   " << true;
+        QTest::newRow("12 no row") << "DAT"
+                                   << "12" << 0 << "??" << true;
+        QTest::newRow("23") << "DAT"
+                            << "23" << 0 << "??" << true;
+        QTest::newRow("60") << "DAT"
+                            << "60" << 0 << "??" << true;
+        QTest::newRow("negative") << "DAT"
+                                  << "-1" << 0 << "??" << true;
+        QTest::newRow("not a number") << "DAT"
+                                      << "x5" << 0 << "??" << true;
+        QTest::newRow("empty") << "DAT"
+                               << "" << 0 << "??" << true;
+        QTest::newRow("xls code 3")
+            << "XLS"
+            << "3.Zgrzewanie przerwane  " << 0 << "3.Zgrzewanie przerwane  " << true;
+        QTest::newRow("xls Z") << "XLS"
+                               << "Zgrzew OK" << 1 << "Welding correct  " << false;
+        QTest::newRow("xls english code 0") << "XLS"
+                                            << "Welding correct  " << 1 << "??" << true;
+        QTest::newRow("xls 30.") << "XLS"
+                                 << "30.x" << 0 << "??" << true;
     }
     void errorText()
     {
@@ -138,8 +153,7 @@ private slots:
         QFETCH(QString, cell);
         QFETCH(int, language);
         const int column = kind == QLatin1String("XLS") ? 21 : 22;
-        const View v =
-            WeldDetails::computeView(tableWithRow({{column, cell}}), 1, kind, language);
+        const View v = WeldDetails::computeView(tableWithRow({{column, cell}}), 1, kind, language);
         QTEST(v.errorText, "text");
         QTEST(v.errorRed, "red");
     }
@@ -170,19 +184,24 @@ private slots:
         QTest::addColumn<int>("selected");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("red"); // -1 keeps the colour
-        QTest::newRow("mask 0") << "DAT" << "0" << 0 << QStringList{} << -1 << "OK" << 0;
-        QTest::newRow("mask 5")
-            << "DAT" << "5" << 0
-            << QStringList{"Awaria czujnika temperatury otoczenia", "Zbyt niskie napięcie zgrzewania"}
-            << 0 << "Błąd!" << 1;
-        QTest::newRow("mask 32768 en") << "DAT" << "32768" << 1
-                                       << QStringList{"Power supply interrupted."} << 0
-                                       << "Error!" << 1;
-        QTest::newRow("not a number") << "DAT" << "5x" << 0 << QStringList{} << -1 << "???" << -1;
-        QTest::newRow("empty") << "DAT" << "" << 0 << QStringList{} << -1 << "" << -1;
-        QTest::newRow("xls parts") << "XLS" << "A+B+A+ +" << 0 << QStringList{"A", "B"} << 0 << "A"
-                                   << -1;
-        QTest::newRow("xls empty") << "XLS" << "" << 0 << QStringList{} << -1 << "" << -1;
+        QTest::newRow("mask 0") << "DAT"
+                                << "0" << 0 << QStringList{} << -1 << "OK" << 0;
+        QTest::newRow("mask 5") << "DAT"
+                                << "5" << 0
+                                << QStringList{"Awaria czujnika temperatury otoczenia",
+                                               "Zbyt niskie napięcie zgrzewania"}
+                                << 0 << "Błąd!" << 1;
+        QTest::newRow("mask 32768 en")
+            << "DAT"
+            << "32768" << 1 << QStringList{"Power supply interrupted."} << 0 << "Error!" << 1;
+        QTest::newRow("not a number") << "DAT"
+                                      << "5x" << 0 << QStringList{} << -1 << "???" << -1;
+        QTest::newRow("empty") << "DAT"
+                               << "" << 0 << QStringList{} << -1 << "" << -1;
+        QTest::newRow("xls parts") << "XLS"
+                                   << "A+B+A+ +" << 0 << QStringList{"A", "B"} << 0 << "A" << -1;
+        QTest::newRow("xls empty") << "XLS"
+                                   << "" << 0 << QStringList{} << -1 << "" << -1;
     }
     void welderStatus()
     {
@@ -191,8 +210,7 @@ private slots:
         QFETCH(int, language);
         QFETCH(int, red);
         const int column = kind == QLatin1String("XLS") ? 22 : 23;
-        const View v =
-            WeldDetails::computeView(tableWithRow({{column, cell}}), 1, kind, language);
+        const View v = WeldDetails::computeView(tableWithRow({{column, cell}}), 1, kind, language);
         QTEST(v.statusItems, "items");
         QTEST(v.statusSelected, "selected");
         QTEST(v.statusText, "text");
@@ -220,8 +238,8 @@ private slots:
     {
         QFETCH(QString, cell);
         QFETCH(int, language);
-        const View v = WeldDetails::computeView(tableWithRow({{8, cell}}), 1,
-                                                QStringLiteral("DAT"), language);
+        const View v =
+            WeldDetails::computeView(tableWithRow({{8, cell}}), 1, QStringLiteral("DAT"), language);
         QTEST(v.fittingName, "name");
         QTEST(v.fittingPicture, "picture");
     }
@@ -232,8 +250,8 @@ private slots:
             tableWithRow({{15, "120"}, {16, "120"}, {17, "10"}, {18, "9"}}), 1, "DAT", 0);
         QVERIFY(!v.weldTimeRed);
         QVERIFY(v.coolTimeRed);
-        v = WeldDetails::computeView(tableWithRow({{15, "120"}, {16, "119"}, {17, "10"}, {18, "10"}}),
-                                     1, "DAT", 0);
+        v = WeldDetails::computeView(
+            tableWithRow({{15, "120"}, {16, "119"}, {17, "10"}, {18, "10"}}), 1, "DAT", 0);
         QVERIFY(v.weldTimeRed);
         QVERIFY(!v.coolTimeRed);
     }
@@ -250,33 +268,37 @@ private slots:
         QTest::addColumn<bool>("iminRed");
         const QString range = QStringLiteral("23.94 < 26.33 < 29.26");
         const QString res = QStringLiteral(" Rmin=1.35 Rnom=1.50 Rmax=1.65 R[%]=10");
-        QTest::newRow("manual") << "M" << 0 << Coupler << "12" << 0 << "" << "" << false;
-        QTest::newRow("A, current below") << "A" << 0 << Coupler << "12" << 1 << range << res
-                                          << true;
-        QTest::newRow("A, current within") << "A" << 0 << Coupler << "24" << 1 << range << res
-                                           << false;
-        QTest::newRow("A, current not a number") << "A" << 0 << Coupler << "?" << 1 << range
-                                                 << res << true;
-        QTest::newRow("A, comma decimal") << "A" << 0 << Coupler << "23,95" << 1 << range << res
-                                          << false;
-        QTest::newRow("Automatyczna in English") << "Automatyczna" << 1 << Coupler << "24" << 1
-                                                 << range << res << false;
-        QTest::newRow("Automatic in English") << "Automatic" << 1 << Coupler << "24" << 1 << range
-                                              << res << false;
-        QTest::newRow("Automatic in Polish is manual") << "Automatic" << 0 << Coupler << "24" << 0
-                                                       << "" << "" << false;
-        QTest::newRow("23 characters") << "A" << 0 << Coupler.left(23) << "12" << 1 << "" << ""
-                                       << false;
-        QTest::newRow("wrong check digit") << "A" << 0 << QStringLiteral("950000001108991503090238")
-                                           << "12" << 1 << "" << "b/d" << false;
-        QTest::newRow("not digits") << "A" << 0 << QStringLiteral("95000000110899150309023X")
-                                    << "12" << 1 << "" << "b/d" << false;
+        QTest::newRow("manual") << "M" << 0 << Coupler << "12" << 0 << ""
+                                << "" << false;
+        QTest::newRow("A, current below")
+            << "A" << 0 << Coupler << "12" << 1 << range << res << true;
+        QTest::newRow("A, current within")
+            << "A" << 0 << Coupler << "24" << 1 << range << res << false;
+        QTest::newRow("A, current not a number")
+            << "A" << 0 << Coupler << "?" << 1 << range << res << true;
+        QTest::newRow("A, comma decimal")
+            << "A" << 0 << Coupler << "23,95" << 1 << range << res << false;
+        QTest::newRow("Automatyczna in English")
+            << "Automatyczna" << 1 << Coupler << "24" << 1 << range << res << false;
+        QTest::newRow("Automatic in English")
+            << "Automatic" << 1 << Coupler << "24" << 1 << range << res << false;
+        QTest::newRow("Automatic in Polish is manual")
+            << "Automatic" << 0 << Coupler << "24" << 0 << ""
+            << "" << false;
+        QTest::newRow("23 characters") << "A" << 0 << Coupler.left(23) << "12" << 1 << ""
+                                       << "" << false;
+        QTest::newRow("wrong check digit")
+            << "A" << 0 << QStringLiteral("950000001108991503090238") << "12" << 1 << ""
+            << "b/d" << false;
+        QTest::newRow("not digits")
+            << "A" << 0 << QStringLiteral("95000000110899150309023X") << "12" << 1 << ""
+            << "b/d" << false;
         QTest::newRow("current controlled")
             << "A" << 0 << QStringLiteral("973666340505421231120321") << "12" << 1 << ""
             << " Rmin=11.56 Rnom=12.30 Rmax=13.04 R[%]=6" << false;
-        QTest::newRow("zero resistance") << "A" << 0 << QStringLiteral("000000000000000000000000")
-                                         << "12" << 1 << ""
-                                         << " Rmin=0.00 Rnom=0.00 Rmax=0.00 R[%]=0" << false;
+        QTest::newRow("zero resistance")
+            << "A" << 0 << QStringLiteral("000000000000000000000000") << "12" << 1 << ""
+            << " Rmin=0.00 Rnom=0.00 Rmax=0.00 R[%]=0" << false;
     }
     void settingAndBarcode()
     {

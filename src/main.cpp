@@ -3,11 +3,13 @@
 #include "dialogs/Kalendarz.h"
 #include "link/CommPort.h"
 #include "link/HidDevice.h"
+#include "link/WyszukiwanieZgrzewarki.h"
 #include "link/ZwrotnicaPortuDanych.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "reports/WaitInfoWindow.h"
 #include "transfers/PobieranieDanych.h"
+#include "transfers/WybierzDaneDoPobrania.h"
 
 #include <QScreen>
 
@@ -43,8 +45,10 @@ int main(int argc, char *argv[])
         // FOknoPodgladu
 
         // FormStartPobierania
+        new TFormStartPobierania(mainWindow.get());
 
         // Wyszukaj
+        new TWyszukaj(mainWindow.get());
 
         // ZwrotnicaPortuDanych
         auto dataPortSwitch = std::make_unique<TZwrotnicaPortuDanych>();

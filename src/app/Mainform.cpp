@@ -182,6 +182,7 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
 
     connectCommands();
     CreateWeldDetailsPanel();
+    ConnectWelderCommands();
     FormCreate();
 }
 

@@ -1,0 +1,211 @@
+// The welder search and connection, run against the simulated welder on a
+// pseudo-terminal behind COM3.
+
+#include "WelderBench.h"
+#include "link/WyszukiwanieZgrzewarki.h"
+#include "records/StringGrid.h"
+#include "weldersim/PseudoTerminal.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <unistd.h>
+
+using namespace welderbench;
+using weldersim::SimulatorOptions;
+
+namespace {
+
+QStringList memoLines()
+{
+    return searchWindow().Memo1->toPlainText().split('\n', Qt::SkipEmptyParts);
+}
+
+QStringList portLines(int from, int to)
+{
+    QStringList lines;
+    for (int n = from; n <= to; ++n)
+        lines << QStringLiteral("Serial port COM%1 ?").arg(n);
+    return lines;
+}
+
+} // namespace
+
+class TestSearch : public QObject {
+    Q_OBJECT
+private slots:
+    void identificationLine_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("three letters") << QByteArray("ZX4\r\n") << true << QByteArray("ZX4");
+        QTest::newRow("lone LF") << QByteArray("\n") << true << QByteArray();
+        QTest::newRow("LF without CR") << QByteArray("ZX4\n") << true << QByteArray("ZX4");
+        QTest::newRow("one CR only") << QByteArray("ZX\r\r\n") << true << QByteArray("ZX\r");
+        QTest::newRow("fills the buffer") << QByteArray(30, 'M') + "\r\n" << true
+                                          << QByteArray(30, 'M');
+        QTest::newRow("ends past the buffer") << QByteArray(31, 'M') + "\r\n" << false
+                                              << QByteArray();
+        QTest::newRow("no LF") << QByteArray("ZX4\r") << false << QByteArray();
+    }
+    void identificationLine()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, valid);
+        QFETCH(QByteArray, text);
+        const auto got = WelderSearch::identificationText(line);
+        QCOMPARE(got.has_value(), valid);
+        if (valid)
+            QCOMPARE(*got, text);
+    }
+
+    // The reply-line reader on a terminal we write to ourselves.
+    void replyLines()
+    {
+        Bench bench;
+        weldersim::PseudoTerminal pty;
+        QVERIFY(pty.open(115200));
+        QVERIFY(pty.makeLink(portLink(WelderPortNumber)));
+        QVERIFY(bench.connectDirectly());
+        const auto reply = [&](const QByteArray &bytes) {
+            if (::write(pty.masterFd(), bytes.constData(), size_t(bytes.size()))
+                != ssize_t(bytes.size()))
+                qFatal("write to the terminal failed");
+            bench.form->ReadReplyLine();
+            return LastReplyLine;
+        };
+        QCOMPARE(reply("1234\r\n"), QByteArray("1234"));
+        QCOMPARE(reply(""), QByteArray()); // no answer clears the earlier one
+        QCOMPARE(reply("A\rB\nC\r\n"), QByteArray("A\rB\nC"));
+        QCOMPARE(reply(QByteArray(10001, 'x') + "\r\n"), QByteArray()); // no line end in time
+        pty.close();
+    }
+
+    void findsWelderInSecondPass_data()
+    {
+        QTest::addColumn<bool>("newer");
+        QTest::addColumn<int>("memorySlots");
+        QTest::addColumn<int>("slotCount");
+        QTest::newRow("newer, 4000 slots") << true << 4000 << 4000;
+        QTest::newRow("newer, 499 slots") << true << 499 << 499;
+        QTest::newRow("older") << false << 4000 << 123;
+    }
+    void findsWelderInSecondPass()
+    {
+        QFETCH(bool, newer);
+        QFETCH(int, memorySlots);
+        QFETCH(int, slotCount);
+        Bench bench;
+        SimulatorOptions o;
+        o.newerProtocol = newer;
+        o.memorySlots = memorySlots;
+        o.model = "ZX\x01" "4";
+        o.serialLine = "SN 7\x1b[0m <b>x</b>";
+        QVERIFY(bench.startWelder(o));
+        TMForm &form = *bench.form;
+        form.WeldSlotCount = 123;
+        // A table the user is working on: a reconnect must not cut it.
+        form.ResetWeldTable("DAT");
+        form.Grid->setRowCount(6);
+        form.Grid->setCell(3, 5, "kept");
+
+        form.SBWyszukajZgrzewarkeClick(nullptr);
+
+        QVERIFY(form.WelderConnected);
+        QCOMPARE(form.NewerProtocol, newer);
+        QCOMPARE(form.WeldSlotCount, slotCount);
+        QCOMPARE(form.WelderModel, QString("ZX\x01" "4"));
+        QStringList expected = portLines(1, 50) + portLines(1, 3);
+        expected << "Serial port COM3  OK!";
+        QCOMPARE(memoLines(), expected);
+        QVERIFY(!searchWindow().isVisible());
+        QVERIFY(form.Grid->isHidden());
+        QCOMPARE(form.Grid->rowCount(), 6);
+        QCOMPARE(form.Grid->cell(3, 5), QString("kept"));
+        QCOMPARE(WelderPort.BaudRate(), 115200);
+        QVERIFY(WelderPort.PortOpened());
+        if (newer) {
+            QCOMPARE(form.WelderSerial, QString("SN 7\x1b[0m <b>x</b>"));
+            QCOMPARE(form.statusText(1), QString("SN 7 [0m <b>x</b>"));
+            QCOMPARE(form.StatusPanels[1]->textFormat(), Qt::PlainText);
+        }
+        QCOMPARE(form.statusText(0), QString("Welder connected..."));
+        const QStringList log = bench.eventLog();
+        QCOMPARE(log.size(), expected.size() + (newer ? 2 : 1));
+        QVERIFY(log.last().endsWith("] Welder connected"));
+        for (const QString &line : log)
+            QVERIFY2(!line.contains('\x1b'), qPrintable(line));
+    }
+
+    void abortEndsSearchAfterThePortInProgress()
+    {
+        Bench bench;
+        SimulatorOptions o;
+        QVERIFY(bench.startWelder(o));
+        // The probe of COM3 at 19200 gets no answer and takes its time: abort then.
+        whenReady([] { return Wyszukaj && Wyszukaj->isVisible()
+                              && Wyszukaj->Memo1->toPlainText().contains("COM3 ?"); },
+                  [] { Wyszukaj->SBPrzerwij->click(); });
+        bench.form->SBWyszukajZgrzewarkeClick(nullptr);
+        QVERIFY(bench.form->SearchAborted);
+        QVERIFY(!bench.form->WelderConnected);
+        QCOMPARE(memoLines(), portLines(1, 3));
+        QCOMPARE(bench.prompts->asked.size(), 1); // only the cable question, no retry dialog
+    }
+
+    void silentWelderGivesRetryDialog()
+    {
+        Bench bench(0);
+        SimulatorOptions o;
+        o.speed = 57600; // answers neither pass
+        QVERIFY(bench.startWelder(o));
+        bench.prompts->answers = {Prompt::Ok, Prompt::Cancel};
+        bench.form->SBWyszukajZgrzewarkeClick(nullptr);
+        QVERIFY(!bench.form->WelderConnected);
+        QVERIFY(bench.form->SearchAborted);
+        const auto &asked = bench.prompts->asked;
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[0].text, QStringLiteral("Upewnij się że zgrzewarka podłaczona jest do "
+                                               "komputera odpowiednim kablem transmisji i "
+                                               "naciśnij OK."));
+        QCOMPARE(asked[1].kind, Prompt::Kind::Error);
+        QCOMPARE(asked[1].text, QStringLiteral("Zgrzewarka nie odpowiada. Sprawdź kabel lub "
+                                               "wyłącz a nastepnie włącz zgrzewarkę!"));
+        QCOMPARE(memoLines(), portLines(1, 50) + portLines(1, 50));
+    }
+
+    void cancelledCableQuestionChangesNothing()
+    {
+        Bench bench;
+        bench.prompts->answers = {Prompt::Cancel};
+        bench.form->WelderConnected = true;
+        bench.form->Grid->show();
+        bench.form->SBWyszukajZgrzewarkeClick(nullptr);
+        QVERIFY(bench.form->WelderConnected);
+        QVERIFY(!bench.form->Grid->isHidden());
+        QVERIFY(!Wyszukaj || Wyszukaj->Memo1->toPlainText().isEmpty());
+    }
+
+    void newerWelderWithoutSerialLineStaysConnected()
+    {
+        Bench bench;
+        SimulatorOptions o;
+        o.silentAfterFrame = 2; // probe and identification answered, "4" not
+        QVERIFY(bench.startWelder(o));
+        bench.form->TimerStatusPolaczenia->stop();
+        bench.form->SBWyszukajZgrzewarkeClick(nullptr);
+        QVERIFY(bench.form->WelderConnected);
+        QVERIFY(bench.form->NewerProtocol);
+        QVERIFY(bench.form->WelderSerial.isEmpty());
+        QVERIFY(bench.form->TimerStatusPolaczenia->isActive());
+        QVERIFY(bench.progress->isHidden());
+        QVERIFY(!bench.progress->IsRed());
+        QVERIFY(bench.form->statusText(0).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSearch)
+#include "tst_search.moc"

@@ -1,0 +1,295 @@
+// The weld download, run against the simulated welder on a pseudo-terminal
+// behind COM3.
+
+#include "WelderBench.h"
+#include "link/WyszukiwanieZgrzewarki.h"
+#include "records/GridData.h"
+#include "records/StringGrid.h"
+#include "transfers/WeldDownload.h"
+#include "weldersim/WeldData.h"
+
+#include <QLocale>
+#include <QProgressBar>
+#include <QTemporaryFile>
+#include <QtTest>
+
+using namespace welderbench;
+using weldersim::SimulatorOptions;
+
+namespace {
+
+// A record line whose every field differs, field by field (see the parser's own test).
+const QByteArray DistinctLine = QByteArray("  12") + "03.04.2024" + "13:45"
+                                + "\xA3ukasz Kowalski     " + "   Gda\xF1sk Port      "
+                                + "REF-0001/A          " + "A" + "MKR1" + "T2" + "110" + "090"
+                                + "39.5" + "39.4" + "12.1" + "14.9" + "0120" + "0119" + "15"
+                                + "16" + "1.23" + "+21" + "07" + "00515"
+                                + "123456789012345678901234" + "TRACE-ONE-abcdefghijklmnop"
+                                + "TRACE-TWO-abcdefghijklmnop" + "TRACE-THREE-bcdefghijklmno"
+                                + "TRACE-FOUR-abcdefghijklmno" + "49.91" + "50.12" + "50.01"
+                                + "221" + "239" + "230" + "045" + "E0A1F";
+
+const QStringList DistinctCells = {
+    "  12", "03.04.2024", "13:45", QStringLiteral("Łukasz Kowalski     "),
+    QStringLiteral("   Gdańsk Port      "), "REF-0001/A          ", "A", "MKR1", "T2", "110", "090",
+    "39.5", "39.4", "12.1", "14.9", "0120", "0119", "15", "16", "1.23", "+21", "", "07", "00515",
+    "123456789012345678901234", "TRACE-ONE-abcdefghijklmnop", "TRACE-TWO-abcdefghijklmnop",
+    "TRACE-THREE-bcdefghijklmno", "TRACE-FOUR-abcdefghijklmno", "49.91", "50.12", "50.01", "221",
+    "239", "230", "045", "E0A1F"};
+
+QString series(int weld, int i)
+{
+    return WeldDownload::formatMeasurementSeries(weldersim::MeasurementBlock(weld), i,
+                                                 QLocale::system().decimalPoint());
+}
+
+int countOf(const QStringList &commands, const QString &name)
+{
+    return static_cast<int>(commands.count(name));
+}
+
+} // namespace
+
+class TestDownload : public QObject {
+    Q_OBJECT
+
+    // Runs the download with the start dialog answered.
+    void download(Bench &bench, bool measurements)
+    {
+        answerStartDialog(measurements);
+        bench.form->SBPobierzZgrzewyDoTabeliClick(nullptr);
+    }
+
+    void timersRunAgain(Bench &bench)
+    {
+        QVERIFY(bench.form->USART->isActive());
+        QVERIFY(bench.form->TimerStatusPolaczenia->isActive());
+        QVERIFY(bench.progress->isHidden());
+    }
+
+private slots:
+    void recordFieldsArriveCellByCell()
+    {
+        Bench bench;
+        QTemporaryFile records;
+        QVERIFY(records.open());
+        QByteArray second = DistinctLine;
+        second.replace(0, 4, "  13");
+        records.write(DistinctLine + "\r\n" + second + "\r\n");
+        records.close();
+        SimulatorOptions o;
+        o.recordFile = records.fileName();
+        o.configRegister = 4711;
+        QVERIFY(bench.startWelder(o));
+        QVERIFY(bench.connectDirectly());
+        download(bench, true);
+
+        const StringGrid &grid = *bench.form->Grid;
+        QCOMPARE(grid.rowCount(), 3);
+        for (int c = 0; c < DistinctCells.size(); ++c)
+            QVERIFY2(grid.cell(c, 1) == DistinctCells[c],
+                     qPrintable(QString("column %1: '%2'").arg(c).arg(grid.cell(c, 1))));
+        QCOMPARE(grid.cell(0, 2), QString("  13"));
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(grid.cell(37 + i, 1), series(1, i));
+            QCOMPARE(grid.cell(37 + i, 2), series(2, i));
+            QCOMPARE(grid.cell(37 + i, 1).size(), 224);
+        }
+        QCOMPARE(WelderConfigRegister, 4711);
+        QCOMPARE(bench.form->DataKind, QString("DAT"));
+        QCOMPARE(grid.cell(0, 0), QString("Weld No"));
+        QVERIFY(!grid.isHidden());
+        QCOMPARE(grid.colWidth(16), grid.textWidth("0119") + 5);
+        QCOMPARE(bench.sim->commands(), QStringList({"VZR", "F", "3", "3", "V1", "V1"}));
+        QVERIFY(bench.prompts->asked.isEmpty());
+        timersRunAgain(bench);
+    }
+
+    void faultyRecordIsSkippedAndSeriesFollowTheirWeld()
+    {
+        Bench bench;
+        SimulatorOptions o;
+        o.welds = 3;
+        o.crcErrorRecords = {2};
+        QVERIFY(bench.startWelder(o));
+        QVERIFY(bench.connectDirectly());
+        download(bench, true);
+
+        const StringGrid &grid = *bench.form->Grid;
+        const auto welds = bench.sim->welds();
+        QCOMPARE(grid.rowCount(), 3);
+        QCOMPARE(grid.cell(0, 1), QString::fromLatin1(welds[0].line.left(4)));
+        QCOMPARE(grid.cell(0, 2), QString::fromLatin1(welds[2].line.left(4)));
+        QCOMPARE(grid.cell(37, 2), series(3, 0));
+        QCOMPARE(grid.cell(40, 2), series(3, 3));
+        QCOMPARE(countOf(bench.sim->commands(), "V1"), 3); // weld 2's series asked and dropped
+        QCOMPARE(bench.form->ProgressBar->isHidden(), true);
+        timersRunAgain(bench);
+    }
+
+    void withoutMeasurementsSeriesStayEmpty()
+    {
+        Bench bench;
+        SimulatorOptions o;
+        o.welds = 2;
+        QVERIFY(bench.startWelder(o));
+        QVERIFY(bench.connectDirectly());
+        download(bench, false);
+        QCOMPARE(bench.form->Grid->rowCount(), 3);
+        QVERIFY(!bench.form->MeasurementsWanted);
+        for (int c = 37; c <= 40; ++c)
+            QCOMPARE(bench.form->Grid->cell(c, 2), QString());
+        QCOMPARE(countOf(bench.sim->commands(), "V1"), 0);
+    }
+
+    void emptyMemoryLeavesTableAlone()
+    {
+        Bench bench;
+        SimulatorOptions o;
+        o.welds = 0;
+        QVERIFY(bench.startWelder(o));
+        QVERIFY(bench.connectDirectly());
+        bench.form->ResetWeldTable("DAT");
+        bench.form->Grid->setRowCount(4);
+        bench.form->Grid->setCell(3, 3, "mine");
+        download(bench, true);
+        QCOMPARE(bench.prompts->asked.size(), 1);
+        QCOMPARE(bench.prompts->asked[0].text, QString("Welder memory is empty!"));
+        QCOMPARE(bench.form->Grid->rowCount(), 4);
+        QCOMPARE(bench.form->Grid->cell(3, 3), QString("mine"));
+        timersRunAgain(bench);
+    }
+
+    void noCountGivesNoReplyDisplay()
+    {
+        Bench bench;
+        SimulatorOptions o;
+        o.silentAfterFrame = 1; // the register is read, the count never comes
+        QVERIFY(bench.startWelder(o));
+        QVERIFY(bench.connectDirectly());
+        bench.form->Grid->setCell(3, 1, "mine");
+        download(bench, true);
+        QVERIFY(bench.prompts->asked.isEmpty());
+        QCOMPARE(bench.form->Grid->cell(3, 1), QString("mine"));
+        timersRunAgain(bench);
+        QVERIFY(!bench.progress->IsRed());
+    }
+
+    void recordAnsweredOnLaterTryIsStoredOnce()
+    {
+        Bench bench;
+        SimulatorOptions o;
+        o.welds = 3;
+        o.delayedFrames = {3}; // the first request of weld 1 is answered too late
+        o.delayMs = 1300;
+        QVERIFY(bench.startWelder(o));
+        QVERIFY(bench.connectDirectly());
+        download(bench, true);
+        const auto welds = bench.sim->welds();
+        const StringGrid &grid = *bench.form->Grid;
+        QCOMPARE(grid.rowCount(), 4);
+        for (int r = 1; r <= 3; ++r) {
+            QCOMPARE(grid.cell(0, r), QString::fromLatin1(welds[r - 1].line.left(4)));
+            QCOMPARE(grid.cell(36, r), QString::fromLatin1(welds[r - 1].line.mid(289, 5)));
+            QCOMPARE(grid.cell(37, r), series(r, 0));
+        }
+        QVERIFY(bench.prompts->asked.isEmpty());
+    }
+
+    void repliesInPieces()
+    {
+        Bench bench;
+        SimulatorOptions o;
+        o.welds = 2;
+        o.splitReplies = true;
+        o.splitPauseMs = 300;
+        QVERIFY(bench.startWelder(o));
+        QVERIFY(bench.connectDirectly());
+        download(bench, true);
+        const auto welds = bench.sim->welds();
+        const StringGrid &grid = *bench.form->Grid;
+        QCOMPARE(grid.rowCount(), 3);
+        for (int r = 1; r <= 2; ++r) {
+            QCOMPARE(grid.cell(36, r), QString::fromLatin1(welds[r - 1].line.mid(289, 5)));
+            QCOMPARE(grid.cell(37, r), series(r, 0));
+            QCOMPARE(grid.cell(40, r), series(r, 3));
+        }
+    }
+
+    void fourFailedTriesStopTheDownload()
+    {
+        Bench bench;
+        SimulatorOptions o;
+        o.welds = 5;
+        o.silentAfterFrame = 4; // register, count, welds 1 and 2
+        QVERIFY(bench.startWelder(o));
+        QVERIFY(bench.connectDirectly());
+        download(bench, true);
+        QCOMPARE(bench.prompts->asked.size(), 1);
+        QCOMPARE(bench.prompts->asked[0].kind, Prompt::Kind::Error);
+        QCOMPARE(bench.prompts->asked[0].text,
+                 QString("Welder is not responding. Check the cable or turn off/on the welder!"));
+        QCOMPARE(countOf(bench.sim->commands(), "3"), 2 + 4);
+        QCOMPARE(bench.form->Grid->rowCount(), 3); // the two welds, no spare row
+        QVERIFY(!bench.form->Grid->cell(0, 2).isEmpty());
+        timersRunAgain(bench);
+    }
+
+    void cancelKeepsWeldsReadSoFar()
+    {
+        Bench bench;
+        SimulatorOptions o;
+        o.welds = 40;
+        QVERIFY(bench.startWelder(o));
+        QVERIFY(bench.connectDirectly());
+        whenReady([&] { return bench.form->Grid->rowCount() >= 5; },
+                  [&] { bench.progress->Button->click(); });
+        download(bench, true);
+        const int rows = bench.form->Grid->rowCount();
+        QVERIFY2(rows >= 4 && rows < 41, qPrintable(QString::number(rows)));
+        QVERIFY(!bench.form->Grid->cell(0, rows - 1).isEmpty()); // the spare row is gone
+        QCOMPARE(countOf(bench.sim->commands(), "V1"), 0);
+        QCOMPARE(bench.form->Grid->cell(37, 1), QString());
+        timersRunAgain(bench);
+        // The next showing of the progress window starts without the request.
+        bench.progress->show();
+        QVERIFY(!bench.progress->CancelRequested());
+    }
+
+    void droppedLinkStartsSearchAndKeepsRows()
+    {
+        Bench bench;
+        SimulatorOptions o;
+        o.welds = 6;
+        o.dropAfterFrame = 4; // after weld 2's request
+        o.reconnectMs = -1;
+        QVERIFY(bench.startWelder(o));
+        QVERIFY(bench.connectDirectly());
+        bench.prompts->answers = {Prompt::Cancel}; // the search's cable question
+        download(bench, false);
+        QCOMPARE(bench.prompts->asked.size(), 1);
+        QVERIFY(bench.prompts->asked[0].text.startsWith("Make sure welder is connected"));
+        const StringGrid &grid = *bench.form->Grid;
+        QVERIFY(grid.rowCount() >= 2);
+        const auto welds = bench.sim->welds();
+        QCOMPARE(grid.cell(0, 1), QString::fromLatin1(welds[0].line.left(4)));
+        QVERIFY(grid.cell(0, grid.rowCount() - 1).size() > 0);
+        QVERIFY(bench.form->ProgressBar->isHidden());
+        timersRunAgain(bench);
+    }
+
+    void notConnectedOrCancelledDoesNothing()
+    {
+        Bench bench;
+        bench.form->WelderConnected = false;
+        download(bench, true);
+        QCOMPARE(bench.form->DataKind, QString("unknown"));
+        bench.form->WelderConnected = true;
+        answerStartDialog(true, false);
+        bench.form->SBPobierzZgrzewyDoTabeliClick(nullptr);
+        QCOMPARE(bench.form->DataKind, QString("unknown"));
+    }
+};
+
+QTEST_MAIN(TestDownload)
+#include "tst_download.moc"

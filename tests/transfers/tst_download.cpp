@@ -260,8 +260,8 @@ private slots:
     {
         Bench bench;
         SimulatorOptions o;
-        o.welds = 6;
-        o.dropAfterFrame = 4; // after weld 2's request
+        o.welds = 60;
+        o.dropAfterFrame = 4; // the link goes a moment after weld 2's request
         o.reconnectMs = -1;
         QVERIFY(bench.startWelder(o));
         QVERIFY(bench.connectDirectly());
@@ -270,7 +270,9 @@ private slots:
         QCOMPARE(bench.prompts->asked.size(), 1);
         QVERIFY(bench.prompts->asked[0].text.startsWith("Make sure welder is connected"));
         const StringGrid &grid = *bench.form->Grid;
-        QVERIFY(grid.rowCount() >= 2);
+        QCOMPARE(bench.sim->drops(), 1);
+        QVERIFY2(grid.rowCount() >= 3 && grid.rowCount() < 61,
+                 qPrintable(QString::number(grid.rowCount())));
         const auto welds = bench.sim->welds();
         QCOMPARE(grid.cell(0, 1), QString::fromLatin1(welds[0].line.left(4)));
         QVERIFY(grid.cell(0, grid.rowCount() - 1).size() > 0);

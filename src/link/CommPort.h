@@ -31,18 +31,18 @@ public:
 
     // Error codes and the operations that throw them.
     enum : int {
-        BaudRateFailed = 1,        // SetBaudRate
-        PortIsOpen = 6,            // SetPortName
-        PortNotOpen = 7,           // every read, write, purge, flush and query
-        WriteFailed = 9,           // Write, WriteSlowly, WriteByte
-        ReadFailed = 10,           // Read, ReadByte
-        CloseFailed = 11,          // Close
-        PurgeFailed = 12,          // Purge
-        GetStateFailed = 14,       // Open: reading the line settings
-        SetStateFailed = 15,       // Open: applying the line settings
-        SetupFailed = 16,          // Open: queue sizes
-        SetTimeoutsFailed = 17,    // Open: time-outs
-        StatusFailed = 18,         // BytesAvailable
+        BaudRateFailed = 1,     // SetBaudRate
+        PortIsOpen = 6,         // SetPortName
+        PortNotOpen = 7,        // every read, write, purge, flush and query
+        WriteFailed = 9,        // Write, WriteSlowly, WriteByte
+        ReadFailed = 10,        // Read, ReadByte
+        CloseFailed = 11,       // Close
+        PurgeFailed = 12,       // Purge
+        GetStateFailed = 14,    // Open: reading the line settings
+        SetStateFailed = 15,    // Open: applying the line settings
+        SetupFailed = 16,       // Open: queue sizes
+        SetTimeoutsFailed = 17, // Open: time-outs
+        StatusFailed = 18,      // BytesAvailable
     };
 
 private:

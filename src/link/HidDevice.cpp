@@ -62,8 +62,8 @@ public:
         if (length < 2)
             return 0;
         report[0] = 0;
-        const int n = hid_read_timeout(static_cast<hid_device *>(h), report + 1,
-                                       size_t(length - 1), timeoutMs);
+        const int n = hid_read_timeout(static_cast<hid_device *>(h), report + 1, size_t(length - 1),
+                                       timeoutMs);
         return n > 0 ? n + 1 : n;
     }
 

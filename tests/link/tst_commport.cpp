@@ -152,7 +152,8 @@ void TestCommPort::openAppliesRawLineSettings()
     QVERIFY(line.ok);
     // Leave the terminal in the worst state a device can be found in.
     termios tio{};
-    const int slave = ::open(QFile::encodeName(line.pty.slavePath()).constData(), O_RDWR | O_NOCTTY);
+    const int slave =
+        ::open(QFile::encodeName(line.pty.slavePath()).constData(), O_RDWR | O_NOCTTY);
     QVERIFY(slave >= 0);
     tcgetattr(slave, &tio);
     tio.c_lflag |= ICANON | ECHO | ISIG;
@@ -245,12 +246,18 @@ void TestCommPort::closedPortOperations_data()
         char buf[4];
         p.Read(buf, 4);
     });
-    QTest::newRow("ReadByte") << std::function<void(TCommPort &)>([](TCommPort &p) { p.ReadByte(); });
-    QTest::newRow("Write") << std::function<void(TCommPort &)>([](TCommPort &p) { p.Write("ab", 2); });
-    QTest::newRow("Write 0") << std::function<void(TCommPort &)>([](TCommPort &p) { p.Write("ab", 0); });
-    QTest::newRow("WriteSlowly") << std::function<void(TCommPort &)>([](TCommPort &p) { p.WriteSlowly("ab", 2); });
-    QTest::newRow("WriteByte") << std::function<void(TCommPort &)>([](TCommPort &p) { p.WriteByte(1); });
-    QTest::newRow("BytesAvailable") << std::function<void(TCommPort &)>([](TCommPort &p) { p.BytesAvailable(); });
+    QTest::newRow("ReadByte") << std::function<void(TCommPort &)>(
+        [](TCommPort &p) { p.ReadByte(); });
+    QTest::newRow("Write") << std::function<void(TCommPort &)>(
+        [](TCommPort &p) { p.Write("ab", 2); });
+    QTest::newRow("Write 0") << std::function<void(TCommPort &)>(
+        [](TCommPort &p) { p.Write("ab", 0); });
+    QTest::newRow("WriteSlowly") << std::function<void(TCommPort &)>(
+        [](TCommPort &p) { p.WriteSlowly("ab", 2); });
+    QTest::newRow("WriteByte") << std::function<void(TCommPort &)>(
+        [](TCommPort &p) { p.WriteByte(1); });
+    QTest::newRow("BytesAvailable")
+        << std::function<void(TCommPort &)>([](TCommPort &p) { p.BytesAvailable(); });
     QTest::newRow("Purge") << std::function<void(TCommPort &)>([](TCommPort &p) { p.Purge(); });
     QTest::newRow("Flush") << std::function<void(TCommPort &)>([](TCommPort &p) { p.Flush(); });
 }

@@ -144,11 +144,14 @@ void TestDataPortSwitch::serialRouting()
     const CommandFrame frame = *BuildMainCommand(MainCommand::StoredWeld, 17);
     SendCommandFrame(frame);
     QByteArray wire;
-    QTRY_VERIFY((wire += [&] {
-                    char b[64];
-                    const ssize_t n = ::read(pty_.masterFd(), b, sizeof b);
-                    return n > 0 ? QByteArray(b, int(n)) : QByteArray();
-                }()).size() >= CommandFrameSize);
+    QTRY_VERIFY((wire +=
+                 [&] {
+                     char b[64];
+                     const ssize_t n = ::read(pty_.masterFd(), b, sizeof b);
+                     return n > 0 ? QByteArray(b, int(n)) : QByteArray();
+                 }())
+                    .size()
+                >= CommandFrameSize);
     QCOMPARE(wire, CommandFrameBytes(frame));
     QVERIFY(hidState_->written.isEmpty());
 
@@ -181,7 +184,7 @@ void TestDataPortSwitch::hidRouting()
     t.start();
     QCOMPARE(link_->ReadByte(), quint8('3'));
     QCOMPARE(link_->Read(buf, 100), 3); // what is there, at once
-    QVERIFY(t.elapsed() < 240); // the serial read time-out would be 350 ms
+    QVERIFY(t.elapsed() < 240);         // the serial read time-out would be 350 ms
     QCOMPARE(QByteArray(buf, 3), QByteArray("6\r\n"));
     QCOMPARE(link_->Read(buf, 100), 0);
     QCOMPARE(link_->ReadByte(), quint8(0));

@@ -271,7 +271,8 @@ void TestHidDevice::inputReports_data()
     QTest::newRow("no payload (0xFF)") << inputReport(0xFF, "abc") << QByteArray();
     QTest::newRow("count 0") << inputReport(0, "abc") << QByteArray();
     QTest::newRow("count 63") << inputReport(63, QByteArray(63, 'm')) << QByteArray(63, 'm');
-    QTest::newRow("count 200 clamped") << inputReport(200, QByteArray(70, 'c')) << QByteArray(63, 'c');
+    QTest::newRow("count 200 clamped")
+        << inputReport(200, QByteArray(70, 'c')) << QByteArray(63, 'c');
     QTest::newRow("short report") << inputReport(3, "abc", 64) << QByteArray();
 }
 

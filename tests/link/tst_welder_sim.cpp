@@ -116,9 +116,13 @@ void TestWelderSim::generatedRecordsFollowTheLayout()
         const QByteArray &l = w.line;
         QCOMPARE(l.size(), weldersim::RecordLineLength);
         QCOMPARE(l.left(4), QByteArray::number(w.number).rightJustified(4, ' '));
-        QVERIFY2(QRegularExpression("^\\d\\d-\\d\\d-\\d{4}$").match(QString::fromLatin1(l.mid(4, 10))).hasMatch(),
+        QVERIFY2(QRegularExpression("^\\d\\d-\\d\\d-\\d{4}$")
+                     .match(QString::fromLatin1(l.mid(4, 10)))
+                     .hasMatch(),
                  l.mid(4, 10).constData());
-        QVERIFY(QRegularExpression("^\\d\\d:\\d\\d$").match(QString::fromLatin1(l.mid(14, 5))).hasMatch());
+        QVERIFY(QRegularExpression("^\\d\\d:\\d\\d$")
+                    .match(QString::fromLatin1(l.mid(14, 5)))
+                    .hasMatch());
         const QByteArray barcode = weldersim::RecordField(l, 135, 24);
         if (weldersim::RecordField(l, 80, 1) == "A") {
             ++automatic;
@@ -184,7 +188,8 @@ void TestWelderSim::identificationAndCount()
     o.model = "ABC";
     Bench b(o);
     b.send(MainCommand::Identification);
-    QCOMPARE(b.receive([](const QByteArray &r) { return r.endsWith('\n'); }), QByteArray("ABC\r\n"));
+    QCOMPARE(b.receive([](const QByteArray &r) { return r.endsWith('\n'); }),
+             QByteArray("ABC\r\n"));
     b.send(MainCommand::WeldCount);
     QCOMPARE(b.line(), QByteArray("7\r\n"));
     QCOMPARE(b.sim.commands(), QStringList({"B", "F"}));
@@ -361,8 +366,8 @@ void TestWelderSim::faultDelayedSplitAndGarbage()
     Bench b(o);
 
     b.send(MainCommand::WeldCount);
-    QCOMPARE(b.bytes(1, 400), QByteArray()); // nothing within 400 ms
-    QCOMPARE(b.line(), QByteArray("36\r\n"));  // then it comes
+    QCOMPARE(b.bytes(1, 400), QByteArray());  // nothing within 400 ms
+    QCOMPARE(b.line(), QByteArray("36\r\n")); // then it comes
 
     b.send(MainCommand::WeldCount);
     const QByteArray withJunk = b.line();
@@ -432,11 +437,31 @@ void TestWelderSim::commandLine()
     SimulatorOptions o;
     QString message;
     bool help = false;
-    QVERIFY(weldersim::ParseSimulatorArguments(
-        {"welder-sim", "--link", "/tmp/x", "--welds", "12", "--protocol", "older", "--slots",
-         "499", "--speed", "19200", "--crc-error", "3,5", "--crc-error", "9", "--silent-after",
-         "4", "--delay-frame", "2", "--split", "--garbage-frame", "1", "--drop-after", "7"},
-        &o, &message, &help));
+    QVERIFY(weldersim::ParseSimulatorArguments({"welder-sim",
+                                                "--link",
+                                                "/tmp/x",
+                                                "--welds",
+                                                "12",
+                                                "--protocol",
+                                                "older",
+                                                "--slots",
+                                                "499",
+                                                "--speed",
+                                                "19200",
+                                                "--crc-error",
+                                                "3,5",
+                                                "--crc-error",
+                                                "9",
+                                                "--silent-after",
+                                                "4",
+                                                "--delay-frame",
+                                                "2",
+                                                "--split",
+                                                "--garbage-frame",
+                                                "1",
+                                                "--drop-after",
+                                                "7"},
+                                               &o, &message, &help));
     QVERIFY(!help);
     QCOMPARE(o.linkPath, QStringLiteral("/tmp/x"));
     QCOMPARE(o.welds, 12);
@@ -452,9 +477,9 @@ void TestWelderSim::commandLine()
 
     QVERIFY(weldersim::ParseSimulatorArguments({"welder-sim", "--help"}, &o, &message, &help));
     QVERIFY(help);
-    for (const char *option : {"--link", "--welds", "--protocol", "--slots", "--speed",
-                               "--crc-error", "--silent-after", "--delay-frame", "--split",
-                               "--garbage-frame", "--babble", "--drop-after", "--records"})
+    for (const char *option :
+         {"--link", "--welds", "--protocol", "--slots", "--speed", "--crc-error", "--silent-after",
+          "--delay-frame", "--split", "--garbage-frame", "--babble", "--drop-after", "--records"})
         QVERIFY2(message.contains(QLatin1String(option)), option);
 
     const QList<QStringList> bad = {{"welder-sim"},

@@ -27,7 +27,8 @@ public:
     void block(int ms, const Clock::LinkWaiter *) override
     {
         TFPobieranieDanych *w = FPobieranieDanych;
-        seen_->append({ms, w && w->isVisible(), w && w->IsRed(), w ? w->Panel1->text() : QString()});
+        seen_->append(
+            {ms, w && w->isVisible(), w && w->IsRed(), w ? w->Panel1->text() : QString()});
         now_ += quint64(qMax(ms, 0));
     }
 

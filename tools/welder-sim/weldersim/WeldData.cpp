@@ -36,8 +36,8 @@ QByteArray cp1250(const char *utf8)
     return Cp1250::encode(QString::fromUtf8(utf8));
 }
 
-const char *const kOperators[] = {"Jan Kowalski", "Anna Nowak", "Piotr Wiśniewski",
-                                  "Marek Zając", "Ewa Lewandowska", "Tomasz Wójcik"};
+const char *const kOperators[] = {"Jan Kowalski", "Anna Nowak",      "Piotr Wiśniewski",
+                                  "Marek Zając",  "Ewa Lewandowska", "Tomasz Wójcik"};
 const char *const kLocations[] = {"Gdańsk Oliwa", "Kraków ul. Długa", "Łódź Retkinia",
                                   "  Wrocław Psie Pole", "Poznań Rataje"};
 const char *const kReferences[] = {"ZL/2024/001", "ZL/2024/017", "GAZ-PE-88", "WOD-110-3"};
@@ -108,7 +108,9 @@ QList<WeldRecord> GenerateWelds(int count, quint32 seed, int firstNumber)
         // resistance (d12 = 2: one decimal, 8: two decimals at 39.5 V),
         // tolerance, fusion time and temperature correction.
         QByteArray code = "9" + QByteArray::number(typeCode - 90);
-        code += "00" "00" "05";
+        code += "00"
+                "00"
+                "05";
         if (typeCode == 93 || typeCode == 94)
             code += zeroPadded(31 * dimIndex1 + dimIndex2, 3);
         else
@@ -213,7 +215,8 @@ QByteArray MeasurementBlock(int weldNumber)
 QList<QByteArray> SimplifiedReport(const QList<WeldRecord> &welds)
 {
     QList<QByteArray> lines;
-    lines << "RAPORT UPROSZCZONY" << "Nr   Data       Czas  Operator             Blad";
+    lines << "RAPORT UPROSZCZONY"
+          << "Nr   Data       Czas  Operator             Blad";
     for (const auto &w : welds) {
         const QByteArray &l = w.line;
         lines << RecordField(l, 1, 4) + ' ' + RecordField(l, 5, 10) + ' ' + RecordField(l, 15, 5)

@@ -94,10 +94,11 @@ bool ParseSimulatorArguments(const QStringList &arguments, SimulatorOptions *o, 
     *helpShown = false;
     QCommandLineParser p;
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QStringList valued = {"link", "welds", "records", "deleted", "protocol", "slots",
-                                "speed", "model", "serial", "config-register", "seed",
-                                "crc-error", "silent-after", "delay-frame", "delay-ms",
-                                "split-pause", "garbage-frame", "drop-after", "reconnect-ms"};
+    const QStringList valued = {"link",          "welds",           "records",     "deleted",
+                                "protocol",      "slots",           "speed",       "model",
+                                "serial",        "config-register", "seed",        "crc-error",
+                                "silent-after",  "delay-frame",     "delay-ms",    "split-pause",
+                                "garbage-frame", "drop-after",      "reconnect-ms"};
     for (const QString &name : valued)
         p.addOption(QCommandLineOption(name, name, QStringLiteral("value")));
     for (const char *flag : {"split", "babble", "help"})
@@ -495,8 +496,7 @@ void WelderSimulator::queueReply(const QByteArray &reply, qint64 now, int frameN
         return;
     }
     const int third = int(reply.size()) / 3;
-    const QByteArray pieces[3] = {reply.left(third), reply.mid(third, third),
-                                  reply.mid(2 * third)};
+    const QByteArray pieces[3] = {reply.left(third), reply.mid(third, third), reply.mid(2 * third)};
     qint64 cursor = qMax(at, lineFreeUs_);
     for (const QByteArray &piece : pieces) {
         output_.append({cursor, piece});

@@ -23,29 +23,29 @@
 namespace weldersim {
 
 struct SimulatorOptions {
-    QString linkPath;                 // where the link to the terminal goes
-    int welds = 36;                   // stored welds (generated)
-    QString recordFile;               // or record lines read from this file
-    int deletedWelds = 0;             // erased welds still in memory slots before the stored ones
-    bool newerProtocol = true;        // "AGRE" (newer) or "ZGRZ" (older) probe reply
-    int memorySlots = 4000;               // 4000 ("VC" in the probe reply) or 499
-    int speed = 115200;               // the welder's line speed
+    QString linkPath;          // where the link to the terminal goes
+    int welds = 36;            // stored welds (generated)
+    QString recordFile;        // or record lines read from this file
+    int deletedWelds = 0;      // erased welds still in memory slots before the stored ones
+    bool newerProtocol = true; // "AGRE" (newer) or "ZGRZ" (older) probe reply
+    int memorySlots = 4000;    // 4000 ("VC" in the probe reply) or 499
+    int speed = 115200;        // the welder's line speed
     QByteArray model = "SOLVA ZX-400";
     QByteArray serialLine = "SN 24-00417 FW 3.12";
     int configRegister = 0;
     quint32 seed = 1;
 
     // Faults.
-    QSet<int> crcErrorRecords;        // these weld/slot numbers answer "CRCERROR0"
-    int silentAfterFrame = 0;         // no reply from the frame after this one on (0: never)
-    QSet<int> delayedFrames;          // replies to these frames (counted from 1) come late
+    QSet<int> crcErrorRecords; // these weld/slot numbers answer "CRCERROR0"
+    int silentAfterFrame = 0;  // no reply from the frame after this one on (0: never)
+    QSet<int> delayedFrames;   // replies to these frames (counted from 1) come late
     int delayMs = 1500;
-    bool splitReplies = false;        // every reply in pieces with pauses between
+    bool splitReplies = false; // every reply in pieces with pauses between
     int splitPauseMs = 60;
-    QSet<int> garbageFrames;          // junk bytes before the replies to these frames
-    bool babble = false;              // junk on the line all the time
-    int dropAfterFrame = 0;           // the link goes away after this frame (0: never)
-    int reconnectMs = 2000;           // ... and comes back (a new terminal) after this long; <0 never
+    QSet<int> garbageFrames; // junk bytes before the replies to these frames
+    bool babble = false;     // junk on the line all the time
+    int dropAfterFrame = 0;  // the link goes away after this frame (0: never)
+    int reconnectMs = 2000;  // ... and comes back (a new terminal) after this long; <0 never
 };
 
 // Parses the command line of welder-sim into `options`. False with `message`

@@ -74,6 +74,11 @@ int main(int argc, char **argv)
             if (ReadReportFile(dat).recordCount != welds)
                 std::abort();
         });
+        // As the window loads it: with the plain-text copy for the text view.
+        measure("  with copy", welds, [&] {
+            if (ReadReportFile(dat, PlainCopy::With).recordCount != welds)
+                std::abort();
+        });
         measure("write .xls", welds, [&] {
             if (!WriteTableFile(xls, grid, QStringLiteral("YJ90BSC 0123")).ok())
                 std::abort();

@@ -73,7 +73,7 @@ int countRecords(Cursor c)
 
 } // namespace
 
-ReportFileContents ReadReportFileData(QByteArrayView bytes)
+ReportFileContents ReadReportFileData(QByteArrayView bytes, PlainCopy copy)
 {
     ReportFileContents out;
     if (bytes.size() < ReportFileSignature.size()
@@ -98,10 +98,13 @@ ReportFileContents ReadReportFileData(QByteArrayView bytes)
     }
     c.pos += std::min<qsizetype>(idLength + 2, c.left());
     out.cleanedIdentification = CleanWelderIdentification(out.identification);
-    out.plainCopy = out.cleanedIdentification + QLatin1Char('\n');
+    const bool withCopy = copy == PlainCopy::With;
+    if (withCopy)
+        out.plainCopy = out.cleanedIdentification + QLatin1Char('\n');
 
     out.grid.setRowCount(countRecords(c) + 1);
-    out.plainCopy.reserve(out.plainCopy.size() + c.left());
+    if (withCopy)
+        out.plainCopy.reserve(out.plainCopy.size() + c.left());
     CellTextCache cache(ReportFileColumns);
     QByteArray plain;
     while (c.left() > 0) {
@@ -126,8 +129,10 @@ ReportFileContents ReadReportFileData(QByteArrayView bytes)
         CryptWithProtocolKey(plain.data(), plain.size());
         ++out.recordCount;
         fillRecord(out.grid, out.recordCount, plain.constData(), plain.size(), cache);
-        appendDecoded(out.plainCopy, plain.constData(), plain.size());
-        out.plainCopy += QLatin1Char('\n');
+        if (withCopy) {
+            appendDecoded(out.plainCopy, plain.constData(), plain.size());
+            out.plainCopy += QLatin1Char('\n');
+        }
         if (c.left() < length + 2) {
             // The record is whole but its line end is missing.
             out.error = RecordFileError::Truncated;
@@ -139,7 +144,7 @@ ReportFileContents ReadReportFileData(QByteArrayView bytes)
     return out;
 }
 
-ReportFileContents ReadReportFile(const QString &fileName)
+ReportFileContents ReadReportFile(const QString &fileName, PlainCopy copy)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -148,7 +153,7 @@ ReportFileContents ReadReportFile(const QString &fileName)
         return out;
     }
     const QByteArray bytes = file.readAll();
-    return ReadReportFileData(bytes);
+    return ReadReportFileData(bytes, copy);
 }
 
 RecordFileWriteResult EncodeReportFile(const GridData &grid, const QString &identification,

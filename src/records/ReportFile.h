@@ -30,16 +30,17 @@ struct ReportFileContents {
     // Rows 1..recordCount hold the welds (row 0 is left empty for the headers).
     GridData grid{ReportFileColumns, GridData::MinRowCount};
     int recordCount = 0;
-    // A plain-text copy of the file: the cleaned identification, then the
-    // plaintext of each record, one line each.
+    // A plain-text copy of the file, when asked for: the cleaned
+    // identification, then the plaintext of each record, one line each.
     QString plainCopy;
 };
 
 // Reads a whole report file. NotAReportFile and Corrupted-in-the-header leave
 // no rows; Truncated and Corrupted-in-a-record keep the complete records read
 // before the fault.
-ReportFileContents ReadReportFileData(QByteArrayView bytes);
-ReportFileContents ReadReportFile(const QString &fileName);
+enum class PlainCopy { Without, With };
+ReportFileContents ReadReportFileData(QByteArrayView bytes, PlainCopy copy = PlainCopy::Without);
+ReportFileContents ReadReportFile(const QString &fileName, PlainCopy copy = PlainCopy::Without);
 
 // The bytes of a report file of rows 1..rowCount()-1 of `grid`. A ";" inside a
 // cell is written as a blank (it would split the cell on reading). Refuses

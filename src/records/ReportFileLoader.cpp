@@ -124,7 +124,7 @@ bool TMForm::LoadDatReportFile(const QString &fileName)
 {
     setMeasurementTabVisible(*this, true);
     Editor->clear();
-    ReportFileContents file = ReadReportFile(fileName);
+    ReportFileContents file = ReadReportFile(fileName, PlainCopy::With);
     if (file.error == RecordFileError::CannotOpen) {
         showError(this, uiText(TxtCannotOpenFile));
         return false;

@@ -101,7 +101,7 @@ private slots:
         QVERIFY(EncodeReportFile(gridOf({fixtureWeld()}), identification, written).ok());
         QCOMPARE(written, file);
 
-        const ReportFileContents read = ReadReportFileData(file);
+        const ReportFileContents read = ReadReportFileData(file, PlainCopy::With);
         QCOMPARE(read.error, RecordFileError::None);
         QCOMPARE(read.identification, QString::fromLatin1(identification));
         QCOMPARE(read.cleanedIdentification, QStringLiteral("YJ90BSC  0123"));

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QTabWidget>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -235,6 +236,13 @@ private slots:
         QVERIFY(codes);
         QCOMPARE(codes->count(), 1);
         QCOMPARE(codes->itemText(0), sampleWeld().at(21)); // column 21 in an XLS table
+        // An XLS table has no measurement series page.
+        const auto *measurements = form.findChild<QWidget *>(QStringLiteral("TabPomiary"));
+        QVERIFY(measurements);
+        const auto *pages = qobject_cast<QTabWidget *>(measurements->parentWidget()->parentWidget());
+        QVERIFY(pages);
+        QVERIFY(!pages->isTabVisible(pages->indexOf(measurements)));
+        QCOMPARE(form.MainPageControl->currentWidget(), form.TabSheet1);
     }
 
     void cannotOpenKeepsTable()

@@ -8,7 +8,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
+#include <QStyle>
+#include <QToolButton>
 
 namespace {
 
@@ -37,6 +40,17 @@ void bind(TMForm *form, const char *name, Handler handler)
 
 void TMForm::ConnectWelderCommands()
 {
+    // The download's button in the transfer tool bar (its hint comes with the window texts).
+    if (ToolBarPobieranieDanych
+        && !findChild<QAbstractButton *>(QStringLiteral("SBPobierzZgrzewyDoTabeli"))) {
+        auto *button = new QToolButton(ToolBarPobieranieDanych);
+        button->setObjectName(QStringLiteral("SBPobierzZgrzewyDoTabeli"));
+        button->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+        button->setAutoRaise(true);
+        button->setAccessibleName(QStringLiteral("Pobierz zgrzewy do tabeli"));
+        if (QLayout *layout = ToolBarPobieranieDanych->layout())
+            layout->addWidget(button);
+    }
     bind(this, "Poczzezgrzewark1", &TMForm::SBWyszukajZgrzewarkeClick);
     bind(this, "SBWyszukajZgrzewarke", &TMForm::SBWyszukajZgrzewarkeClick);
     bind(this, "Pobierzzgrzewydotabeli1", &TMForm::SBPobierzZgrzewyDoTabeliClick);

@@ -8,7 +8,11 @@
 #include "transfers/WeldDownload.h"
 #include "weldersim/WeldData.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QLocale>
+#include <QMenu>
+#include <QToolButton>
 #include <QProgressBar>
 #include <QTemporaryFile>
 #include <QtTest>
@@ -278,6 +282,42 @@ private slots:
         QVERIFY(grid.cell(0, grid.rowCount() - 1).size() > 0);
         QVERIFY(bench.form->ProgressBar->isHidden());
         timersRunAgain(bench);
+    }
+
+    void otherExchangesWaitForTheDownload()
+    {
+        Bench bench;
+        SimulatorOptions o;
+        o.welds = 12;
+        QVERIFY(bench.startWelder(o));
+        QVERIFY(bench.connectDirectly());
+        TMForm &form = *bench.form;
+        auto *button = form.findChild<QAbstractButton *>("SBPobierzZgrzewyDoTabeli");
+        QVERIFY(button);
+        QStringList enabledDuring;
+        bool looked = false;
+        whenReady([&] { return form.Grid->rowCount() >= 3; },
+                  [&] {
+                      looked = true;
+                      for (QObject *o : {static_cast<QObject *>(form.Pobierzzgrzewydotabeli1),
+                                         static_cast<QObject *>(form.Poczzezgrzewark1),
+                                         static_cast<QObject *>(form.Narzdzia1->menuAction()),
+                                         static_cast<QObject *>(form.SBWyszukajZgrzewarke),
+                                         static_cast<QObject *>(button)})
+                          if (o->property("enabled").toBool())
+                              enabledDuring << o->objectName();
+                      // The search, started from here, would ask the cable question.
+                      form.Poczzezgrzewark1->trigger();
+                  });
+        download(bench, false);
+        QVERIFY(looked);
+        QCOMPARE(enabledDuring, QStringList());
+        QVERIFY(bench.prompts->asked.isEmpty());
+        QCOMPARE(form.Grid->rowCount(), 13);
+        QVERIFY(form.Pobierzzgrzewydotabeli1->isEnabled());
+        QVERIFY(form.Narzdzia1->menuAction()->isEnabled());
+        QVERIFY(form.Poczzezgrzewark1->isEnabled());
+        QVERIFY(button->isEnabled());
     }
 
     void notConnectedOrCancelledDoesNothing()

@@ -189,6 +189,11 @@ public:
     void AddRowToFilterLists(int row);
     // Unticks the six filter boxes and empties the four lists.
     void ResetFilters();
+    // Writes a cell of the shown grid; in the filtered table also the cell of
+    // its row of Grid, so the change outlives the next filter run.
+    void SetShownGridCell(int column, int row, const QString &text);
+    // Removes rows of the shown grid; in the filtered table also their rows of Grid.
+    void RemoveShownGridRows(const std::vector<int> &rows);
     static QString LocationDisplayText(const QString &location);
     // The code of an error text of an XLS table; nothing when it has none.
     static std::optional<int> ErrorTextToCode(const QString &text);

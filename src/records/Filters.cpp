@@ -3,6 +3,8 @@
 #include "records/GridData.h"
 #include "records/WeldTable.h"
 
+#include <algorithm>
+
 namespace Filters {
 
 namespace {
@@ -138,6 +140,50 @@ bool applyFilter(const GridData &source, const Criteria &criteria, GridData &tar
         target.setRow(static_cast<int>(i),
                       sourceRows[i] ? source.row(sourceRows[i]) : std::vector<QString>());
     return true;
+}
+
+void writeThrough(GridData &full, GridData &copy, const std::vector<int> &sourceRows, int col,
+                  int row, const QString &text)
+{
+    if (row < 1 || row >= copy.rowCount())
+        return;
+    copy.setCell(col, row, text);
+    if (static_cast<size_t>(row) < sourceRows.size() && sourceRows[static_cast<size_t>(row)] > 0)
+        full.setCell(col, sourceRows[static_cast<size_t>(row)], text);
+}
+
+void removeRows(GridData &full, GridData &copy, std::vector<int> &sourceRows,
+                std::vector<int> copyRows)
+{
+    sourceRows.resize(static_cast<size_t>(copy.rowCount()), 0);
+    std::sort(copyRows.begin(), copyRows.end(), std::greater<>());
+    copyRows.erase(std::unique(copyRows.begin(), copyRows.end()), copyRows.end());
+    std::vector<int> removedSources;
+    for (int r : copyRows) {
+        if (r < 1 || r >= copy.rowCount())
+            continue;
+        const auto at = sourceRows.begin() + r;
+        if (*at > 0)
+            removedSources.push_back(*at);
+        if (copy.rowCount() > GridData::MinRowCount) {
+            copy.removeRow(r);
+            sourceRows.erase(at);
+        } else {
+            copy.removeRow(r); // the last row is emptied, not removed
+            *at = 0;
+        }
+    }
+    std::sort(removedSources.begin(), removedSources.end(), std::greater<>());
+    for (int s : removedSources)
+        full.removeRow(s);
+    // The full table's rows below a removed one moved up.
+    std::sort(removedSources.begin(), removedSources.end());
+    for (int &s : sourceRows) {
+        if (s > 0) {
+            const auto before = std::lower_bound(removedSources.begin(), removedSources.end(), s);
+            s -= static_cast<int>(before - removedSources.begin());
+        }
+    }
 }
 
 } // namespace Filters

@@ -56,4 +56,13 @@ bool rowPasses(const GridData &grid, int row, const Criteria &criteria);
 bool applyFilter(const GridData &source, const Criteria &criteria, GridData &target,
                  std::vector<int> &sourceRows);
 
+// Changes made in the filtered copy go to the full table too.
+// Writes cell (col, row) of the copy and of its source row in the full table.
+void writeThrough(GridData &full, GridData &copy, const std::vector<int> &sourceRows, int col,
+                  int row, const QString &text);
+// Removes rows of the copy and their source rows of the full table; sourceRows
+// follows both. Either table keeps at least one (then empty) row.
+void removeRows(GridData &full, GridData &copy, std::vector<int> &sourceRows,
+                std::vector<int> copyRows);
+
 } // namespace Filters

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 void TMForm::CreateWeldDetailsPanel()
 {
@@ -124,6 +125,40 @@ void TMForm::ResetFilters()
         return;
     DetailsPanel->untickFilters();
     DetailsPanel->clearFilterLists();
+}
+
+void TMForm::SetShownGridCell(int column, int row, const QString &text)
+{
+    StringGrid *shown = ShownGrid();
+    if (shown == Grid) {
+        Grid->setCell(column, row, text);
+    } else if (shown == StringGridFiltr) {
+        Filters::writeThrough(Grid->cellsData(), StringGridFiltr->cellsData(), FilteredSourceRows,
+                              column, row, text);
+        StringGridFiltr->refreshRow(row);
+        const size_t r = static_cast<size_t>(row);
+        if (r < FilteredSourceRows.size() && FilteredSourceRows[r] > 0)
+            Grid->refreshRow(FilteredSourceRows[r]);
+    }
+}
+
+void TMForm::RemoveShownGridRows(const std::vector<int> &rows)
+{
+    StringGrid *shown = ShownGrid();
+    if (shown == Grid) {
+        std::vector<int> sorted = rows;
+        std::sort(sorted.begin(), sorted.end(), std::greater<>());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        for (int r : sorted)
+            if (r >= 1)
+                Grid->cellsData().removeRow(r);
+        Grid->refresh();
+    } else if (shown == StringGridFiltr) {
+        Filters::removeRows(Grid->cellsData(), StringGridFiltr->cellsData(), FilteredSourceRows,
+                            rows);
+        Grid->refresh();
+        StringGridFiltr->refresh();
+    }
 }
 
 QString TMForm::LocationDisplayText(const QString &location)

@@ -152,6 +152,26 @@ private slots:
         QVERIFY(form.StringGridFiltr->cell(0, 1).isEmpty());
     }
 
+    void changesInTheCopyReachGrid()
+    {
+        TMForm form;
+        loadTable(form);
+        const Panel ui{form};
+        ui.check("CheckBoxFiltrOperator")->setChecked(true);
+        ui.combo("ComboOperator")->setCurrentText(QStringLiteral("Jan"));
+        emit ui.combo("ComboOperator")->activated(0);
+        QCOMPARE(form.FilteredSourceRows, (std::vector<int>{0, 1, 3}));
+        form.SetShownGridCell(5, 2, QStringLiteral("REF-9"));
+        QCOMPARE(form.Grid->cell(5, 3), QStringLiteral("REF-9"));
+        emit ui.combo("ComboOperator")->activated(0); // the next filter run keeps the edit
+        QCOMPARE(form.StringGridFiltr->cell(5, 2), QStringLiteral("REF-9"));
+        form.RemoveShownGridRows({1});
+        QCOMPARE(form.Grid->rowCount(), 3);
+        QCOMPARE(form.Grid->cell(0, 1), QStringLiteral("2"));
+        QCOMPARE(form.StringGridFiltr->cell(0, 1), QStringLiteral("3"));
+        QCOMPARE(form.FilteredSourceRows, (std::vector<int>{0, 2}));
+    }
+
     void dateRangeFromTheDialog()
     {
         TMForm form;

@@ -180,6 +180,43 @@ private slots:
         QCOMPARE(target.cell(40, 6), QStringLiteral("r6c40"));
     }
 
+    void editsAndDeletionsReachTheFullTable()
+    {
+        GridData full = fixture();
+        Criteria c;
+        c.mask = Filters::ByOperator;
+        c.operatorName = QStringLiteral("Jan");
+        GridData copy(41, 2);
+        std::vector<int> source;
+        QVERIFY(Filters::applyFilter(full, c, copy, source));
+        QCOMPARE(source, (std::vector<int>{0, 1, 4, 6}));
+
+        // An edit in the copy survives the next filter run.
+        Filters::writeThrough(full, copy, source, 4, 2, QStringLiteral("07 Plac"));
+        QCOMPARE(copy.cell(4, 2), QStringLiteral("07 Plac"));
+        QCOMPARE(full.cell(4, 4), QStringLiteral("07 Plac"));
+        QVERIFY(Filters::applyFilter(full, c, copy, source));
+        QCOMPARE(copy.cell(4, 2), QStringLiteral("07 Plac"));
+
+        // Deleting copy rows 1 and 3 removes full rows 1 and 6; the rest move up.
+        Filters::removeRows(full, copy, source, {3, 1});
+        QCOMPARE(full.rowCount(), 5);
+        QCOMPARE(copy.rowCount(), 2);
+        QCOMPARE(source, (std::vector<int>{0, 3}));
+        QCOMPARE(copy.row(1), full.row(3));
+        QCOMPARE(full.cell(0, 1), QStringLiteral("r2c0"));
+
+        // The last row of the copy is emptied, not removed.
+        Filters::removeRows(full, copy, source, {1});
+        QCOMPARE(copy.rowCount(), 2);
+        QVERIFY(copy.cell(0, 1).isEmpty());
+        QCOMPARE(source, (std::vector<int>{0, 0}));
+        QCOMPARE(full.rowCount(), 4);
+        QCOMPARE(full.cell(0, 3), QStringLiteral("r5c0"));
+        Filters::writeThrough(full, copy, source, 3, 1, QStringLiteral("x")); // no source row
+        QCOMPARE(full.cell(3, 1), QStringLiteral(" Jan"));
+    }
+
     void locationDisplayText_data()
     {
         QTest::addColumn<QString>("location");

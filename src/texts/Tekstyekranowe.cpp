@@ -576,10 +576,16 @@ void TMForm::ApplyLanguageTexts()
 
     // Main window: platform browser and tool bars.
     ApplyControlTexts(this, MainToolBarTexts, lang);
-    if (SBPolski)
-        SetControlText(SBPolski, TextProperty::Hint, -1, TxtHintPolski.text(lang));
-    if (SBAngielski)
-        SetControlText(SBAngielski, TextProperty::Hint, -1, TxtHintAngielski.text(lang));
+    // The language buttons show "PL" and "EN"; people using a screen reader
+    // hear their hints.
+    if (SBPolski) {
+        SBPolski->setToolTip(TxtHintPolski.text(lang));
+        SBPolski->setAccessibleName(TxtHintPolski.text(lang));
+    }
+    if (SBAngielski) {
+        SBAngielski->setToolTip(TxtHintAngielski.text(lang));
+        SBAngielski->setAccessibleName(TxtHintAngielski.text(lang));
+    }
 
     // Update window.
     ApplyControlTexts(FindWindow(QStringLiteral("CheckUpdate")), UpdateWindowTexts, lang);

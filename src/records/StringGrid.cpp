@@ -175,7 +175,12 @@ int StringGrid::colWidth(int col) const
 
 int StringGrid::textWidth(const QString &text) const
 {
-    return QFontMetrics(font()).horizontalAdvance(text);
+    // A canvas width: the characters' own advances, without kerning.
+    const QFontMetrics metrics(font());
+    int width = 0;
+    for (QChar c : text)
+        width += metrics.horizontalAdvance(c);
+    return width;
 }
 
 void StringGrid::setFixedFirstColumn(bool fixed)

@@ -120,21 +120,36 @@ void resetTable(GridData &grid, const QString &dataKind, int language)
     writeHeaderRow(grid, dataKind, language);
 }
 
-ColumnWidthTracker::ColumnWidthTracker(const QFont &font)
-    : metrics_(font), maxCharWidth_(std::max(1, metrics_.maxWidth()))
+ColumnWidthTracker::ColumnWidthTracker(const QFont &font) : metrics_(font)
 {
+    advances_.fill(-1);
+}
+
+int ColumnWidthTracker::charAdvance(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= advances_.size())
+        return metrics_.horizontalAdvance(c);
+    int &a = advances_[u];
+    if (a < 0)
+        a = metrics_.horizontalAdvance(c);
+    return a;
+}
+
+int ColumnWidthTracker::textWidth(const QString &text)
+{
+    int width = 0;
+    for (QChar c : text)
+        width += charAdvance(c);
+    return width;
 }
 
 void ColumnWidthTracker::trackCell(int column, const QString &text)
 {
-    if (column < 0 || column >= AutoWidthColumns)
+    if (column < 0 || column >= AutoWidthColumns || text.isEmpty())
         return;
     int &widest = ColumnMaxWidth[static_cast<size_t>(column)];
-    // A text can't be wider than its length in the font's widest glyph:
-    // most cells are settled without measuring them.
-    if (static_cast<qint64>(text.size()) * maxCharWidth_ <= widest)
-        return;
-    widest = std::max(widest, metrics_.horizontalAdvance(text));
+    widest = std::max(widest, textWidth(text));
 }
 
 void ColumnWidthTracker::trackRow(const GridData &grid, int row)

@@ -112,16 +112,22 @@ extern std::array<int, ColumnCount> ColumnMaxWidth;
 void clearColumnMaxWidth();
 
 // Measures the cells of one row in columns 0..16 and raises ColumnMaxWidth.
-// Keeps the font metrics, so loaders can measure 100,000 rows quickly.
+// A text's width is that of a grid canvas: the sum of its characters'
+// advances (no kerning), as StringGrid::textWidth gives it. The advances are
+// cached, so loaders measure 100,000 rows quickly.
 class ColumnWidthTracker {
 public:
     explicit ColumnWidthTracker(const QFont &font);
     void trackRow(const GridData &grid, int row);
     void trackCell(int column, const QString &text);
+    int textWidth(const QString &text);
 
 private:
+    // Advance of one character, cached for the Latin letters of the code page.
+    int charAdvance(QChar c);
+
     QFontMetrics metrics_;
-    int maxCharWidth_;
+    std::array<int, 0x250> advances_;
 };
 
 // Column widths of columns 0..16 = ColumnMaxWidth + 5, on each grid given.

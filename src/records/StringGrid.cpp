@@ -1,10 +1,13 @@
 #include "records/StringGrid.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPainter>
 #include <QPalette>
+#include <QStyledItemDelegate>
 
 class StringGridModel final : public QAbstractTableModel {
 public:
@@ -95,10 +98,50 @@ private:
     StringGrid *grid_;
 };
 
+// Draws a cell as a string grid does: the text 2 pixels from the left edge,
+// clipped rather than shortened with an ellipsis, so a column sized to its
+// widest text (plus a small margin) shows every text whole.
+class StringGridDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        const QString text = o.text;
+        o.text.clear();
+        const QWidget *widget = o.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, widget);
+        QRect area = o.rect.adjusted(TextMargin, 0, -1, 0);
+        if (o.features & QStyleOptionViewItem::HasDecoration) {
+            const QRect icon = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &o, widget);
+            area.setLeft(std::max(area.left(), icon.right() + 1 + TextMargin));
+        }
+        if (text.isEmpty() || area.width() <= 0)
+            return;
+        const QPalette::ColorGroup group =
+            o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        const QPalette::ColorRole role =
+            o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
+        painter->save();
+        painter->setClipRect(area);
+        painter->setPen(o.palette.color(group, role));
+        painter->setFont(o.font);
+        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        painter->restore();
+    }
+
+    static constexpr int TextMargin = 2;
+};
+
 StringGrid::StringGrid(QWidget *parent, int colCount)
     : QTableView(parent), data_(colCount), model_(new StringGridModel(this))
 {
     setModel(model_);
+    setItemDelegate(new StringGridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

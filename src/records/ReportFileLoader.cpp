@@ -15,10 +15,12 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <array>
 #include <exception>
 
 namespace {
@@ -60,10 +62,42 @@ void fillGrid(TMForm &form, GridData &&rows, int fileHeaderColumns, int firstMea
         rows.setCell(c, 0, cells.cell(c, 0));
     cells = std::move(rows);
     form.Grid->refresh();
+    // Measuring a text costs far more than looking it up, and the texts of a
+    // column repeat from weld to weld: each distinct text is measured once.
+    constexpr qsizetype maxRemembered = 4096;
     WeldTable::ColumnWidthTracker tracker(form.Grid->font());
-    for (int r = firstMeasuredRow; r < cells.rowCount(); ++r)
-        tracker.trackRow(cells, r);
+    std::array<QSet<QString>, WeldTable::AutoWidthColumns> measured;
+    for (int r = firstMeasuredRow; r < cells.rowCount(); ++r) {
+        for (int c = 0; c < WeldTable::AutoWidthColumns; ++c) {
+            const QString &text = cells.cell(c, r);
+            QSet<QString> &known = measured[static_cast<size_t>(c)];
+            if (known.contains(text))
+                continue;
+            if (known.size() < maxRemembered)
+                known.insert(text);
+            tracker.trackCell(c, text);
+        }
+    }
     form.ApplyColumnMaxWidths();
+}
+
+// The filter lists get the values of rows 1..welds. A row whose four values
+// all came before can add nothing, so it is not offered again.
+void addRowsToFilterLists(TMForm &form, int welds)
+{
+    const GridData &cells = form.Grid->cellsData();
+    const int errorColumn = WeldTable::errorCodeColumn(form.DataKind);
+    QSet<QString> offered;
+    for (int r = 1; r <= welds; ++r) {
+        const QString key = cells.cell(WeldTable::Dat::Operator, r) + QChar(0)
+                            + cells.cell(WeldTable::Dat::Location, r) + QChar(0)
+                            + cells.cell(WeldTable::Dat::Reference, r) + QChar(0)
+                            + cells.cell(errorColumn, r);
+        if (offered.contains(key))
+            continue;
+        offered.insert(key);
+        form.AddRowToFilterLists(r);
+    }
 }
 
 // Shows or hides the measurement page of the details panel.
@@ -153,8 +187,7 @@ bool TMForm::LoadDatReportFile(const QString &fileName)
 
     const int welds = file.recordCount;
     fillGrid(*this, std::move(file.grid), 0, 1);
-    for (int r = 1; r <= welds; ++r)
-        AddRowToFilterLists(r);
+    addRowsToFilterLists(*this, welds);
 
     PanelZgrzewu->show();
     QCoreApplication::processEvents();
@@ -190,8 +223,7 @@ bool TMForm::LoadXlsTableFile(const QString &fileName)
 
     const int welds = file.weldCount;
     fillGrid(*this, std::move(file.grid), file.headerFieldCount, 0);
-    for (int r = 1; r <= welds; ++r)
-        AddRowToFilterLists(r);
+    addRowsToFilterLists(*this, welds);
 
     try {
         setWindowTitle(WindowTitleText() + fileName);

@@ -131,6 +131,21 @@ private slots:
         timersRunAgain(bench);
     }
 
+    void onlyFaultyRecordsLeaveTheEmptyRow()
+    {
+        Bench bench;
+        SimulatorOptions o;
+        o.welds = 2;
+        o.crcErrorRecords = {1, 2};
+        QVERIFY(bench.startWelder(o));
+        QVERIFY(bench.connectDirectly());
+        download(bench, false);
+        QCOMPARE(bench.form->Grid->rowCount(), 2);
+        QCOMPARE(bench.form->Grid->cellsData().rowCells(1), QStringList(41, QString()));
+        QCOMPARE(bench.form->Grid->cell(0, 0), QString("Weld No"));
+        QVERIFY(bench.prompts->asked.isEmpty());
+    }
+
     void withoutMeasurementsSeriesStayEmpty()
     {
         Bench bench;

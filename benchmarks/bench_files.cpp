@@ -18,8 +18,12 @@ GridData sampleTable(int welds)
     GridData grid(41, welds + 1);
     for (int r = 1; r <= welds; ++r) {
         grid.setCell(0, r, QString::number(r % 10000).rightJustified(4));
-        grid.setCell(1, r, QStringLiteral("%1.03.2024").arg(1 + r / 40 % 28, 2, 10, QLatin1Char('0')));
-        grid.setCell(2, r, QStringLiteral("%1:%2").arg(r / 60 % 24, 2, 10, QLatin1Char('0')).arg(r % 60, 2, 10, QLatin1Char('0')));
+        grid.setCell(1, r,
+                     QStringLiteral("%1.03.2024").arg(1 + r / 40 % 28, 2, 10, QLatin1Char('0')));
+        grid.setCell(2, r,
+                     QStringLiteral("%1:%2")
+                         .arg(r / 60 % 24, 2, 10, QLatin1Char('0'))
+                         .arg(r % 60, 2, 10, QLatin1Char('0')));
         grid.setCell(3, r, QStringLiteral("Łukasz Żółkiewski   "));
         grid.setCell(4, r, QStringLiteral("   Gdańsk budowa 7  "));
         grid.setCell(5, r, QStringLiteral("REF-%1").arg(r % 50).leftJustified(20));

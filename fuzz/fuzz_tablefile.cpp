@@ -6,9 +6,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     const TableFileContents read = ReadTableFileData(bytes);
-    if (read.grid.colCount() != TableFileColumns || read.grid.rowCount() != std::max(2, read.weldCount + 1)
+    if (read.grid.colCount() != TableFileColumns
+        || read.grid.rowCount() != std::max(2, read.weldCount + 1)
         || read.weldCount > bytes.count('\n'))
         abort();
     for (int r = 1; r <= read.weldCount; ++r)

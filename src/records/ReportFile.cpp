@@ -77,7 +77,8 @@ ReportFileContents ReadReportFileData(QByteArrayView bytes, PlainCopy copy)
 {
     ReportFileContents out;
     if (bytes.size() < ReportFileSignature.size()
-        || memcmp(bytes.data(), ReportFileSignature.data(), size_t(ReportFileSignature.size())) != 0) {
+        || memcmp(bytes.data(), ReportFileSignature.data(), size_t(ReportFileSignature.size()))
+               != 0) {
         out.error = RecordFileError::NotAReportFile;
         return out;
     }

@@ -127,8 +127,8 @@ TableFileContents ReadTableFileData(const QByteArray &bytes)
                 break;
             fillRow(out.grid, lineNo - 1, line, length, cache);
             if (lineNo == 1)
-                out.headerFieldCount = static_cast<int>(
-                    std::min<qsizetype>(TableFileColumns, QByteArrayView(line, length).count('\t') + 1));
+                out.headerFieldCount = static_cast<int>(std::min<qsizetype>(
+                    TableFileColumns, QByteArrayView(line, length).count('\t') + 1));
             else
                 ++out.weldCount;
         }

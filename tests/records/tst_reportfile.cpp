@@ -125,7 +125,8 @@ private slots:
         c[40] = QStringLiteral("ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ\r\n");
         QByteArray bytes;
         QVERIFY(EncodeReportFile(gridOf({a, b, c}), "YJ90 0001", bytes).ok());
-        const qsizetype second = 15 + 9 + 2 + 2 + (bytes[15 + 9 + 2] << 8 | uchar(bytes[15 + 9 + 3])) + 2;
+        const qsizetype second =
+            15 + 9 + 2 + 2 + (bytes[15 + 9 + 2] << 8 | uchar(bytes[15 + 9 + 3])) + 2;
         QCOMPARE(uchar(bytes[second]) << 8 | uchar(bytes[second + 1]), 141);
 
         const ReportFileContents read = ReadReportFileData(bytes);
@@ -162,40 +163,51 @@ private slots:
         const QByteArray sig(ReportFileSignature.data(), ReportFileSignature.size());
         const QByteArray good = fields(41);
         QTest::newRow("text file renamed .dat")
-            << QByteArray("Raport zgrzewania\r\nNr 1 01.02.2024\r\n") << RecordFileError::NotAReportFile
-            << 0 << "" << "";
-        QTest::newRow("12 bytes of the signature") << sig.left(12) << RecordFileError::NotAReportFile
-                                                   << 0 << "" << "";
+            << QByteArray("Raport zgrzewania\r\nNr 1 01.02.2024\r\n")
+            << RecordFileError::NotAReportFile << 0 << ""
+            << "";
+        QTest::newRow("12 bytes of the signature")
+            << sig.left(12) << RecordFileError::NotAReportFile << 0 << ""
+            << "";
         QTest::newRow("empty file") << QByteArray() << RecordFileError::NotAReportFile << 0 << ""
                                     << "";
-        QTest::newRow("exactly 13 bytes") << sig << RecordFileError::None << 0 << "" << "";
+        QTest::newRow("exactly 13 bytes") << sig << RecordFileError::None << 0 << ""
+                                          << "";
         QTest::newRow("no welds") << reportFile("YJ 90", {}) << RecordFileError::None << 0
-                                  << "YJ 90" << "";
+                                  << "YJ 90"
+                                  << "";
         QTest::newRow("identification: printable ASCII up to LF")
-            << reportFile("YJ\xA3" "90\x01 7\nrest", {good}) << RecordFileError::None << 1
-            << "YJ90 7" << "f40";
+            << reportFile("YJ\xA3"
+                          "90\x01 7\nrest",
+                          {good})
+            << RecordFileError::None << 1 << "YJ90 7"
+            << "f40";
         QTest::newRow("identification length above the bound")
             << sig + be16(29999) + QByteArray(29999, 'a') << RecordFileError::Corrupted << 0 << ""
             << "";
         QTest::newRow("record length above the bound")
             << reportFile("YJ", {good}) + be16(0xFFFF) + QByteArray(100, 'x')
-            << RecordFileError::Corrupted << 1 << "YJ" << "f40";
+            << RecordFileError::Corrupted << 1 << "YJ"
+            << "f40";
         QTest::newRow("ends inside a record")
             << reportFile("YJ", {good, good}).chopped(20) << RecordFileError::Truncated << 1 << "YJ"
             << "f40";
         QTest::newRow("ends before the last line end")
             << reportFile("YJ", {good, fields(41, "g")}).chopped(1) << RecordFileError::Truncated
-            << 2 << "YJ" << "g40";
-        QTest::newRow("one length byte left")
-            << reportFile("YJ", {good}) + QByteArray(1, '\0') << RecordFileError::Truncated << 1
-            << "YJ" << "f40";
+            << 2 << "YJ"
+            << "g40";
+        QTest::newRow("one length byte left") << reportFile("YJ", {good}) + QByteArray(1, '\0')
+                                              << RecordFileError::Truncated << 1 << "YJ"
+                                              << "f40";
         QTest::newRow("42 fields: the 42nd dropped")
-            << reportFile("YJ", {fields(42)}) << RecordFileError::None << 1 << "YJ" << "f40";
+            << reportFile("YJ", {fields(42)}) << RecordFileError::None << 1 << "YJ"
+            << "f40";
         QTest::newRow("text after the last ; dropped")
             << reportFile("YJ", {fields(40) + "a;tail"}) << RecordFileError::None << 1 << "YJ"
             << "a";
-        QTest::newRow("empty record") << reportFile("YJ", {QByteArray()}) << RecordFileError::None
-                                      << 1 << "YJ" << "";
+        QTest::newRow("empty record")
+            << reportFile("YJ", {QByteArray()}) << RecordFileError::None << 1 << "YJ"
+            << "";
     }
     void reading()
     {
@@ -341,11 +353,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("tableKept");
         const QByteArray sig(ReportFileSignature.data(), ReportFileSignature.size());
-        QTest::newRow("missing file") << QByteArray() << int(Prompt::Kind::Error)
-                                      << "Nie można otworzyć pliku!" << true;
-        QTest::newRow("text file renamed .dat") << QByteArray("Raport\r\nNr 1\r\n")
-                                                << int(Prompt::Kind::Confirmation)
-                                                << "To nie jest plik raportów zgrzewania!" << true;
+        QTest::newRow("missing file")
+            << QByteArray() << int(Prompt::Kind::Error) << "Nie można otworzyć pliku!" << true;
+        QTest::newRow("text file renamed .dat")
+            << QByteArray("Raport\r\nNr 1\r\n") << int(Prompt::Kind::Confirmation)
+            << "To nie jest plik raportów zgrzewania!" << true;
         QTest::newRow("identification above the bound")
             << sig + be16(40000) << int(Prompt::Kind::Error)
             << "Błąd odczytu danych. Zawartość pliku niepoprawna!" << true;
@@ -430,8 +442,9 @@ private slots:
         form.DataModified = true;
         QVERIFY(!form.SaveTableFile(dir.filePath(QStringLiteral("no/folder/x.dat"))));
         QCOMPARE(asked->asked.size(), 1);
-        QCOMPARE(asked->asked[0].text,
-                 QStringLiteral("Nie można otworzyć pliku do zapisu! Spróbuj wybrań inną nazwę pliku."));
+        QCOMPARE(
+            asked->asked[0].text,
+            QStringLiteral("Nie można otworzyć pliku do zapisu! Spróbuj wybrań inną nazwę pliku."));
         QVERIFY(form.DataModified);
 
         const QString name = dir.filePath(QStringLiteral("x.dat"));
@@ -487,15 +500,34 @@ private slots:
         QTest::addColumn<QString>("cleaned");
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("serial");
-        QTest::newRow("model words and serial label")
-            << "YJ 90 BSC Numer seryjny: 0123" << "YJ90BSC  0123" << "YJ90BSC" << "0123";
-        QTest::newRow("ADV") << "YJ 160 ADV 77" << "YJ160ADV 77" << "YJ160ADV" << "77";
-        QTest::newRow("only the first label goes")
-            << "Numer seryjny: Numer seryjny: 5" << " Numer seryjny: 5" << "Numer" << "seryjny:";
-        QTest::newRow("replacements do not run again") << "YJ  5" << "YJ 5" << "YJ" << "5";
-        QTest::newRow("one word") << "  ZGRZ  " << "  ZGRZ  " << "ZGRZ" << "";
-        QTest::newRow("blanks only") << "   " << "   " << "keep" << "this";
-        QTest::newRow("empty") << "" << "" << "keep" << "this";
+        QTest::newRow("model words and serial label") << "YJ 90 BSC Numer seryjny: 0123"
+                                                      << "YJ90BSC  0123"
+                                                      << "YJ90BSC"
+                                                      << "0123";
+        QTest::newRow("ADV") << "YJ 160 ADV 77"
+                             << "YJ160ADV 77"
+                             << "YJ160ADV"
+                             << "77";
+        QTest::newRow("only the first label goes") << "Numer seryjny: Numer seryjny: 5"
+                                                   << " Numer seryjny: 5"
+                                                   << "Numer"
+                                                   << "seryjny:";
+        QTest::newRow("replacements do not run again") << "YJ  5"
+                                                       << "YJ 5"
+                                                       << "YJ"
+                                                       << "5";
+        QTest::newRow("one word") << "  ZGRZ  "
+                                  << "  ZGRZ  "
+                                  << "ZGRZ"
+                                  << "";
+        QTest::newRow("blanks only") << "   "
+                                     << "   "
+                                     << "keep"
+                                     << "this";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "keep"
+                               << "this";
     }
     void identificationCleanUp()
     {

@@ -8,8 +8,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
-#include <QTabWidget>
 #include <QFile>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -87,13 +87,13 @@ private slots:
         QStringList weld(TableFileColumns);
         weld[0] = QStringLiteral("1");
         weld[3] = QStringLiteral("Kowalski");
-        weld[7] = QString();                  // padded: four blanks
-        weld[8] = QStringLiteral("2");        // never padded
-        weld[9] = QStringLiteral("90");       // padded: "  90"
-        weld[11] = QStringLiteral("39.5");    // four characters: unchanged
-        weld[13] = QStringLiteral("5");       // never padded
+        weld[7] = QString();               // padded: four blanks
+        weld[8] = QStringLiteral("2");     // never padded
+        weld[9] = QStringLiteral("90");    // padded: "  90"
+        weld[11] = QStringLiteral("39.5"); // four characters: unchanged
+        weld[13] = QStringLiteral("5");    // never padded
         weld[23] = QStringLiteral("000111222333444555666777");
-        weld[24] = QStringLiteral("it's");   // an apostrophe outside the barcode stays
+        weld[24] = QStringLiteral("it's"); // an apostrophe outside the barcode stays
         const QByteArray file = fixture("table-one-weld.xls");
         QCOMPARE(EncodeTableFile(gridOf({weld}), "YJ90BSC 0123"), file);
 
@@ -117,43 +117,41 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("cell"); // of row 1
 
-        QTest::newRow("LF line ends") << QByteArray("id\nNr\tData\n7\t01.02.2024\n") << 1 << 2
-                                      << 1 << "01.02.2024";
-        QTest::newRow("CR only before LF") << QByteArray("id\r\nh\r\na\rb\r\n") << 1 << 1 << 0
-                                           << "a\rb";
-        QTest::newRow("last line without end") << QByteArray("id\r\nh\r\nx\ty") << 1 << 1 << 1
-                                               << "y";
+        QTest::newRow("LF line ends")
+            << QByteArray("id\nNr\tData\n7\t01.02.2024\n") << 1 << 2 << 1 << "01.02.2024";
+        QTest::newRow("CR only before LF")
+            << QByteArray("id\r\nh\r\na\rb\r\n") << 1 << 1 << 0 << "a\rb";
+        QTest::newRow("last line without end")
+            << QByteArray("id\r\nh\r\nx\ty") << 1 << 1 << 1 << "y";
         QTest::newRow("blank line ends the table")
             << QByteArray("id\r\nh\r\n1\r\n2\r\n3\r\n\r\n4\r\n5\r\n") << 3 << 1 << 0 << "1";
-        QTest::newRow("only identification and header") << QByteArray("id\r\nh1\th2\r\n") << 0
-                                                        << 2 << 0 << "";
+        QTest::newRow("only identification and header")
+            << QByteArray("id\r\nh1\th2\r\n") << 0 << 2 << 0 << "";
         QTest::newRow("only identification") << QByteArray("YJ 90\r\n") << 0 << 0 << 0 << "";
         QTest::newRow("empty file") << QByteArray() << 0 << 0 << 0 << "";
-        QTest::newRow("20 fields: later cells empty")
-            << QByteArray("id\nh\n0\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t15\t16\t17\t18\t19\n")
-            << 1 << 1 << 21 << "";
-        QTest::newRow("20 fields: padded column 20")
-            << QByteArray("id\nh\n0\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t15\t16\t17\t18\t19\n")
-            << 1 << 1 << 20 << "    ";
-        QTest::newRow("two-digit diameter") << QByteArray("id\nh\n\t\t\t\t\t\t\t\t\t63\n") << 1 << 1
-                                            << 9 << "  63";
+        QTest::newRow("20 fields: later cells empty") << QByteArray(
+            "id\nh\n0\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t15\t16\t17\t18\t19\n")
+                                                      << 1 << 1 << 21 << "";
+        QTest::newRow("20 fields: padded column 20") << QByteArray(
+            "id\nh\n0\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t15\t16\t17\t18\t19\n")
+                                                     << 1 << 1 << 20 << "    ";
+        QTest::newRow("two-digit diameter")
+            << QByteArray("id\nh\n\t\t\t\t\t\t\t\t\t63\n") << 1 << 1 << 9 << "  63";
         QTest::newRow("long set voltage unchanged")
             << QByteArray("id\nh\n\t\t\t\t\t\t\t\t\t\t\t39.50\n") << 1 << 1 << 11 << "39.50";
-        QTest::newRow("empty field is a blank") << QByteArray("id\nh\n\t\t\tx\n") << 1 << 1 << 2
-                                                << " ";
+        QTest::newRow("empty field is a blank")
+            << QByteArray("id\nh\n\t\t\tx\n") << 1 << 1 << 2 << " ";
         QByteArray barcode = "id\nh\n" + QByteArray(23, '\t');
-        QTest::newRow("barcode apostrophe removed")
-            << barcode + "'123456789012345678901234\t\n" << 1 << 1 << 23
-            << "123456789012345678901234";
-        QTest::newRow("barcode cut to 24")
-            << barcode + "123456789012345678901234567890\t\n" << 1 << 1 << 23
-            << "123456789012345678901234";
-        QTest::newRow("inner apostrophe keeps the first digit")
-            << barcode + "12'45\t\n" << 1 << 1 << 23 << "12'45";
-        QTest::newRow("42nd field ignored")
-            << "id\nh\n" + QByteArray(40, '\t') + "forty\textra\n" << 1 << 1 << 40 << "forty";
-        QTest::newRow("Windows-1250 letters") << QByteArray("id\nh\n\t\t\t\xA3\xF3\x64\x9F\n") << 1
-                                              << 1 << 3 << "Łódź";
+        QTest::newRow("barcode apostrophe removed") << barcode + "'123456789012345678901234\t\n"
+                                                    << 1 << 1 << 23 << "123456789012345678901234";
+        QTest::newRow("barcode cut to 24") << barcode + "123456789012345678901234567890\t\n"
+                                           << 1 << 1 << 23 << "123456789012345678901234";
+        QTest::newRow("inner apostrophe keeps the first digit") << barcode + "12'45\t\n"
+                                                                << 1 << 1 << 23 << "12'45";
+        QTest::newRow("42nd field ignored") << "id\nh\n" + QByteArray(40, '\t') + "forty\textra\n"
+                                            << 1 << 1 << 40 << "forty";
+        QTest::newRow("Windows-1250 letters")
+            << QByteArray("id\nh\n\t\t\t\xA3\xF3\x64\x9F\n") << 1 << 1 << 3 << "Łódź";
     }
     void reading()
     {
@@ -239,7 +237,8 @@ private slots:
         // An XLS table has no measurement series page.
         const auto *measurements = form.findChild<QWidget *>(QStringLiteral("TabPomiary"));
         QVERIFY(measurements);
-        const auto *pages = qobject_cast<QTabWidget *>(measurements->parentWidget()->parentWidget());
+        const auto *pages =
+            qobject_cast<QTabWidget *>(measurements->parentWidget()->parentWidget());
         QVERIFY(pages);
         QVERIFY(!pages->isTabVisible(pages->indexOf(measurements)));
         QCOMPARE(form.MainPageControl->currentWidget(), form.TabSheet1);

@@ -153,7 +153,14 @@ ReportFileContents ReadReportFile(const QString &fileName, PlainCopy copy)
         out.error = RecordFileError::CannotOpen;
         return out;
     }
-    const QByteArray bytes = file.readAll();
+    // Another kind of file, however large, is told by its first 13 bytes.
+    const QByteArray head = file.read(ReportFileSignature.size());
+    if (head != QByteArrayView(ReportFileSignature)) {
+        ReportFileContents out;
+        out.error = RecordFileError::NotAReportFile;
+        return out;
+    }
+    const QByteArray bytes = head + file.readAll();
     return ReadReportFileData(bytes, copy);
 }
 

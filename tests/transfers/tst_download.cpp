@@ -6,6 +6,7 @@
 #include "records/GridData.h"
 #include "records/StringGrid.h"
 #include "transfers/WeldDownload.h"
+#include "weldersim/PseudoTerminal.h"
 #include "weldersim/WeldData.h"
 
 #include <QAbstractButton>
@@ -16,6 +17,9 @@
 #include <QProgressBar>
 #include <QTemporaryFile>
 #include <QtTest>
+#include <atomic>
+#include <thread>
+#include <unistd.h>
 
 using namespace welderbench;
 using weldersim::SimulatorOptions;
@@ -333,6 +337,50 @@ private slots:
         QVERIFY(form.Narzdzia1->menuAction()->isEnabled());
         QVERIFY(form.Poczzezgrzewark1->isEnabled());
         QVERIFY(button->isEnabled());
+    }
+
+    // The register read against a terminal that answers each frame with a given line.
+    void configRegisterRead_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("value");
+        QTest::newRow("number") << QByteArray("77\r\n") << 0 << 77;
+        QTest::newRow("not a number") << QByteArray("7x\r\n") << 1 << -5;
+        QTest::newRow("no reply") << QByteArray() << 1 << -5;
+    }
+    void configRegisterRead()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, result);
+        QFETCH(int, value);
+        Bench bench;
+        weldersim::PseudoTerminal pty;
+        QVERIFY(pty.open(115200));
+        QVERIFY(pty.makeLink(portLink(WelderPortNumber)));
+        QVERIFY(bench.connectDirectly());
+        std::atomic<bool> done{false};
+        std::thread welder([&] {
+            QByteArray got;
+            while (got.size() < 30 && !done) {
+                char buf[64];
+                const ssize_t n = ::read(pty.masterFd(), buf, sizeof buf);
+                if (n > 0)
+                    got.append(buf, int(n));
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            if (!reply.isEmpty() && ::write(pty.masterFd(), reply.constData(), reply.size()) < 0)
+                qWarning("write failed");
+        });
+        WelderConfigRegister = -5;
+        bench.form->TimerStatusPolaczenia->start();
+        QCOMPARE(bench.form->ReadWelderConfigRegister(), result);
+        done = true;
+        welder.join();
+        QCOMPARE(WelderConfigRegister, value);
+        QVERIFY(!bench.form->TimerStatusPolaczenia->isActive());
+        pty.close();
     }
 
     void notConnectedOrCancelledDoesNothing()

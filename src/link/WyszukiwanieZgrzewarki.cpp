@@ -289,7 +289,7 @@ void TMForm::ConnectWelder(const QString &portName)
             WelderSerial = Cp1250::decode(LastReplyLine);
             const QString shown = printable(LastReplyLine);
             setStatusText(2, shown);
-            setStatusText(1, shown);
+            ShowWelderIdentification(shown); // what the files write at their head
             LogEvent(shown);
             Grid->hide();
             RefreshWindowTexts();

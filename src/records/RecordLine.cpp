@@ -1,5 +1,7 @@
 #include "records/RecordLine.h"
 
+#include "records/Filters.h"
+
 #include "app/Mainform.h"
 #include "records/GridData.h"
 #include "records/StringGrid.h"
@@ -83,55 +85,7 @@ QList<QPair<int, QString>> parseFields(const QByteArray &line)
         out.append({f.column, fieldText(text, f)});
     return out;
 }
-
-QString withoutLeadingBlanks(const QString &text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i].unicode() <= 0x20)
-        ++i;
-    return text.mid(i);
-}
-
 } // namespace RecordLine
-
-bool FilterList::add(const QString &value)
-{
-    const QString key = value.toCaseFolded();
-    if (folded_.contains(key))
-        return false;
-    folded_.insert(key);
-    values_.append(value);
-    return true;
-}
-
-void FilterList::clear()
-{
-    values_.clear();
-    folded_.clear();
-}
-
-void WeldFilterLists::clear()
-{
-    operators.clear();
-    locations.clear();
-    references.clear();
-    errorCodes.clear();
-}
-
-int WeldFilterLists::addRow(const GridData &grid, int row, const QString &dataKind)
-{
-    using namespace WeldTable;
-    int grew = 0;
-    if (operators.add(grid.cell(Dat::Operator, row)))
-        grew |= 1;
-    if (locations.add(RecordLine::withoutLeadingBlanks(grid.cell(Dat::Location, row))))
-        grew |= 2;
-    if (references.add(grid.cell(Dat::Reference, row)))
-        grew |= 4;
-    if (errorCodes.add(grid.cell(errorCodeColumn(dataKind), row)))
-        grew |= 8;
-    return grew;
-}
 
 // ---- The main window's side ----
 
@@ -149,8 +103,9 @@ void TMForm::ParseWeldRecordLine(int row, const QByteArray &line)
     RecordLine::parseInto(line, grid, row);
     Grid->refreshRow(row);
     addToCombo(FilterCombo("ComboOperator"), grid.cell(Dat::Operator, row));
+    // The location goes in the form the location filter compares.
     addToCombo(FilterCombo("ComboLokalizacja"),
-               RecordLine::withoutLeadingBlanks(grid.cell(Dat::Location, row)));
+               Filters::LocationDisplayText(grid.cell(Dat::Location, row)));
     addToCombo(FilterCombo("ComboNrRef"), grid.cell(Dat::Reference, row));
     addToCombo(FilterCombo("ComboKodBledu"), grid.cell(errorCodeColumn(DataKind), row));
 }

@@ -4,7 +4,6 @@
 // code: the main window writes the result into Grid and its filter lists.
 
 #include <QByteArray>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -36,37 +35,6 @@ void parseInto(const QByteArray &line, GridData &grid, int row);
 
 // The same fields as (column, text) pairs, in table order.
 QList<QPair<int, QString>> parseFields(const QByteArray &line);
-
-// A text with its leading blanks and control characters removed: the form a
-// location takes in its filter list.
-QString withoutLeadingBlanks(const QString &text);
-
 } // namespace RecordLine
 
-// A filter list: every distinct value met since it was cleared, in the order
-// met; letter case does not make a value distinct.
-class FilterList {
-public:
-    bool contains(const QString &value) const { return folded_.contains(value.toCaseFolded()); }
-    // Adds the value when absent; true when it was added.
-    bool add(const QString &value);
-    void clear();
-    const QStringList &values() const { return values_; }
 
-private:
-    QStringList values_;
-    QSet<QString> folded_;
-};
-
-// The four filter lists the loaders fill.
-struct WeldFilterLists {
-    FilterList operators;  // ComboOperator
-    FilterList locations;  // ComboLokalizacja
-    FilterList references; // ComboNrRef
-    FilterList errorCodes; // ComboKodBledu
-
-    void clear();
-    // Adds the values of row `row` of a table of `dataKind`; returns a mask
-    // of the lists that grew (1 operators, 2 locations, 4 references, 8 error codes).
-    int addRow(const GridData &grid, int row, const QString &dataKind);
-};

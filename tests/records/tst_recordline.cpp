@@ -112,32 +112,6 @@ private slots:
         QCOMPARE(grid.cell(1, 1), QString());
     }
 
-    void filterListsIgnoreCaseAndLeadingBlanks()
-    {
-        GridData grid(41, 4);
-        const auto put = [&](int row, const char *op, const char *loc, const char *ref,
-                             const char *err) {
-            grid.setCell(3, row, op);
-            grid.setCell(4, row, loc);
-            grid.setCell(5, row, ref);
-            grid.setCell(22, row, err);
-            grid.setCell(21, row, QString("xls-") + err);
-        };
-        put(1, "Jan", "   Site A  ", "R1", "00");
-        put(2, "JAN", "Site a  ", "r1", "07");
-        put(3, "Ewa", "\t Site B", "R2", "00");
-        WeldFilterLists lists;
-        for (int r = 1; r <= 3; ++r)
-            lists.addRow(grid, r, "DAT");
-        QCOMPARE(lists.operators.values(), QStringList({"Jan", "Ewa"}));
-        QCOMPARE(lists.locations.values(), QStringList({"Site A  ", "Site B"}));
-        QCOMPARE(lists.references.values(), QStringList({"R1", "R2"}));
-        QCOMPARE(lists.errorCodes.values(), QStringList({"00", "07"}));
-        lists.clear();
-        lists.addRow(grid, 1, "XLS");
-        QCOMPARE(lists.errorCodes.values(), QStringList({"xls-00"}));
-    }
-
     void mainWindowParsesIntoGridAndCombos()
     {
         TMForm form;

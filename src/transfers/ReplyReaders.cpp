@@ -2,7 +2,7 @@
 
 #include "link/CommPort.h"
 #include "link/WyszukiwanieZgrzewarki.h"
-#include "link/ZwrotnicaPortuDanych.h"
+#include "link/ZwrotnicaDanych.h"
 #include "platform/Clock.h"
 #include "records/RecordLine.h"
 #include "transfers/WeldDownload.h"

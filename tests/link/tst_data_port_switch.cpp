@@ -3,8 +3,8 @@
 
 #include "link/CommPort.h"
 #include "link/CommandFrame.h"
-#include "link/HidDevice.h"
-#include "link/ZwrotnicaPortuDanych.h"
+#include "link/HIDDevice.h"
+#include "link/ZwrotnicaDanych.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "weldersim/PseudoTerminal.h"

@@ -1,7 +1,7 @@
 // The USB HID device over a fake HID library: finding and opening the
 // welder's device, the report codec, the receive ring and device removal.
 
-#include "link/HidDevice.h"
+#include "link/HIDDevice.h"
 
 #include <QtTest>
 

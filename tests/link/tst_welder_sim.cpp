@@ -3,7 +3,7 @@
 
 #include "link/CommPort.h"
 #include "link/CommandFrame.h"
-#include "link/ZwrotnicaPortuDanych.h"
+#include "link/ZwrotnicaDanych.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "weldersim/WelderSimulator.h"

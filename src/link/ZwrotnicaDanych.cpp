@@ -1,7 +1,7 @@
-#include "link/ZwrotnicaPortuDanych.h"
+#include "link/ZwrotnicaDanych.h"
 
 #include "link/CommPort.h"
-#include "link/HidDevice.h"
+#include "link/HIDDevice.h"
 #include "platform/Clock.h"
 
 TZwrotnicaPortuDanych *ZwrotnicaPortuDanych = nullptr;

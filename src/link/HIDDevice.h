@@ -17,6 +17,8 @@
 #include <memory>
 #include <thread>
 
+#include "link/HIDThread.h"
+
 inline constexpr quint16 WelderHidVendorId = 0x16C0;
 inline constexpr quint16 WelderHidProductId = 0x0480;
 inline constexpr int HidReportSize = 65;
@@ -79,28 +81,6 @@ private:
     int eventFd_ = -1;
 };
 
-class THID_Device;
-
-class HID_Read_Thread {
-public:
-    explicit HID_Read_Thread(THID_Device &device);
-    ~HID_Read_Thread(); // asks the thread to stop and waits for it
-    void Terminate() { stop_.store(true); }
-    bool Finished() const { return finished_.load(); }
-
-    std::atomic<bool> ThreadIdle{false};
-    std::atomic<bool> ThreadHasData{false};
-
-private:
-    void Execute();
-    THID_Device &device_;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> finished_{false};
-    std::thread thread_;
-};
-
-// The running read thread (null when none).
-extern std::atomic<HID_Read_Thread *> HidReadThread;
 
 class THID_Device {
 public:

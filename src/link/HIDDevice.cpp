@@ -1,4 +1,4 @@
-#include "link/HidDevice.h"
+#include "link/HIDDevice.h"
 
 #include <hidapi/hidapi.h>
 
@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 THID_Device *HID_Device = nullptr;
-std::atomic<HID_Read_Thread *> HidReadThread{nullptr};
 
 namespace {
 
@@ -153,40 +152,6 @@ void HidRxRing::waitForData(int ms)
     pollfd p{eventFd_, POLLIN, 0};
     while (::poll(&p, 1, ms) < 0 && errno == EINTR) {
     }
-}
-
-// ---- HID_Read_Thread ----
-
-HID_Read_Thread::HID_Read_Thread(THID_Device &device) : device_(device)
-{
-    thread_ = std::thread([this] { Execute(); });
-}
-
-HID_Read_Thread::~HID_Read_Thread()
-{
-    Terminate();
-    if (thread_.joinable())
-        thread_.join();
-}
-
-void HID_Read_Thread::Execute()
-{
-    ThreadIdle.store(true);
-    bool deviceFailed = false;
-    while (!stop_.load()) {
-        if (device_.DeviceOpened() && !deviceFailed) {
-            deviceFailed = !device_.ReadReport(THID_Device::ReadPollMs);
-            const bool waiting = device_.BytesAvailable() > 0;
-            ThreadIdle.store(!waiting);
-            ThreadHasData.store(waiting);
-        } else {
-            // Closed, or the device went away: nothing to read until the
-            // module releases this thread.
-            timespec ts{0, 10 * 1000000L};
-            nanosleep(&ts, nullptr);
-        }
-    }
-    finished_.store(true);
 }
 
 // ---- THID_Device ----

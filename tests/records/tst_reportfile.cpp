@@ -1,3 +1,4 @@
+#include "Fixtures.h"
 #include "ScriptedPrompts.h"
 #include "app/Mainform.h"
 #include "link/CommandFrame.h"
@@ -18,14 +19,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-QByteArray fixture(const char *name)
-{
-    QFile f(QStringLiteral(SOLVARENKO_SOURCE_DIR "/tests/fixtures/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", name);
-    return f.readAll();
-}
 
 QByteArray be16(int n)
 {
@@ -72,14 +65,6 @@ QStringList fixtureWeld()
     return cells;
 }
 
-GridData gridOf(const QList<QStringList> &welds)
-{
-    GridData g(ReportFileColumns, static_cast<int>(welds.size()) + 1);
-    for (int r = 0; r < welds.size(); ++r)
-        g.setRowCells(r + 1, welds[r]);
-    return g;
-}
-
 } // namespace
 
 class TestReportFile : public QObject {
@@ -98,7 +83,7 @@ private slots:
             QSKIP("this build has another ProtocolKey than the fixture");
 
         QByteArray written;
-        QVERIFY(EncodeReportFile(gridOf({fixtureWeld()}), identification, written).ok());
+        QVERIFY(EncodeReportFile(gridOf(ReportFileColumns, {fixtureWeld()}), identification, written).ok());
         QCOMPARE(written, file);
 
         const ReportFileContents read = ReadReportFileData(file, PlainCopy::With);
@@ -124,7 +109,7 @@ private slots:
         QStringList c = fixtureWeld();
         c[40] = QStringLiteral("ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ\r\n");
         QByteArray bytes;
-        QVERIFY(EncodeReportFile(gridOf({a, b, c}), "YJ90 0001", bytes).ok());
+        QVERIFY(EncodeReportFile(gridOf(ReportFileColumns, {a, b, c}), "YJ90 0001", bytes).ok());
         const qsizetype second =
             15 + 9 + 2 + 2 + (bytes[15 + 9 + 2] << 8 | uchar(bytes[15 + 9 + 3])) + 2;
         QCOMPARE(uchar(bytes[second]) << 8 | uchar(bytes[second + 1]), 141);
@@ -146,7 +131,7 @@ private slots:
         QStringList weld = fixtureWeld();
         weld[3] = QStringLiteral("Nowak;Jan");
         QByteArray bytes;
-        QVERIFY(EncodeReportFile(gridOf({weld}), "YJ 1", bytes).ok());
+        QVERIFY(EncodeReportFile(gridOf(ReportFileColumns, {weld}), "YJ 1", bytes).ok());
         const ReportFileContents read = ReadReportFileData(bytes);
         weld[3] = QStringLiteral("Nowak Jan");
         QCOMPARE(read.grid.rowCells(1), weld);
@@ -231,7 +216,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("old.dat"));
-        QVERIFY(WriteReportFile(name, gridOf({fixtureWeld()}), "YJ 1").ok());
+        QVERIFY(WriteReportFile(name, gridOf(ReportFileColumns, {fixtureWeld()}), "YJ 1").ok());
         QFile f(name);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray before = f.readAll();
@@ -240,14 +225,14 @@ private slots:
         QStringList longest(ReportFileColumns);
         longest[0] = QString(ReportFileMaxBlock - ReportFileColumns, QLatin1Char('x'));
         QByteArray bytes;
-        QVERIFY(EncodeReportFile(gridOf({fixtureWeld(), longest}), "YJ", bytes).ok());
+        QVERIFY(EncodeReportFile(gridOf(ReportFileColumns, {fixtureWeld(), longest}), "YJ", bytes).ok());
         QCOMPARE(ReadReportFileData(bytes).grid.cell(0, 2), longest[0]);
 
         longest[0] += QLatin1Char('x');
-        RecordFileWriteResult r = WriteReportFile(name, gridOf({fixtureWeld(), longest}), "YJ");
+        RecordFileWriteResult r = WriteReportFile(name, gridOf(ReportFileColumns, {fixtureWeld(), longest}), "YJ");
         QCOMPARE(r.error, RecordFileError::RecordTooLong);
         QCOMPARE(r.row, 2);
-        r = WriteReportFile(name, gridOf({fixtureWeld()}), QString(ReportFileMaxBlock + 1, 'a'));
+        r = WriteReportFile(name, gridOf(ReportFileColumns, {fixtureWeld()}), QString(ReportFileMaxBlock + 1, 'a'));
         QCOMPARE(r.error, RecordFileError::RecordTooLong);
         QCOMPARE(r.row, 0);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -260,7 +245,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("old.dat"));
-        QVERIFY(WriteReportFile(name, gridOf({fixtureWeld()}), "YJ 1").ok());
+        QVERIFY(WriteReportFile(name, gridOf(ReportFileColumns, {fixtureWeld()}), "YJ 1").ok());
         QFile f(name);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray before = f.readAll();
@@ -273,7 +258,7 @@ private slots:
         rlimit small = saved;
         small.rlim_cur = 4096;
         setrlimit(RLIMIT_FSIZE, &small);
-        const RecordFileWriteResult r = WriteReportFile(name, gridOf(many), "YJ 1");
+        const RecordFileWriteResult r = WriteReportFile(name, gridOf(ReportFileColumns, many), "YJ 1");
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previous);
 

@@ -1,3 +1,4 @@
+#include "Fixtures.h"
 #include "ScriptedPrompts.h"
 #include "app/Mainform.h"
 #include "records/StringGrid.h"
@@ -14,14 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray fixture(const char *name)
-{
-    QFile f(QStringLiteral(SOLVARENKO_SOURCE_DIR "/tests/fixtures/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", name);
-    return f.readAll();
-}
 
 // One weld as a welder gives it, in the XLS layout (column 40 carries text too).
 QStringList sampleWeld()
@@ -40,14 +33,6 @@ QStringList sampleWeld()
     return cells;
 }
 
-GridData gridOf(const QList<QStringList> &welds)
-{
-    GridData g(TableFileColumns, static_cast<int>(welds.size()) + 1);
-    for (int r = 0; r < welds.size(); ++r)
-        g.setRowCells(r + 1, welds[r]);
-    return g;
-}
-
 } // namespace
 
 class TestTableFile : public QObject {
@@ -63,7 +48,7 @@ private slots:
         sparse[15] = QString(); // empty padded column → "    "
         sparse[23] = QString(); // empty barcode stays empty
         sparse[40] = QString();
-        const GridData grid = gridOf({weld, sparse});
+        const GridData grid = gridOf(TableFileColumns, {weld, sparse});
 
         const TableFileContents read = ReadTableFileData(EncodeTableFile(grid, "YJ90BSC 0123"));
         QCOMPARE(read.error, RecordFileError::None);
@@ -95,7 +80,7 @@ private slots:
         weld[23] = QStringLiteral("000111222333444555666777");
         weld[24] = QStringLiteral("it's"); // an apostrophe outside the barcode stays
         const QByteArray file = fixture("table-one-weld.xls");
-        QCOMPARE(EncodeTableFile(gridOf({weld}), "YJ90BSC 0123"), file);
+        QCOMPARE(EncodeTableFile(gridOf(TableFileColumns, {weld}), "YJ90BSC 0123"), file);
 
         const TableFileContents read = ReadTableFileData(file);
         QCOMPARE(read.weldCount, 1);
@@ -177,7 +162,7 @@ private slots:
         weld[3] = QStringLiteral("a\tb");
         weld[4] = QStringLiteral("x\r\ny");
         weld[23] = QStringLiteral("1\t2");
-        const QByteArray bytes = EncodeTableFile(gridOf({weld}), "YJ\r\n90");
+        const QByteArray bytes = EncodeTableFile(gridOf(TableFileColumns, {weld}), "YJ\r\n90");
         QCOMPARE(bytes.count("\r\n"), 3);
         const TableFileContents read = ReadTableFileData(bytes);
         QCOMPARE(read.identification, QStringLiteral("YJ  90"));
@@ -269,7 +254,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("t.xls"));
-        const GridData grid = gridOf({sampleWeld()});
+        const GridData grid = gridOf(TableFileColumns, {sampleWeld()});
         QVERIFY(WriteTableFile(name, grid, "YJ 1").ok());
         const TableFileContents read = ReadTableFile(name);
         QCOMPARE(read.grid.rowCells(1), sampleWeld());

@@ -67,6 +67,7 @@ TWyszukaj::TWyszukaj(QWidget *parent) : QWidget(parent, Qt::Tool)
     Memo1->setAccessibleName(QStringLiteral("Serial ports"));
     SBPrzerwij = new QPushButton(this);
     SBPrzerwij->setObjectName(QStringLiteral("SBPrzerwij"));
+    SBPrzerwij->setText(uiText(TxtAbort)); // named from the start; FormShow follows the language
     Label2 = new QLabel(QStringLiteral("?"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     QFont big = Label2->font();

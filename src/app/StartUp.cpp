@@ -1,0 +1,67 @@
+#include "app/StartUp.h"
+
+#include "app/Mainform.h"
+#include "dialogs/Kalendarz.h"
+#include "link/CommPort.h"
+#include "link/HIDDevice.h"
+#include "link/WyszukiwanieZgrzewarki.h"
+#include "link/ZwrotnicaDanych.h"
+#include "reports/WaitInfoWindow.h"
+#include "transfers/PobieranieDanych.h"
+#include "transfers/WybierzDaneDoPobrania.h"
+
+ApplicationWindows::ApplicationWindows() = default;
+ApplicationWindows::ApplicationWindows(ApplicationWindows &&) noexcept = default;
+ApplicationWindows &ApplicationWindows::operator=(ApplicationWindows &&) noexcept = default;
+
+// Members go in reverse order: the modules first, the main window last.
+ApplicationWindows::~ApplicationWindows() = default;
+
+ApplicationWindows CreateApplicationWindows()
+{
+    ApplicationWindows w;
+
+    // MForm
+    w.mainWindow = std::make_unique<TMForm>();
+    TMForm *main = w.mainWindow.get();
+    main->WelderPortIsOpen = [] { return WelderPort.PortOpened(); };
+
+    // AboutBox
+
+    // HID_Device
+    w.hidDevice = std::make_unique<THID_Device>();
+
+    // FormCalendar
+    FormCalendar = new TFormCalendar(main);
+
+    // FormKeypad
+
+    // PanelSerwisowy
+
+    // FOknoPodgladu
+
+    // FormStartPobierania
+    new TFormStartPobierania(main);
+
+    // Wyszukaj
+    new TWyszukaj(main);
+
+    // ZwrotnicaPortuDanych
+    w.dataPortSwitch = std::make_unique<TZwrotnicaPortuDanych>();
+
+    // FormOpcje
+
+    // FormLoading
+    new TFormLoading(main);
+
+    // ReportView
+
+    // FPobieranieDanych
+    w.progressWindow = std::make_unique<TFPobieranieDanych>();
+
+    // CheckUpdate
+
+    // FormHelp
+
+    return w;
+}

@@ -1,0 +1,101 @@
+#include "app/Mainform.h"
+#include "app/StartUp.h"
+#include "dialogs/Kalendarz.h"
+#include "link/HIDDevice.h"
+#include "link/WyszukiwanieZgrzewarki.h"
+#include "link/ZwrotnicaDanych.h"
+#include "reports/WaitInfoWindow.h"
+#include "transfers/PobieranieDanych.h"
+#include "transfers/WybierzDaneDoPobrania.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+// What a screen reader says for a widget.
+QString accessibleName(QWidget *w)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(QAccessible::Name).trimmed() : QString();
+}
+
+bool isOperable(QWidget *w)
+{
+    return qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w)
+           || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QCalendarWidget *>(w)
+           || (qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w->parentWidget())
+               && !qobject_cast<QAbstractSpinBox *>(w->parentWidget()));
+}
+
+// Parts of composite Qt widgets (the calendar's own navigation, a table's
+// corner button) are Qt's own business.
+bool insideQtComposite(QWidget *w)
+{
+    if (QByteArrayView(w->metaObject()->className()) == "QTableCornerButton")
+        return true;
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<QCalendarWidget *>(p))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+private slots:
+    void windowsExistAndAreReachable()
+    {
+        ApplicationWindows w = CreateApplicationWindows();
+        QCOMPARE(MForm, w.mainWindow.get());
+        QCOMPARE(HID_Device, w.hidDevice.get());
+        QCOMPARE(ZwrotnicaPortuDanych, w.dataPortSwitch.get());
+        QCOMPARE(FPobieranieDanych, w.progressWindow.get());
+        QVERIFY(FormCalendar);
+        QVERIFY(FormStartPobierania);
+        QVERIFY(Wyszukaj);
+        QVERIFY(FormLoading);
+    }
+
+    // Screen readers and UI automation find every control a person uses: by
+    // its caption, or by its hint where it shows only an icon.
+    void everyControlHasAnAccessibleName_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Polish") << 0;
+        QTest::newRow("English") << 1;
+    }
+    void everyControlHasAnAccessibleName()
+    {
+        QFETCH(int, language);
+        ApplicationWindows w = CreateApplicationWindows();
+        w.mainWindow->UiLanguage = language;
+        w.mainWindow->ApplyLanguageTexts();
+        QStringList unnamed;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            QList<QWidget *> widgets = top->findChildren<QWidget *>();
+            widgets.prepend(top);
+            for (QWidget *c : widgets) {
+                if (!isOperable(c) || insideQtComposite(c) || c->objectName().startsWith("qt_"))
+                    continue;
+                if (accessibleName(c).isEmpty())
+                    unnamed << QStringLiteral("%1 (%2 in %3)")
+                                   .arg(c->objectName(), c->metaObject()->className(),
+                                        top->objectName());
+            }
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+    }
+};
+
+QTEST_MAIN(TestStartUp)
+#include "tst_startup.moc"

@@ -443,6 +443,31 @@ void TMForm::SBPanelSerwisowyClick()
     panel->raise();
 }
 
+namespace {
+
+// Select all, cut, copy, paste (0..3) on a text control; the three text
+// control classes share these names but no base class that has them.
+template <typename TextControl>
+void applyStandardEdit(TextControl *control, int which)
+{
+    switch (which) {
+    case 0:
+        control->selectAll();
+        break;
+    case 1:
+        control->cut();
+        break;
+    case 2:
+        control->copy();
+        break;
+    case 3:
+        control->paste();
+        break;
+    }
+}
+
+} // namespace
+
 void TMForm::editAction(int which)
 {
     QWidget *w = QApplication::focusWidget();
@@ -457,50 +482,10 @@ void TMForm::editAction(int which)
         dialog->Open(w, which == 5);
         return;
     }
-    if (auto *t = qobject_cast<QTextEdit *>(w)) {
-        switch (which) {
-        case 0:
-            t->selectAll();
-            break;
-        case 1:
-            t->cut();
-            break;
-        case 2:
-            t->copy();
-            break;
-        case 3:
-            t->paste();
-            break;
-        }
-    } else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) {
-        switch (which) {
-        case 0:
-            p->selectAll();
-            break;
-        case 1:
-            p->cut();
-            break;
-        case 2:
-            p->copy();
-            break;
-        case 3:
-            p->paste();
-            break;
-        }
-    } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
-        switch (which) {
-        case 0:
-            e->selectAll();
-            break;
-        case 1:
-            e->cut();
-            break;
-        case 2:
-            e->copy();
-            break;
-        case 3:
-            e->paste();
-            break;
-        }
-    }
+    if (auto *t = qobject_cast<QTextEdit *>(w))
+        applyStandardEdit(t, which);
+    else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+        applyStandardEdit(p, which);
+    else if (auto *e = qobject_cast<QLineEdit *>(w))
+        applyStandardEdit(e, which);
 }

@@ -1,5 +1,6 @@
 // Stand-in for the update check until it exists. Delete this file when
-// TMForm::StartUpdateCheck is defined elsewhere (weak, so that definition wins).
+// TMForm::StartUpdateCheck is defined elsewhere (a second definition fails to
+// link, so the stand-in can't silently win over the real one).
 #include "app/Mainform.h"
 
-__attribute__((weak)) void TMForm::StartUpdateCheck() {}
+void TMForm::StartUpdateCheck() {}

@@ -279,15 +279,17 @@ void TestCommPort::shortReadStoresZeroByte()
     port.SetPortName(QStringLiteral("COM6"));
     port.Open();
     line.send("0123456789");
-    QByteArray buf(300, 'x');
+    // Asking for many bytes makes the total time-out long (250 ms + 1 ms a
+    // byte), so returning on the 15 ms pause is told apart with a wide margin.
+    constexpr int asked = 8000;
+    QByteArray buf(asked + 1, 'x');
     QElapsedTimer t;
     t.start();
-    QCOMPARE(port.Read(buf.data(), 300), 10);
+    QCOMPARE(port.Read(buf.data(), asked), 10);
     QCOMPARE(buf.left(10), QByteArray("0123456789"));
     QCOMPARE(buf.at(10), '\0');
     QCOMPARE(buf.at(11), 'x'); // nothing beyond the zero byte is touched
-    // It returned on the 15 ms pause, well before the total time-out (550 ms).
-    QVERIFY2(t.elapsed() < 450, qPrintable(QString::number(t.elapsed())));
+    QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
 }
 
 void TestCommPort::readTimesOutWithNothing()

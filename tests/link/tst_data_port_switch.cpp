@@ -255,11 +255,12 @@ void TestDataPortSwitch::drainBound()
 void TestDataPortSwitch::waitsBlockOnTheLink()
 {
     // Nothing comes: the wait sleeps in poll rather than spinning.
+    // The bound is measured on the program's own clock (two clocks that
+    // truncate to milliseconds at different moments can disagree by one).
     const double cpuBefore = cpuSeconds();
-    QElapsedTimer t;
-    t.start();
-    QVERIFY(!Clock::WaitUntil([&] { return link_->BytesAvailable() > 0; }, 600));
-    QVERIFY(t.elapsed() >= 600);
+    const quint64 start = Clock::GetTickCount();
+    QVERIFY(!Clock::WaitUntil([&] { return link_->BytesAvailable() > 0; }, 600, start));
+    QVERIFY(Clock::Elapsed(start) >= 600);
     QVERIFY2(cpuSeconds() - cpuBefore < 0.3, qPrintable(QString::number(cpuSeconds() - cpuBefore)));
 
     // Something comes: the wait ends with it, long before its bound.
@@ -267,7 +268,8 @@ void TestDataPortSwitch::waitsBlockOnTheLink()
         QThread::msleep(100);
         [[maybe_unused]] const ssize_t w = ::write(pty_.masterFd(), "AGREVC", 6);
     });
-    t.restart();
+    QElapsedTimer t;
+    t.start();
     QVERIFY(Clock::WaitUntil([&] { return link_->BytesAvailable() >= 6; }, 15000));
     sender.join();
     QVERIFY(t.elapsed() < 10000);

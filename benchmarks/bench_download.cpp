@@ -5,6 +5,7 @@
 
 #include "app/Mainform.h"
 #include "link/CommPort.h"
+#include "link/CommandFrame.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "records/StringGrid.h"
@@ -119,8 +120,8 @@ int main(int argc, char **argv)
     received += QByteArray::number(options.configRegister).size() + 2;
     received += QByteArray::number(Welds).size() + 2;
     for (const auto &weld : sim.welds())
-        received += weld.line.size() + 2 + 258 + 2;
-    const qint64 bytes = qint64(frames) * 30 + received;
+        received += weld.line.size() + 2 + MeasurementBlockSize + MeasurementTrailerSize;
+    const qint64 bytes = qint64(frames) * CommandFrameSize + received;
     const double wire = double(bytes) * 10.0 / Baud;
 
     const int rows = form.Grid->rowCount() - 1;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
+#include <utility>
 
 namespace {
 
@@ -53,7 +54,7 @@ void disableAll(TMForm *form, bool remember)
 
 } // namespace
 
-ExchangeGuard::ExchangeGuard(TMForm *form) : form_(form)
+ExchangeGuard::ExchangeGuard(TMForm *form)
 {
     if (depth++ == 0) {
         guarded = form;
@@ -70,10 +71,9 @@ ExchangeGuard::~ExchangeGuard()
         if (s.object)
             s.object->setProperty("enabled", s.enabled);
     saved.clear();
-    guarded = nullptr;
     // What the commands offer follows what the exchange left (connection, table).
-    if (form_)
-        form_->ApplyLanguageTexts();
+    if (TMForm *form = std::exchange(guarded, nullptr))
+        form->ApplyLanguageTexts();
 }
 
 bool ExchangeGuard::active()

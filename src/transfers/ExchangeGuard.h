@@ -22,7 +22,4 @@ public:
     // Disables the commands again (after something re-enabled them, such as
     // the refresh of the window texts).
     static void reapply();
-
-private:
-    TMForm *form_;
 };

@@ -70,11 +70,6 @@ TFPobieranieDanych::~TFPobieranieDanych()
         FPobieranieDanych = nullptr;
 }
 
-QString TFPobieranieDanych::OpenedText(int language)
-{
-    return TxtProgressOpened.text(language);
-}
-
 int TFPobieranieDanych::CancelRequest() const
 {
     return Button->property("Tag").toInt();

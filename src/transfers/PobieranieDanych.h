@@ -28,9 +28,6 @@ public:
     void SignalWelderNotResponding();
     bool IsRed() const;
 
-    // The text of an opened window in `language` (0 Polish, 1 English).
-    static QString OpenedText(int language);
-
     static constexpr int NoReplyDisplayMs = 2000;
 
 public slots:

@@ -14,8 +14,6 @@
 #include "transfers/ReplyReaders.h"
 #include "transfers/WybierzDaneDoPobrania.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLocale>
@@ -24,19 +22,15 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <vector>
 
 namespace {
 
-QString fourTriesText(int language)
-{
-    return language == 1
-               ? QStringLiteral(
-                     "Welder is not responding. Check the cable or turn off/on the welder!")
-               : QStringLiteral("Po ") + QString::number(3)
-                     + QStringLiteral(" próbach zgrzewarka nie odpowiada. Sprawdź kabel lub "
-                                      "wyłącz a nastepnie włącz zgrzewarkę!");
-}
+const TextPair TxtFourTriesFailed{
+    u"Po 3 próbach zgrzewarka nie odpowiada. Sprawdź kabel lub wyłącz a nastepnie włącz "
+    u"zgrzewarkę!",
+    u"Welder is not responding. Check the cable or turn off/on the welder!"};
 
 void setActivity(const TextPair &text)
 {
@@ -111,10 +105,7 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick(QObject *sender)
         return;
 
     ExchangeGuard guard(this);
-    if (QWidget *page = findChild<QWidget *>(QStringLiteral("TabSheet1")))
-        MainPageControl->setCurrentWidget(page);
-    else
-        MainPageControl->setCurrentIndex(0);
+    MainPageControl->setCurrentWidget(TabSheet1);
 
     USART->stop();
     // Every way out of the download lets the timers run again.
@@ -126,6 +117,12 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick(QObject *sender)
             form->TimerStatusPolaczenia->start();
         }
     } timersBack{this};
+    // A download that stops early keeps the rows stored so far.
+    const auto stopEarly = [this] {
+        ProgressBar->hide();
+        closeProgress();
+        dropSpareRow(Grid);
+    };
 
     try {
         RefreshWindowTexts();
@@ -184,9 +181,8 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick(QObject *sender)
             TimerStatusPolaczenia->stop();
             const bool answered = exchangeWithRetries(frame, [] { return ReadRecordReply(); });
             if (!answered) {
-                showError(this, fourTriesText(UiLanguage));
-                closeProgress();
-                dropSpareRow(Grid);
+                showError(this, uiText(TxtFourTriesFailed));
+                stopEarly();
                 return;
             }
             if (LastReplyLine.contains(FaultyRecordMark)) {
@@ -215,10 +211,8 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick(QObject *sender)
                 const bool answered =
                     exchangeWithRetries(frame, [&block] { return ReadMeasurementBlock(block); });
                 if (!answered) {
-                    showError(this, fourTriesText(UiLanguage));
-                    closeProgress();
-                    ProgressBar->hide();
-                    dropSpareRow(Grid);
+                    showError(this, uiText(TxtFourTriesFailed));
+                    stopEarly();
                     return;
                 }
                 setActivity(TxtLoadingWeldData);
@@ -243,14 +237,11 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick(QObject *sender)
         ApplyColumnMaxWidths();
         if (PanelZgrzewu)
             PanelZgrzewu->show();
-        if (QObject *save = findChild<QObject *>(QStringLiteral("ButtonZapiszPlik")))
-            save->setProperty("enabled", true);
+        ButtonZapiszPlik->setEnabled(true);
         ProgressBar->hide();
         RefreshWindowTexts();
     } catch (const ECommError &) {
-        ProgressBar->hide();
-        closeProgress();
-        dropSpareRow(Grid);
+        stopEarly();
         SBWyszukajZgrzewarkeClick(sender);
     }
 }

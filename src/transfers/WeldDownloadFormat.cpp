@@ -1,5 +1,6 @@
 #include "transfers/WeldDownload.h"
 
+#include "link/CommandFrame.h"
 #include "records/GridData.h"
 #include "records/WeldTable.h"
 
@@ -52,22 +53,20 @@ std::optional<int> parseWeldCount(QByteArrayView line)
     return n;
 }
 
-QString formatMeasurementSeries(QByteArrayView block, int series, const QString &decimalPoint)
+// One series of samples as the table shows it; tenths for the weld voltage
+// and current, whole numbers for the supply voltage and frequency.
+static QString formatSamples(const MeasurementSeries::value_type &samples, bool tenths,
+                             const QString &decimalPoint)
 {
-    constexpr int Samples = 32;
     constexpr int FieldWidth = 7;
     QString out;
-    out.reserve(Samples * FieldWidth);
-    for (int j = 0; j < Samples; ++j) {
-        const qsizetype at = 64 * series + 2 * j;
-        const auto byteAt = [&](qsizetype i) {
-            return i < block.size() ? static_cast<quint8>(block[i]) : quint8(0);
-        };
-        const auto value = static_cast<qint16>(byteAt(at) | (byteAt(at + 1) << 8));
+    out.reserve(MeasurementSamplesPerSeries * FieldWidth);
+    for (const quint16 sample : samples) {
+        const auto value = static_cast<qint16>(sample);
         QString text;
         if (value < 0) {
             text = QStringLiteral("???");
-        } else if (series < 2) {
+        } else if (tenths) {
             text = QString::number(value / 10) + decimalPoint + QString::number(value % 10);
         } else {
             text = QString::number(value);
@@ -79,12 +78,18 @@ QString formatMeasurementSeries(QByteArrayView block, int series, const QString 
     return out;
 }
 
+QString formatMeasurementSeries(QByteArrayView block, int series, const QString &decimalPoint)
+{
+    return formatSamples(ParseMeasurementBlock(block)[series], series < 2, decimalPoint);
+}
+
 void fillMeasurementColumns(GridData &grid, int row, QByteArrayView block,
                             const QString &decimalPoint)
 {
-    for (int i = 0; i < 4; ++i)
+    const MeasurementSeries samples = ParseMeasurementBlock(block);
+    for (int i = 0; i < MeasurementSeriesCount; ++i)
         grid.setCell(WeldTable::Dat::SeriesWeldVoltage + i, row,
-                     formatMeasurementSeries(block, i, decimalPoint));
+                     formatSamples(samples[i], i < 2, decimalPoint));
 }
 
 } // namespace WeldDownload

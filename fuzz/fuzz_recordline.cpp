@@ -11,11 +11,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray line(reinterpret_cast<const char *>(data), qsizetype(size));
     GridData grid(41, 3);
     RecordLine::parseInto(line, grid, 1);
-    if (grid.rowCount() != 3 || !grid.cell(21, 1).isEmpty() || !grid.cell(37, 1).isEmpty())
+    if (grid.rowCount() != 3)
         abort();
-    const auto fields = RecordLine::parseFields(line);
-    for (const auto &f : fields)
-        if (f.first < 0 || f.first > 36)
+    // Only columns 0..20 and 22..36 of the row are the line's.
+    for (int c = 0; c < 41; ++c) {
+        if (!grid.cell(c, 0).isEmpty() || !grid.cell(c, 2).isEmpty())
             abort();
+        if ((c == 21 || c > 36) && !grid.cell(c, 1).isEmpty())
+            abort();
+    }
     return 0;
 }

@@ -60,8 +60,9 @@ struct RangeKeys {
     std::optional<int> from, to;
 };
 
-int matchBitsWith(const GridData &grid, int row, const Criteria &c, const RangeKeys &range,
-                  int errorColumn)
+// The bits of the mask whose test row `row` of `grid` passes.
+int matchBits(const GridData &grid, int row, const Criteria &c, const RangeKeys &range,
+              int errorColumn)
 {
     namespace Dat = WeldTable::Dat;
     const auto &cells = grid.row(row);
@@ -90,25 +91,7 @@ int matchBitsWith(const GridData &grid, int row, const Criteria &c, const RangeK
     return bits;
 }
 
-RangeKeys rangeKeys(const Criteria &c)
-{
-    return {dateKey(c.fromDate), dateKey(c.toDate)};
-}
-
 } // namespace
-
-int matchBits(const GridData &grid, int row, const Criteria &criteria)
-{
-    if (row < 0 || row >= grid.rowCount())
-        return 0;
-    return matchBitsWith(grid, row, criteria, rangeKeys(criteria),
-                         WeldTable::errorCodeColumn(criteria.dataKind));
-}
-
-bool rowPasses(const GridData &grid, int row, const Criteria &criteria)
-{
-    return (matchBits(grid, row, criteria) & criteria.mask) == criteria.mask;
-}
 
 bool applyFilter(const GridData &source, const Criteria &criteria, GridData &target,
                  std::vector<int> &sourceRows)
@@ -121,13 +104,13 @@ bool applyFilter(const GridData &source, const Criteria &criteria, GridData &tar
         return false;
     }
 
-    const RangeKeys range = rangeKeys(criteria);
+    const RangeKeys range{dateKey(criteria.fromDate), dateKey(criteria.toDate)};
     const int errorColumn = WeldTable::errorCodeColumn(criteria.dataKind);
     sourceRows.assign(1, 0);
     sourceRows.reserve(static_cast<size_t>(source.rowCount()));
     for (int r = 1; r < source.rowCount(); ++r) {
         if (criteria.mask == 0
-            || (matchBitsWith(source, r, criteria, range, errorColumn) & criteria.mask)
+            || (matchBits(source, r, criteria, range, errorColumn) & criteria.mask)
                    == criteria.mask)
             sourceRows.push_back(r);
     }

@@ -42,10 +42,6 @@ std::optional<int> dateKey(const QString &text);
 // text of three characters or fewer gives an empty text.
 QString LocationDisplayText(const QString &location);
 
-// The match bits of row `row` of the full table.
-int matchBits(const GridData &grid, int row, const Criteria &criteria);
-bool rowPasses(const GridData &grid, int row, const Criteria &criteria);
-
 // Fills `target` from `source`: the column count of the source, rows 1.. the
 // passing rows with all their cells, at least one (empty) row; row 0 is left
 // for the caller's header. sourceRows[r] becomes the row of `source` that row

@@ -33,9 +33,8 @@ public:
     // Copies the cells of a row of the same width (another grid's row(r)).
     void setRow(int r, const std::vector<QString> &cells);
 
-    void clearCells(); // every cell empty, sizes kept
+    void clearCells();     // every cell empty, sizes kept
     void removeRow(int r); // keeps at least MinRowCount rows (clears the last instead)
-    void assign(const GridData &other) { *this = other; }
 
 private:
     int colCount_;

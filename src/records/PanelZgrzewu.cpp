@@ -32,6 +32,13 @@ QPixmap picture(const char *name)
     return QPixmap(QStringLiteral(":/details/images/%1.png").arg(QLatin1String(name)));
 }
 
+// Adds `text` to the list of `combo` unless it is there already.
+void addUniqueItem(QComboBox *combo, const QString &text)
+{
+    if (combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+        combo->addItem(text);
+}
+
 } // namespace
 
 // The pictures live in a static library: register them before first use.
@@ -42,12 +49,6 @@ static void initPictures()
         return true;
     }();
     (void)done;
-}
-
-void addUniqueItem(QComboBox *combo, const QString &text)
-{
-    if (combo && combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
-        combo->addItem(text);
 }
 
 TPanelZgrzewu::TPanelZgrzewu(QWidget *parent) : QWidget(parent), ui_(new Ui::PanelZgrzewu)
@@ -190,26 +191,6 @@ void TPanelZgrzewu::setDateRange(const QString &from, const QString &to)
 {
     ui_->LOd->setText(from);
     ui_->LDo->setText(to);
-}
-
-QComboBox *TPanelZgrzewu::comboOperator() const
-{
-    return ui_->ComboOperator;
-}
-
-QComboBox *TPanelZgrzewu::comboLocation() const
-{
-    return ui_->ComboLokalizacja;
-}
-
-QComboBox *TPanelZgrzewu::comboReference() const
-{
-    return ui_->ComboNrRef;
-}
-
-QComboBox *TPanelZgrzewu::comboErrorCode() const
-{
-    return ui_->ComboKodBledu;
 }
 
 void TPanelZgrzewu::addToFilterLists(const QString &operatorName, const QString &locationDisplay,

@@ -13,8 +13,6 @@
 namespace Ui {
 class PanelZgrzewu;
 }
-class QComboBox;
-class QLabel;
 
 class TPanelZgrzewu : public QWidget {
     Q_OBJECT
@@ -39,10 +37,6 @@ public:
     // The choices of the filter page for a table of `dataKind`.
     Filters::Criteria filterCriteria(const QString &dataKind) const;
     void setDateRange(const QString &from, const QString &to);
-    QComboBox *comboOperator() const;
-    QComboBox *comboLocation() const;
-    QComboBox *comboReference() const;
-    QComboBox *comboErrorCode() const;
     // Adds the values of a weld row to the four lists (each value once).
     void addToFilterLists(const QString &operatorName, const QString &locationDisplay,
                           const QString &reference, const QString &errorCode);
@@ -59,6 +53,3 @@ signals:
 private:
     std::unique_ptr<Ui::PanelZgrzewu> ui_;
 };
-
-// Adds `text` to the list of `combo` unless it is there already.
-void addUniqueItem(QComboBox *combo, const QString &text);

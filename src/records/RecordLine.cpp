@@ -1,8 +1,7 @@
 #include "records/RecordLine.h"
 
-#include "records/Filters.h"
-
 #include "app/Mainform.h"
+#include "records/Filters.h"
 #include "records/GridData.h"
 #include "records/StringGrid.h"
 #include "records/WeldTable.h"
@@ -63,27 +62,12 @@ QByteArray withoutLineEnd(const QByteArray &line)
     return line.left(n);
 }
 
-static QString fieldText(const QString &text, const Field &f)
-{
-    // Windows-1250 maps every byte to one character, so byte positions hold.
-    return text.mid(f.position - 1, f.length);
-}
-
 void parseInto(const QByteArray &line, GridData &grid, int row)
 {
+    // Windows-1250 maps every byte to one character, so byte positions hold.
     const QString text = Cp1250::decode(withoutLineEnd(line));
     for (const Field &f : Fields)
-        grid.setCell(f.column, row, fieldText(text, f));
-}
-
-QList<QPair<int, QString>> parseFields(const QByteArray &line)
-{
-    const QString text = Cp1250::decode(withoutLineEnd(line));
-    QList<QPair<int, QString>> out;
-    out.reserve(FieldCount);
-    for (const Field &f : Fields)
-        out.append({f.column, fieldText(text, f)});
-    return out;
+        grid.setCell(f.column, row, text.mid(f.position - 1, f.length));
 }
 } // namespace RecordLine
 

@@ -4,8 +4,6 @@
 // code: the main window writes the result into Grid and its filter lists.
 
 #include <QByteArray>
-#include <QString>
-#include <QStringList>
 #include <array>
 
 class GridData;
@@ -32,9 +30,4 @@ QByteArray withoutLineEnd(const QByteArray &line);
 // end keeps what the line has. Nothing is trimmed or converted; the 8-bit
 // text is Windows-1250. A CR or LF ending the line is ignored.
 void parseInto(const QByteArray &line, GridData &grid, int row);
-
-// The same fields as (column, text) pairs, in table order.
-QList<QPair<int, QString>> parseFields(const QByteArray &line);
 } // namespace RecordLine
-
-

@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QPlainTextEdit>
 #include <QSet>
 #include <QTabWidget>
 #include <QTextEdit>

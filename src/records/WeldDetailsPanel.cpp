@@ -9,7 +9,6 @@
 #include "records/WeldTable.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>

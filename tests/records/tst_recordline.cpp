@@ -115,10 +115,9 @@ private slots:
     void mainWindowParsesIntoGridAndCombos()
     {
         TMForm form;
-        auto *ops = new QComboBox(&form);
-        ops->setObjectName("ComboOperator");
-        auto *locs = new QComboBox(&form);
-        locs->setObjectName("ComboLokalizacja");
+        auto *ops = form.findChild<QComboBox *>("ComboOperator");
+        auto *locs = form.findChild<QComboBox *>("ComboLokalizacja");
+        QVERIFY(ops && locs);
         form.ResetWeldTable("DAT");
         form.Grid->setRowCount(3);
         form.ParseWeldRecordLine(1, distinctLine() + "\r");

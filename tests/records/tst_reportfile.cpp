@@ -83,7 +83,9 @@ private slots:
             QSKIP("this build has another ProtocolKey than the fixture");
 
         QByteArray written;
-        QVERIFY(EncodeReportFile(gridOf(ReportFileColumns, {fixtureWeld()}), identification, written).ok());
+        QVERIFY(
+            EncodeReportFile(gridOf(ReportFileColumns, {fixtureWeld()}), identification, written)
+                .ok());
         QCOMPARE(written, file);
 
         const ReportFileContents read = ReadReportFileData(file, PlainCopy::With);
@@ -217,26 +219,26 @@ private slots:
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("old.dat"));
         QVERIFY(WriteReportFile(name, gridOf(ReportFileColumns, {fixtureWeld()}), "YJ 1").ok());
-        QFile f(name);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray before = f.readAll();
-        f.close();
+        const QByteArray before = fileBytes(name);
+        QVERIFY(!before.isEmpty());
 
         QStringList longest(ReportFileColumns);
         longest[0] = QString(ReportFileMaxBlock - ReportFileColumns, QLatin1Char('x'));
         QByteArray bytes;
-        QVERIFY(EncodeReportFile(gridOf(ReportFileColumns, {fixtureWeld(), longest}), "YJ", bytes).ok());
+        QVERIFY(EncodeReportFile(gridOf(ReportFileColumns, {fixtureWeld(), longest}), "YJ", bytes)
+                    .ok());
         QCOMPARE(ReadReportFileData(bytes).grid.cell(0, 2), longest[0]);
 
         longest[0] += QLatin1Char('x');
-        RecordFileWriteResult r = WriteReportFile(name, gridOf(ReportFileColumns, {fixtureWeld(), longest}), "YJ");
+        RecordFileWriteResult r =
+            WriteReportFile(name, gridOf(ReportFileColumns, {fixtureWeld(), longest}), "YJ");
         QCOMPARE(r.error, RecordFileError::RecordTooLong);
         QCOMPARE(r.row, 2);
-        r = WriteReportFile(name, gridOf(ReportFileColumns, {fixtureWeld()}), QString(ReportFileMaxBlock + 1, 'a'));
+        r = WriteReportFile(name, gridOf(ReportFileColumns, {fixtureWeld()}),
+                            QString(ReportFileMaxBlock + 1, 'a'));
         QCOMPARE(r.error, RecordFileError::RecordTooLong);
         QCOMPARE(r.row, 0);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), before);
+        QCOMPARE(fileBytes(name), before);
     }
 
     // A save that fails while writing (here: the file size limit of the
@@ -246,10 +248,8 @@ private slots:
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("old.dat"));
         QVERIFY(WriteReportFile(name, gridOf(ReportFileColumns, {fixtureWeld()}), "YJ 1").ok());
-        QFile f(name);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray before = f.readAll();
-        f.close();
+        const QByteArray before = fileBytes(name);
+        QVERIFY(!before.isEmpty());
 
         QList<QStringList> many(200, fixtureWeld());
         rlimit saved{};
@@ -258,14 +258,14 @@ private slots:
         rlimit small = saved;
         small.rlim_cur = 4096;
         setrlimit(RLIMIT_FSIZE, &small);
-        const RecordFileWriteResult r = WriteReportFile(name, gridOf(ReportFileColumns, many), "YJ 1");
+        const RecordFileWriteResult r =
+            WriteReportFile(name, gridOf(ReportFileColumns, many), "YJ 1");
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previous);
 
         QCOMPARE(r.error, RecordFileError::WriteFailed);
         QVERIFY(!r.detail.isEmpty());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), before);
+        QCOMPARE(fileBytes(name), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.dat")});
     }
 
@@ -408,9 +408,8 @@ private slots:
         QCOMPARE(form.Grid->rowCount(), 2);
         QCOMPARE(form.Grid->cellsData().rowCells(1), QStringList(ReportFileColumns));
         QCOMPARE(form.WelderModel, QStringLiteral("YJ"));
-        QFile log(dir.filePath(QStringLiteral("Events.log")));
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(log.readAll().contains("ParseWelderIdentification: fail!"));
+        QVERIFY(fileBytes(dir.filePath(QStringLiteral("Events.log")))
+                    .contains("ParseWelderIdentification: fail!"));
     }
 
     // A save that can't be done says so, keeps DataModified, and leaves the
@@ -434,18 +433,15 @@ private slots:
 
         const QString name = dir.filePath(QStringLiteral("x.dat"));
         QVERIFY(form.SaveTableFile(name));
-        QFile f(name);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray before = f.readAll();
-        f.close();
+        const QByteArray before = fileBytes(name);
+        QVERIFY(!before.isEmpty());
         form.Grid->setCell(5, 1, QString(ReportFileMaxBlock, QLatin1Char('r')));
         form.DataModified = true;
         QVERIFY(!form.SaveTableFile(name));
         QCOMPARE(asked->asked.size(), 2);
         QVERIFY(asked->asked[1].text.contains(QLatin1String("wierszu 1")));
         QVERIFY(form.DataModified);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), before);
+        QCOMPARE(fileBytes(name), before);
     }
 
     void fileKinds_data()

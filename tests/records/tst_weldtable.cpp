@@ -141,8 +141,8 @@ private slots:
     void mainWindowResetShowsOnlyGridAndClearsFilterLists()
     {
         TMForm form;
-        auto *codes = new QComboBox(&form);
-        codes->setObjectName("ComboKodBledu");
+        auto *codes = form.findChild<QComboBox *>("ComboKodBledu");
+        QVERIFY(codes);
         codes->addItems({"00", "07"});
         form.Grid->hide();
         form.StringGridFiltr->show();

@@ -17,6 +17,13 @@ inline QByteArray fixture(const char *name)
     return f.readAll();
 }
 
+// The bytes of the file at `path`; empty when it can't be read.
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // A table of `columns` columns: an empty header row, then one row per weld.
 inline GridData gridOf(int columns, const QList<QStringList> &welds)
 {

@@ -1,5 +1,6 @@
 #include "link/CommPort.h"
 
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -21,13 +21,6 @@
 TCommPort WelderPort;
 
 namespace {
-
-quint64 monotonicMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return quint64(ts.tv_sec) * 1000u + quint64(ts.tv_nsec) / 1000000u;
-}
 
 speed_t speedConstant(int rate)
 {
@@ -69,13 +62,6 @@ int pollOne(int fd, short events, int ms)
             return r == 0 ? 0 : p.revents;
         if (errno != EINTR)
             return -1;
-    }
-}
-
-void sleepMs(int ms)
-{
-    timespec ts{ms / 1000, long(ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
     }
 }
 
@@ -196,13 +182,16 @@ bool TCommPort::applyLineSettings(int rate, int *savedErrno)
     return true;
 }
 
-void TCommPort::closeDescriptor()
+int TCommPort::closeDescriptor()
 {
     ioctl(fd_, TIOCNXCL);
     flock(fd_, LOCK_UN);
-    ::close(fd_);
+    // The descriptor is released by close() even on failure; a retry would
+    // close somebody else's. The port counts as closed either way.
+    const int failure = ::close(fd_) != 0 ? errno : 0;
     fd_ = -1;
     devicePath_.clear();
+    return failure;
 }
 
 void TCommPort::Open()
@@ -239,7 +228,6 @@ void TCommPort::Open()
     }
     // The driver's queues have fixed sizes here, and the time-outs are kept
     // by this class itself: nothing further can fail.
-    timeouts_ = CommTimeouts{};
     devicePath_ = path;
 }
 
@@ -247,18 +235,9 @@ void TCommPort::Close()
 {
     if (!PortOpened())
         return;
-    ioctl(fd_, TIOCNXCL);
-    flock(fd_, LOCK_UN);
-    if (::close(fd_) != 0 && errno != EINTR) {
-        const int e = errno;
-        // The descriptor is released by close() even on failure; a retry
-        // would close somebody else's. The port counts as closed.
-        fd_ = -1;
-        devicePath_.clear();
-        throw ECommError(ECommError::CloseFailed, quint32(e));
-    }
-    fd_ = -1;
-    devicePath_.clear();
+    const int failure = closeDescriptor();
+    if (failure != 0 && failure != EINTR)
+        throw ECommError(ECommError::CloseFailed, quint32(failure));
 }
 
 void TCommPort::SetBaudRate(int rate)
@@ -280,7 +259,7 @@ void TCommPort::Write(const void *buffer, int count)
     if (!buffer || count <= 0)
         return;
     const auto *p = static_cast<const quint8 *>(buffer);
-    const quint64 deadline = monotonicMs() + quint64(timeouts_.WriteTotalTimeoutConstant)
+    const quint64 deadline = Clock::SystemMs() + quint64(timeouts_.WriteTotalTimeoutConstant)
                              + quint64(timeouts_.WriteTotalTimeoutMultiplier) * quint64(count);
     int done = 0;
     while (done < count) {
@@ -291,7 +270,7 @@ void TCommPort::Write(const void *buffer, int count)
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             throw ECommError(ECommError::WriteFailed, quint32(errno));
-        const quint64 now = monotonicMs();
+        const quint64 now = Clock::SystemMs();
         if (now >= deadline)
             throw ECommError(ECommError::WriteFailed, quint32(ETIMEDOUT));
         const int r = pollOne(fd_, POLLOUT, int(deadline - now));
@@ -324,7 +303,7 @@ int TCommPort::Read(void *buffer, int count)
     if (!buffer || count <= 0)
         return 0;
     auto *p = static_cast<quint8 *>(buffer);
-    const quint64 start = monotonicMs();
+    const quint64 start = Clock::SystemMs();
     const quint64 totalDeadline = start + quint64(timeouts_.ReadTotalTimeoutConstant)
                                   + quint64(timeouts_.ReadTotalTimeoutMultiplier) * quint64(count);
     quint64 lastByte = 0;
@@ -333,7 +312,7 @@ int TCommPort::Read(void *buffer, int count)
         const ssize_t n = ::read(fd_, p + got, size_t(count - got));
         if (n > 0) {
             got += int(n);
-            lastByte = monotonicMs();
+            lastByte = Clock::SystemMs();
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
@@ -345,7 +324,7 @@ int TCommPort::Read(void *buffer, int count)
                 break;
             throw ECommError(ECommError::ReadFailed, quint32(EIO));
         }
-        const quint64 now = monotonicMs();
+        const quint64 now = Clock::SystemMs();
         quint64 until = totalDeadline;
         if (got > 0)
             until = std::min(until, lastByte + quint64(timeouts_.ReadIntervalTimeout));
@@ -410,10 +389,10 @@ void TCommPort::WaitForInput(int ms)
     int waiting = 0;
     if (ioctl(fd_, FIONREAD, &waiting) == 0 && waiting > 0) {
         // Input is there but the caller wants more: give the line a moment.
-        sleepMs(std::min(ms, 2));
+        Clock::SystemSleep(std::min(ms, 2));
         return;
     }
     const int r = pollOne(fd_, POLLIN, ms);
     if (r > 0 && (r & (POLLHUP | POLLERR)))
-        sleepMs(std::min(ms, 10)); // hung up: the next query reports it
+        Clock::SystemSleep(std::min(ms, 10)); // hung up: the next query reports it
 }

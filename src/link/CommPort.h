@@ -111,7 +111,8 @@ public:
 private:
     void requireOpen() const;
     bool applyLineSettings(int rate, int *savedErrno);
-    void closeDescriptor();
+    // Releases the exclusive use and closes; the errno of a failed close, or 0.
+    int closeDescriptor();
 
     int fd_ = -1;
     QString portName_ = QStringLiteral("COM5");

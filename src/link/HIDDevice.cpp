@@ -1,10 +1,11 @@
 #include "link/HIDDevice.h"
 
+#include "platform/Clock.h"
+
 #include <hidapi/hidapi.h>
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -145,8 +146,7 @@ void HidRxRing::waitForData(int ms)
     [[maybe_unused]] const ssize_t got = ::read(eventFd_, &value, sizeof value);
     if (available() > 0) {
         // The caller wants more than is there: give the device a moment.
-        timespec ts{0, long(qMin(ms, 2)) * 1000000L};
-        nanosleep(&ts, nullptr);
+        Clock::SystemSleep(qMin(ms, 2));
         return;
     }
     pollfd p{eventFd_, POLLIN, 0};

@@ -15,7 +15,6 @@
 #include <array>
 #include <atomic>
 #include <memory>
-#include <thread>
 
 #include "link/HIDThread.h"
 
@@ -80,7 +79,6 @@ private:
     std::atomic<quint64> dropped_{0};
     int eventFd_ = -1;
 };
-
 
 class THID_Device {
 public:

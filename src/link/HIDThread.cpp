@@ -1,8 +1,7 @@
 #include "link/HIDThread.h"
 
 #include "link/HIDDevice.h"
-
-#include <ctime>
+#include "platform/Clock.h"
 
 std::atomic<HID_Read_Thread *> HidReadThread{nullptr};
 
@@ -31,9 +30,7 @@ void HID_Read_Thread::Execute()
         } else {
             // Closed, or the device went away: nothing to read until the
             // module releases this thread.
-            timespec ts{0, 10 * 1000000L};
-            nanosleep(&ts, nullptr);
+            Clock::SystemSleep(10);
         }
     }
-    finished_.store(true);
 }

@@ -13,7 +13,6 @@ public:
     explicit HID_Read_Thread(THID_Device &device);
     ~HID_Read_Thread(); // asks the thread to stop and waits for it
     void Terminate() { stop_.store(true); }
-    bool Finished() const { return finished_.load(); }
 
     std::atomic<bool> ThreadIdle{false};
     std::atomic<bool> ThreadHasData{false};
@@ -22,7 +21,6 @@ private:
     void Execute();
     THID_Device &device_;
     std::atomic<bool> stop_{false};
-    std::atomic<bool> finished_{false};
     std::thread thread_;
 };
 

@@ -43,7 +43,8 @@ QString printable(const QByteArray &welderText)
 {
     QString text = Cp1250::decode(welderText);
     for (QChar &c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || (c.unicode() >= 0x80 && c.unicode() < 0xA0))
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F
+            || (c.unicode() >= 0x80 && c.unicode() < 0xA0))
             c = QLatin1Char(' ');
     return text;
 }
@@ -206,8 +207,8 @@ void TMForm::SBWyszukajZgrzewarkeClick(QObject *sender)
             SearchAborted = true;
             break;
         }
-        LogEvent(QStringLiteral(
-            "Welder is not responding. Check the cable or turn off/on the welder!"));
+        LogEvent(
+            QStringLiteral("Welder is not responding. Check the cable or turn off/on the welder!"));
     }
     window.close();
 }
@@ -261,7 +262,6 @@ void TMForm::ConnectWelder(const QString &portName)
             logLine(searchWindow(), okLine);
             // Only hidden: a reconnect in the middle of work keeps the welds in the table.
             Grid->hide();
-            RefreshWindowTexts();
         }
     } else if (kind.protocol == ProbeProtocol::Newer) {
         WeldSlotCount = kind.largeMemory ? LargeMemorySlots : SmallMemorySlots;
@@ -293,7 +293,6 @@ void TMForm::ConnectWelder(const QString &portName)
             ShowWelderIdentification(shown); // what the files write at their head
             LogEvent(shown);
             Grid->hide();
-            RefreshWindowTexts();
         }
     }
 

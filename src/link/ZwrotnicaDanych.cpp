@@ -9,10 +9,8 @@ TZwrotnicaPortuDanych *ZwrotnicaPortuDanych = nullptr;
 TZwrotnicaPortuDanych::TZwrotnicaPortuDanych(TCommPort *port, THID_Device *hid)
     : port_(port), hid_(hid)
 {
-    if (!ZwrotnicaPortuDanych) {
-        ZwrotnicaPortuDanych = this;
-        Clock::setLinkWaiter([this](int ms) { WaitForInput(ms); });
-    }
+    if (!ZwrotnicaPortuDanych)
+        becomeProgramSwitch();
 }
 
 TZwrotnicaPortuDanych::~TZwrotnicaPortuDanych()
@@ -26,13 +24,18 @@ TZwrotnicaPortuDanych::~TZwrotnicaPortuDanych()
 TZwrotnicaPortuDanych &TZwrotnicaPortuDanych::instance()
 {
     if (!ZwrotnicaPortuDanych) {
+        // Made once; it takes the place again when a switch made later is gone.
         static TZwrotnicaPortuDanych fallback;
-        if (!ZwrotnicaPortuDanych) {
-            ZwrotnicaPortuDanych = &fallback;
-            Clock::setLinkWaiter([](int ms) { fallback.WaitForInput(ms); });
-        }
+        if (!ZwrotnicaPortuDanych)
+            fallback.becomeProgramSwitch();
     }
     return *ZwrotnicaPortuDanych;
+}
+
+void TZwrotnicaPortuDanych::becomeProgramSwitch()
+{
+    ZwrotnicaPortuDanych = this;
+    Clock::setLinkWaiter([this](int ms) { WaitForInput(ms); });
 }
 
 TCommPort &TZwrotnicaPortuDanych::port()

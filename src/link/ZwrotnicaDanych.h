@@ -36,6 +36,8 @@ public:
     static TZwrotnicaPortuDanych &instance();
 
 private:
+    // The program's switch from now on, and the link the waits block on.
+    void becomeProgramSwitch();
     TCommPort &port();
     THID_Device *hid();
 

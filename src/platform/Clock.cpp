@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 
+#include <cerrno>
 #include <ctime>
 
 namespace Clock {
@@ -7,12 +8,7 @@ namespace {
 
 class SystemClock : public Source {
 public:
-    quint64 ticks() override
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_MONOTONIC, &ts);
-        return quint64(ts.tv_sec) * 1000u + quint64(ts.tv_nsec) / 1000000u;
-    }
+    quint64 ticks() override { return SystemMs(); }
     void block(int ms, const LinkWaiter *link) override
     {
         if (ms <= 0)
@@ -21,9 +17,7 @@ public:
             (*link)(ms);
             return;
         }
-        timespec ts{ms / 1000, long(ms % 1000) * 1000000L};
-        while (nanosleep(&ts, &ts) != 0) {
-        }
+        SystemSleep(ms);
     }
 };
 
@@ -57,6 +51,22 @@ std::unique_ptr<Source> install(std::unique_ptr<Source> s)
 void setLinkWaiter(LinkWaiter waiter)
 {
     linkWaiter() = std::move(waiter);
+}
+
+quint64 SystemMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return quint64(ts.tv_sec) * 1000u + quint64(ts.tv_nsec) / 1000000u;
+}
+
+void SystemSleep(int ms)
+{
+    if (ms <= 0)
+        return;
+    timespec ts{ms / 1000, long(ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
 }
 
 quint64 GetTickCount()

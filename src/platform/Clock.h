@@ -56,6 +56,12 @@ inline bool WaitUntil(const std::function<bool()> &ready, int ms)
     return WaitUntil(ready, ms, GetTickCount());
 }
 
+// The system's monotonic milliseconds and a plain sleep, whatever clock is
+// installed: for the time-outs that must keep real time (the serial port's
+// reads and writes, the HID read thread's pauses).
+quint64 SystemMs();
+void SystemSleep(int ms);
+
 // A clock that moves only when told to, or when something waits on it: a wait
 // of n milliseconds advances it by n at once (after one look at the link).
 class ManualClock : public Source {

@@ -10,7 +10,7 @@
 
 namespace weldersim {
 
-// Field positions (1-based) and lengths of the record line.
+// The length of a record line, without its CR LF.
 inline constexpr int RecordLineLength = 294;
 
 // The 24-digit fitting barcode from its first 23 digits: the check digit

@@ -292,6 +292,16 @@ qint64 WelderSimulator::byteTimeUs() const
     return qMax<qint64>(1, 10'000'000 / qMax(options_.speed, 1));
 }
 
+QByteArray WelderSimulator::junk(int count, int lowest, int range)
+{
+    QByteArray bytes(count, '\0');
+    for (char &c : bytes) {
+        junkState_ = junkState_ * 1103515245u + 12345u;
+        c = char(lowest + int((junkState_ >> 16) % quint32(range)));
+    }
+    return bytes;
+}
+
 void WelderSimulator::run()
 {
     while (!stop_.load()) {
@@ -302,14 +312,8 @@ void WelderSimulator::run()
                 reconnectAtUs_ = now + 500'000; // try again a little later
         }
         if (pty_.isOpen()) {
-            if (options_.babble && output_.isEmpty()) {
-                QByteArray junk(32, '\0');
-                for (char &c : junk) {
-                    junkState_ = junkState_ * 1103515245u + 12345u;
-                    c = char(0x20 + (junkState_ >> 16) % 0x5F);
-                }
-                output_.append({now, junk});
-            }
+            if (options_.babble && output_.isEmpty())
+                output_.append({now, junk(32, 0x20, 0x5F)});
             pumpOutput(now);
             // The link goes once the last reply has been taken by the
             // program (or after a second and a half at most).
@@ -483,14 +487,8 @@ void WelderSimulator::queueReply(const QByteArray &reply, qint64 now, int frameN
     qint64 at = now;
     if (options_.delayedFrames.contains(frameNumber))
         at += qint64(options_.delayMs) * 1000;
-    if (options_.garbageFrames.contains(frameNumber)) {
-        QByteArray junk(kGarbageBytes, '\0');
-        for (char &c : junk) {
-            junkState_ = junkState_ * 1103515245u + 12345u;
-            c = char(0x21 + (junkState_ >> 16) % 0x5E);
-        }
-        output_.append({at, junk});
-    }
+    if (options_.garbageFrames.contains(frameNumber))
+        output_.append({at, junk(kGarbageBytes, 0x21, 0x5E)});
     if (!options_.splitReplies || reply.size() < 3) {
         output_.append({at, reply});
         return;

@@ -96,6 +96,8 @@ private:
     bool reopen(QString *error);
     QByteArray recordReply(int slot) const; // slot counted from 1
     qint64 byteTimeUs() const;
+    // `count` printable bytes from `lowest` on, `range` values wide (no line ends).
+    QByteArray junk(int count, int lowest, int range);
 
     SimulatorOptions options_;
     PseudoTerminal pty_;

@@ -56,6 +56,17 @@ struct Line {
     bool ok = false;
 };
 
+// A port opened on a terminal behind "COMn".
+struct OpenPort : Line {
+    explicit OpenPort(int n) : Line(n)
+    {
+        port.SetPortName(QStringLiteral("COM%1").arg(n));
+        port.Open();
+        ok = ok && port.PortOpened();
+    }
+    TCommPort port;
+};
+
 int errorCodeOf(const std::function<void()> &f)
 {
     try {
@@ -190,12 +201,9 @@ void TestCommPort::openAppliesRawLineSettings()
 
 void TestCommPort::baudRate()
 {
-    Line line(3);
+    OpenPort line(3);
     QVERIFY(line.ok);
-    TCommPort port;
-    port.SetPortName(QStringLiteral("COM3"));
-    port.Open();
-    QVERIFY(port.PortOpened());
+    TCommPort &port = line.port;
     QCOMPARE(line.pty.slaveBaud(), 115200);
     port.SetBaudRate(19200);
     QCOMPARE(line.pty.slaveBaud(), 19200);
@@ -273,11 +281,9 @@ void TestCommPort::closedPortOperations()
 
 void TestCommPort::shortReadStoresZeroByte()
 {
-    Line line(6);
+    OpenPort line(6);
     QVERIFY(line.ok);
-    TCommPort port;
-    port.SetPortName(QStringLiteral("COM6"));
-    port.Open();
+    TCommPort &port = line.port;
     line.send("0123456789");
     // Asking for many bytes makes the total time-out long (250 ms + 1 ms a
     // byte), so returning on the 15 ms pause is told apart with a wide margin.
@@ -294,11 +300,9 @@ void TestCommPort::shortReadStoresZeroByte()
 
 void TestCommPort::readTimesOutWithNothing()
 {
-    Line line(7);
+    OpenPort line(7);
     QVERIFY(line.ok);
-    TCommPort port;
-    port.SetPortName(QStringLiteral("COM7"));
-    port.Open();
+    TCommPort &port = line.port;
     QCOMPARE(port.BytesAvailable(), 0);
     char buf[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     QElapsedTimer t;
@@ -312,11 +316,9 @@ void TestCommPort::readTimesOutWithNothing()
 
 void TestCommPort::readReturnsWhenCountArrives()
 {
-    Line line(8);
+    OpenPort line(8);
     QVERIFY(line.ok);
-    TCommPort port;
-    port.SetPortName(QStringLiteral("COM8"));
-    port.Open();
+    TCommPort &port = line.port;
     line.send("abcdef");
     char buf[4] = {};
     QCOMPARE(port.Read(buf, 4), 4); // no zero byte: the buffer is full
@@ -328,11 +330,9 @@ void TestCommPort::readReturnsWhenCountArrives()
 
 void TestCommPort::writeAndAvailable()
 {
-    Line line(9);
+    OpenPort line(9);
     QVERIFY(line.ok);
-    TCommPort port;
-    port.SetPortName(QStringLiteral("COM9"));
-    port.Open();
+    TCommPort &port = line.port;
     port.Write("xyz", 0); // nothing, no error
     port.Write(nullptr, 5);
     port.WriteByte('A');
@@ -346,11 +346,9 @@ void TestCommPort::writeAndAvailable()
 
 void TestCommPort::purgeDiscardsInput()
 {
-    Line line(10);
+    OpenPort line(10);
     QVERIFY(line.ok);
-    TCommPort port;
-    port.SetPortName(QStringLiteral("COM10"));
-    port.Open();
+    TCommPort &port = line.port;
     line.send("stale answer");
     QTRY_COMPARE(port.BytesAvailable(), 12);
     QVERIFY(port.Purge());
@@ -359,12 +357,9 @@ void TestCommPort::purgeDiscardsInput()
 
 void TestCommPort::hangUpIsAnError()
 {
-    Line line(11);
+    OpenPort line(11);
     QVERIFY(line.ok);
-    TCommPort port;
-    port.SetPortName(QStringLiteral("COM11"));
-    port.Open();
-    QVERIFY(port.PortOpened());
+    TCommPort &port = line.port;
     line.pty.close(); // the device goes away
     QCOMPARE(errorCodeOf([&] { port.BytesAvailable(); }), int(ECommError::StatusFailed));
     char buf[4];

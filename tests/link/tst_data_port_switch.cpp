@@ -1,6 +1,7 @@
 // The data port switch: routing to the serial port or the HID device, frames
 // sent byte by byte, bounded drains, and waits that block on the link.
 
+#include "FakeHid.h"
 #include "link/CommPort.h"
 #include "link/CommandFrame.h"
 #include "link/HIDDevice.h"
@@ -12,61 +13,15 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
-// A HID device whose input reports the test feeds.
-struct FakeHidState {
-    std::mutex mutex;
-    std::condition_variable arrived;
-    std::deque<QByteArray> reports;
-    QList<QByteArray> written;
-};
-
-class FakeHid : public HidBackend {
-public:
-    explicit FakeHid(std::shared_ptr<FakeHidState> s) : s_(std::move(s)) {}
-    QList<DeviceInfo> enumerate() override
-    {
-        return {{"/dev/hidraw9", WelderHidVendorId, WelderHidProductId}};
-    }
-    Handle open(const QByteArray &) override { return reinterpret_cast<Handle>(quintptr(1)); }
-    void close(Handle) override {}
-    int write(Handle, const quint8 *report, int length) override
-    {
-        std::lock_guard lock(s_->mutex);
-        s_->written.append(QByteArray(reinterpret_cast<const char *>(report), length));
-        return length;
-    }
-    int read(Handle, quint8 *report, int length, int timeoutMs) override
-    {
-        std::unique_lock lock(s_->mutex);
-        s_->arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                             [this] { return !s_->reports.empty(); });
-        if (s_->reports.empty())
-            return 0;
-        const QByteArray r = s_->reports.front();
-        s_->reports.pop_front();
-        memcpy(report, r.constData(), size_t(qMin(length, int(r.size()))));
-        return qMin(length, int(r.size()));
-    }
-
-private:
-    std::shared_ptr<FakeHidState> s_;
-};
-
 QByteArray report(const QByteArray &payload)
 {
-    QByteArray r(HidReportSize, '\0');
-    r[1] = char(payload.size());
-    r.replace(2, payload.size(), payload);
-    return r;
+    return hidReport(int(payload.size()), payload);
 }
 
 // A clock that moves one millisecond every time it is read.
@@ -119,6 +74,7 @@ void TestDataPortSwitch::init()
     port_->Open();
     QVERIFY(port_->PortOpened());
     hidState_ = std::make_shared<FakeHidState>();
+    hidState_->devices = {welder()};
     hid_ = std::make_unique<THID_Device>(std::make_unique<FakeHid>(hidState_));
     hid_->FindDevice();
     QVERIFY(hid_->DeviceOpened());
@@ -172,11 +128,7 @@ void TestDataPortSwitch::hidRouting()
     for (int i = 0; i < CommandFrameSize; ++i)
         QCOMPARE(hidState_->written.at(i), report(QByteArray(1, char(frame[size_t(i)]))));
 
-    {
-        std::lock_guard lock(hidState_->mutex);
-        hidState_->reports.push_back(report("36\r\n"));
-    }
-    hidState_->arrived.notify_all();
+    hidState_->feed(report("36\r\n"));
     QVERIFY(Clock::WaitUntil([&] { return link_->BytesAvailable() == 4; }, 5000));
     QCOMPARE(::read(pty_.masterFd(), nullptr, 0), ssize_t(0)); // nothing went to the serial line
     char buf[100];
@@ -201,8 +153,7 @@ void TestDataPortSwitch::drainWithoutBoundEmptiesTheLine()
 
     link_->LinkType = TZwrotnicaPortuDanych::HidLink;
     for (int i = 0; i < 5; ++i)
-        hidState_->reports.push_back(report(QByteArray(63, 'h')));
-    hidState_->arrived.notify_all();
+        hidState_->feed(report(QByteArray(63, 'h')));
     QTRY_COMPARE(link_->BytesAvailable(), 5 * 63);
     DrainLink(scratch, 30, 600);
     QCOMPARE(link_->BytesAvailable(), 0);
@@ -232,11 +183,9 @@ void TestDataPortSwitch::drainBound()
         const QByteArray junk(waiting, 'j');
         QCOMPARE(::write(pty_.masterFd(), junk.constData(), waiting), ssize_t(waiting));
     } else {
-        std::lock_guard lock(hidState_->mutex);
         for (int i = 0; i < waiting / 60; ++i)
-            hidState_->reports.push_back(report(QByteArray(60, 'j')));
+            hidState_->feed(report(QByteArray(60, 'j')));
     }
-    hidState_->arrived.notify_all();
     QVERIFY(Clock::WaitUntil([&] { return link_->BytesAvailable() == waiting; }, 10000));
 
     auto previous = Clock::install(std::make_unique<TickingClock>());

@@ -1,103 +1,12 @@
 // The USB HID device over a fake HID library: finding and opening the
 // welder's device, the report codec, the receive ring and device removal.
 
+#include "FakeHid.h"
 #include "link/HIDDevice.h"
 
 #include <QtTest>
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-
 namespace {
-
-// A HID library with one scriptable device.
-struct FakeHidState {
-    std::mutex mutex;
-    std::condition_variable arrived;
-    QList<HidBackend::DeviceInfo> devices;
-    std::deque<QByteArray> reports; // input reports in the 65-byte form
-    QList<QByteArray> written;
-    int opens = 0, closes = 0;
-    int failOpenNumber = 0; // the n-th open fails (1 = the first)
-    int failOpenErrno = EACCES;
-    bool writeFails = false;
-    bool removed = false; // reads fail as on a pulled device
-
-    void feed(const QByteArray &report)
-    {
-        {
-            std::lock_guard lock(mutex);
-            reports.push_back(report);
-        }
-        arrived.notify_all();
-    }
-};
-
-class FakeHid : public HidBackend {
-public:
-    explicit FakeHid(std::shared_ptr<FakeHidState> s) : s_(std::move(s)) {}
-    QList<DeviceInfo> enumerate() override
-    {
-        std::lock_guard lock(s_->mutex);
-        return s_->devices;
-    }
-    Handle open(const QByteArray &) override
-    {
-        std::lock_guard lock(s_->mutex);
-        ++s_->opens;
-        if (s_->opens == s_->failOpenNumber) {
-            errno = s_->failOpenErrno;
-            return nullptr;
-        }
-        return reinterpret_cast<Handle>(quintptr(s_->opens));
-    }
-    void close(Handle) override
-    {
-        std::lock_guard lock(s_->mutex);
-        ++s_->closes;
-    }
-    int write(Handle, const quint8 *report, int length) override
-    {
-        std::lock_guard lock(s_->mutex);
-        if (s_->writeFails)
-            return -1;
-        s_->written.append(QByteArray(reinterpret_cast<const char *>(report), length));
-        return length;
-    }
-    int read(Handle, quint8 *report, int length, int timeoutMs) override
-    {
-        std::unique_lock lock(s_->mutex);
-        s_->arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                             [this] { return !s_->reports.empty() || s_->removed; });
-        if (s_->removed)
-            return -1;
-        if (s_->reports.empty())
-            return 0;
-        const QByteArray r = s_->reports.front();
-        s_->reports.pop_front();
-        const int n = qMin(length, int(r.size()));
-        memcpy(report, r.constData(), size_t(n));
-        return n;
-    }
-
-private:
-    std::shared_ptr<FakeHidState> s_;
-};
-
-HidBackend::DeviceInfo welder(quint16 vid = WelderHidVendorId, quint16 pid = WelderHidProductId)
-{
-    return {QByteArray("/dev/hidraw") + QByteArray::number(pid, 16), vid, pid};
-}
-
-QByteArray inputReport(int count, const QByteArray &payload, int size = HidReportSize)
-{
-    QByteArray r(size, '\0');
-    r[1] = char(count);
-    for (int i = 0; i < payload.size() && 2 + i < size; ++i)
-        r[2 + i] = payload.at(i);
-    return r;
-}
 
 QByteArray readAll(THID_Device &d, int expected, int ms = 5000)
 {
@@ -267,13 +176,13 @@ void TestHidDevice::inputReports_data()
 {
     QTest::addColumn<QByteArray>("report");
     QTest::addColumn<QByteArray>("payload");
-    QTest::newRow("three bytes") << inputReport(3, "abcdef") << QByteArray("abc");
-    QTest::newRow("no payload (0xFF)") << inputReport(0xFF, "abc") << QByteArray();
-    QTest::newRow("count 0") << inputReport(0, "abc") << QByteArray();
-    QTest::newRow("count 63") << inputReport(63, QByteArray(63, 'm')) << QByteArray(63, 'm');
+    QTest::newRow("three bytes") << hidReport(3, "abcdef") << QByteArray("abc");
+    QTest::newRow("no payload (0xFF)") << hidReport(0xFF, "abc") << QByteArray();
+    QTest::newRow("count 0") << hidReport(0, "abc") << QByteArray();
+    QTest::newRow("count 63") << hidReport(63, QByteArray(63, 'm')) << QByteArray(63, 'm');
     QTest::newRow("count 200 clamped")
-        << inputReport(200, QByteArray(70, 'c')) << QByteArray(63, 'c');
-    QTest::newRow("short report") << inputReport(3, "abc", 64) << QByteArray();
+        << hidReport(200, QByteArray(70, 'c')) << QByteArray(63, 'c');
+    QTest::newRow("short report") << hidReport(3, "abc", 64) << QByteArray();
 }
 
 void TestHidDevice::inputReports()
@@ -285,7 +194,7 @@ void TestHidDevice::inputReports()
     THID_Device d(std::make_unique<FakeHid>(s));
     d.FindDevice();
     s->feed(report);
-    s->feed(inputReport(1, "!")); // a marker behind it: the report above was handled
+    s->feed(hidReport(1, "!")); // a marker behind it: the report above was handled
     QCOMPARE(readAll(d, int(payload.size()) + 1), payload + "!");
     HID_Read_Thread *t = d.ReadThread();
     QVERIFY(t);
@@ -299,7 +208,7 @@ void TestHidDevice::readCopiesWhatIsWaiting()
     s->devices = {welder()};
     THID_Device d(std::make_unique<FakeHid>(s));
     d.FindDevice();
-    s->feed(inputReport(4, "WXYZ"));
+    s->feed(hidReport(4, "WXYZ"));
     QTRY_COMPARE(d.BytesAvailable(), 4);
     QTRY_VERIFY(d.ReadThread()->ThreadHasData.load());
     char buf[10] = {};
@@ -332,7 +241,7 @@ void TestHidDevice::longTransferPassesTheOldBufferSize()
                 lock.unlock();
                 QThread::msleep(1);
             }
-            s->feed(inputReport(63, payload));
+            s->feed(hidReport(63, payload));
         }
     });
     for (int i = 0; i < 1200 * 63; ++i)

@@ -1,3 +1,4 @@
+#include "BuildSettings.h"
 #include "app/Application.h"
 #include "app/Mainform.h"
 #include "app/StartUp.h"
@@ -9,7 +10,7 @@
 int main(int argc, char *argv[])
 {
     TApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("SolvarenkoX"));
+    QApplication::setApplicationName(QLatin1String(BuildSettings::ProgramName));
     try {
         // Every file the program names without a folder lives in the working folder.
         if (!Paths::enterWorkingFolder())

@@ -18,11 +18,9 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -32,7 +30,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -131,14 +128,8 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     for (QMenu *m : {Plik1, Edycja1, Narzdzia1, Okno1, Pomoc2})
         m->menuAction()->setObjectName(m->objectName());
     Narzdzia1->menuAction()->setEnabled(false);
-
     // Polish captions until the first show puts in the chosen language.
-    const std::array<QMenu *, 5> menus{Plik1, Edycja1, Narzdzia1, Okno1, Pomoc2};
-    const std::array<int, 5> menuIndex{0, 1, 3, 5, 6};
-    for (std::size_t i = 0; i < menus.size(); ++i)
-        menus[i]->setTitle(MenuMainTexts[menuIndex[i]].text(0));
-    Poczzezgrzewark1->setText(MenuMainTexts[2].text(0));
-    Opcje1->setText(MenuMainTexts[4].text(0));
+    setTopMenuTexts(0);
 
     ButtonOtworzplik = fileButton(ToolBarPlik, "ButtonOtworzplik", QStyle::SP_DialogOpenButton);
     ButtonZapiszPlik = fileButton(ToolBarPlik, "ButtonZapiszPlik", QStyle::SP_DialogSaveButton);

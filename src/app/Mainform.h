@@ -267,6 +267,8 @@ protected:
 private:
     void connectCommands();
     void setPanelConnectionColor(const QColor &color);
+    // Captions of the seven top items of the menu bar in `language`.
+    void setTopMenuTexts(int language);
     void editAction(int which); // 0 select all, 1 cut, 2 copy, 3 paste, 4 find, 5 replace
     std::unique_ptr<Ui::TMForm> ui;
     bool formShown_ = false;

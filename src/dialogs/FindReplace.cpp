@@ -11,6 +11,20 @@
 #include <QTextEdit>
 
 namespace {
+
+// Runs `action` on `w` as the text control it is (both kinds have the same
+// text functions but no base class that has them); `otherwise` when it is
+// neither, or gone.
+template <typename Result, typename Action>
+Result onTextControl(QWidget *w, Result otherwise, Action action)
+{
+    if (auto *t = qobject_cast<QTextEdit *>(w))
+        return action(t);
+    if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+        return action(p);
+    return otherwise;
+}
+
 // Texts of this window (the system's find dialog has no fixed texts of ours).
 const TextPair kFindWhat{u"Znajdź:", u"Find what:"};
 const TextPair kReplaceWith{u"Zamień na:", u"Replace with:"};
@@ -85,27 +99,18 @@ void TFindReplace::Open(QWidget *target, bool replace)
 bool TFindReplace::findIn(bool wrap)
 {
     const QString what = FindText->text();
-    if (what.isEmpty() || !target_)
+    if (what.isEmpty())
         return false;
     const QTextDocument::FindFlags flags =
         MatchCase->isChecked() ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
-    if (auto *t = qobject_cast<QTextEdit *>(target_)) {
-        if (t->find(what, flags))
+    return onTextControl(target_, false, [&](auto *control) {
+        if (control->find(what, flags))
             return true;
         if (!wrap)
             return false;
-        t->moveCursor(QTextCursor::Start);
-        return t->find(what, flags);
-    }
-    if (auto *p = qobject_cast<QPlainTextEdit *>(target_)) {
-        if (p->find(what, flags))
-            return true;
-        if (!wrap)
-            return false;
-        p->moveCursor(QTextCursor::Start);
-        return p->find(what, flags);
-    }
-    return false;
+        control->moveCursor(QTextCursor::Start);
+        return control->find(what, flags);
+    });
 }
 
 bool TFindReplace::FindNext()
@@ -116,20 +121,12 @@ bool TFindReplace::FindNext()
 namespace {
 QTextCursor cursorOf(QWidget *w)
 {
-    if (auto *t = qobject_cast<QTextEdit *>(w))
-        return t->textCursor();
-    if (auto *p = qobject_cast<QPlainTextEdit *>(w))
-        return p->textCursor();
-    return {};
+    return onTextControl(w, QTextCursor(), [](auto *control) { return control->textCursor(); });
 }
 
 bool readOnly(QWidget *w)
 {
-    if (auto *t = qobject_cast<QTextEdit *>(w))
-        return t->isReadOnly();
-    if (auto *p = qobject_cast<QPlainTextEdit *>(w))
-        return p->isReadOnly();
-    return true;
+    return onTextControl(w, true, [](auto *control) { return control->isReadOnly(); });
 }
 } // namespace
 
@@ -148,12 +145,10 @@ int TFindReplace::ReplaceAll()
 {
     if (!target_ || readOnly(target_) || FindText->text().isEmpty())
         return 0;
-    QTextCursor start = cursorOf(target_);
-    start.movePosition(QTextCursor::Start);
-    if (auto *t = qobject_cast<QTextEdit *>(target_))
-        t->setTextCursor(start);
-    else if (auto *p = qobject_cast<QPlainTextEdit *>(target_))
-        p->setTextCursor(start);
+    onTextControl(target_, false, [](auto *control) {
+        control->moveCursor(QTextCursor::Start);
+        return true;
+    });
     int count = 0;
     QTextCursor edit = cursorOf(target_);
     edit.beginEditBlock();

@@ -1,6 +1,5 @@
 #include "dialogs/Kalendarz.h"
 
-#include "app/Mainform.h"
 #include "platform/Prompts.h"
 #include "texts/Tekstyekranowe.h"
 
@@ -128,11 +127,6 @@ TFormCalendar::~TFormCalendar()
         FormCalendar = nullptr;
 }
 
-int TFormCalendar::language() const
-{
-    return currentUiLanguage();
-}
-
 QString TFormCalendar::dateText(const QDate &date)
 {
     return QStringLiteral("%1-%2-%3")
@@ -160,8 +154,7 @@ void TFormCalendar::showEvent(QShowEvent *event)
 
 void TFormCalendar::FormShow()
 {
-    const int lang = language();
-    ApplyControlTexts(this, CalendarTexts, lang);
+    ApplyControlTexts(this, CalendarTexts, currentUiLanguage());
     for (QComboBox *c : {CBMonthStart, CBMonthEnd})
         c->setAccessibleName(LMonthStart->text());
     for (QComboBox *c : {CBYearStart, CBYearEnd})
@@ -212,7 +205,7 @@ void TFormCalendar::setCalendarDate(QCalendarWidget *calendar, int year, int mon
 {
     const QDate date(year, month, calendar->selectedDate().day());
     if (!date.isValid() || date < calendar->minimumDate() || date > calendar->maximumDate()) {
-        prompts().ask(this, Prompt::Kind::Information, TxtInvalidDate.text(language()), Prompt::Ok);
+        showInformation(this, uiText(TxtInvalidDate));
         return;
     }
     calendar->setSelectedDate(date);
@@ -231,7 +224,7 @@ void TFormCalendar::yearTyped(QComboBox *combo, QCalendarWidget *calendar)
     bool ok = false;
     const int year = combo->currentText().trimmed().toInt(&ok);
     if (!ok) {
-        prompts().ask(this, Prompt::Kind::Information, TxtInvalidDate.text(language()), Prompt::Ok);
+        showInformation(this, uiText(TxtInvalidDate));
         return;
     }
     if (year == calendar->selectedDate().year())

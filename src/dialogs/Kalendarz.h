@@ -57,7 +57,6 @@ private:
     void yearTyped(QComboBox *combo, QCalendarWidget *calendar);
     // Moves the calendar to a date, or shows "Niepoprawna data!" and keeps its date.
     void setCalendarDate(QCalendarWidget *calendar, int year, int month);
-    int language() const;
 };
 
 // The dialog, created with the other windows at start-up.

@@ -1,17 +1,17 @@
 #include "platform/Paths.h"
 
+#include "BuildSettings.h"
+
 #include <QDir>
-#include <QStandardPaths>
 
 namespace {
-const QString kProgram = QStringLiteral("SolvarenkoX");
 
 QString xdgFolder(const char *variable, const QString &fallbackBelowHome)
 {
     QString base = qEnvironmentVariable(variable);
     if (base.isEmpty() || !QDir::isAbsolutePath(base))
         base = QDir::homePath() + QLatin1Char('/') + fallbackBelowHome;
-    return QDir::cleanPath(base + QLatin1Char('/') + kProgram);
+    return QDir::cleanPath(base + QLatin1Char('/') + QLatin1String(BuildSettings::ProgramName));
 }
 } // namespace
 
@@ -24,19 +24,13 @@ QString settingsFolder()
 
 QString settingsFile()
 {
-    return settingsFolder() + QStringLiteral("/SolvarenkoX.INI");
+    return settingsFolder() + QLatin1Char('/') + QLatin1String(BuildSettings::ProgramName)
+           + QStringLiteral(".INI");
 }
 
 QString workingFolder()
 {
     return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share"));
-}
-
-QString inWorkingFolder(const QString &fileName)
-{
-    if (QDir::isAbsolutePath(fileName))
-        return fileName;
-    return workingFolder() + QLatin1Char('/') + fileName;
 }
 
 bool enterWorkingFolder()

@@ -14,9 +14,6 @@ QString settingsFolder();
 QString settingsFile(); // settingsFolder() + "/SolvarenkoX.INI"
 QString workingFolder();
 
-// A file name taken relative to the working folder (absolute names stay).
-QString inWorkingFolder(const QString &fileName);
-
 // Creates the working folder and makes it the current folder. False when it
 // can't be created.
 bool enterWorkingFolder();

@@ -43,8 +43,8 @@ protected:
 // The wait window of the program; set when it is created.
 extern TFormLoading *FormLoading;
 
-// The wait window, created (without a parent) on first use when start-up
-// has not made one.
+// The wait window, created on first use (owned by the main window when there
+// is one) when start-up has not made one.
 TFormLoading &formLoading();
 
 // The index of the next animation frame; kept from one showing to the next.

@@ -16,7 +16,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -459,24 +458,10 @@ namespace {
 template <std::size_t N>
 void applyMenuTexts(QMenu *menu, const std::array<TextPair, N> &texts, int language)
 {
-    if (!menu)
-        return;
     const QList<QAction *> items = menu->actions();
     for (int i = 0; i < items.size() && i < static_cast<int>(N); ++i)
         if (!items[i]->isSeparator())
             items[i]->setText(texts[i].text(language));
-}
-
-void enable(QAction *a, bool on)
-{
-    if (a)
-        a->setEnabled(on);
-}
-
-void enable(QWidget *w, bool on)
-{
-    if (w)
-        w->setEnabled(on);
 }
 
 } // namespace
@@ -486,79 +471,69 @@ QString TMForm::LanguageUrlParameter() const
     return UiLanguage == 0 ? QStringLiteral("lang=PL") : QStringLiteral("lang=EN");
 }
 
+void TMForm::setTopMenuTexts(int language)
+{
+    Plik1->setTitle(MenuMainTexts[0].text(language));
+    Edycja1->setTitle(MenuMainTexts[1].text(language));
+    Poczzezgrzewark1->setText(MenuMainTexts[2].text(language));
+    Narzdzia1->setTitle(MenuMainTexts[3].text(language));
+    Opcje1->setText(MenuMainTexts[4].text(language));
+    Okno1->setTitle(MenuMainTexts[5].text(language));
+    Pomoc2->setTitle(MenuMainTexts[6].text(language));
+}
+
 void TMForm::ApplyLanguageTexts()
 {
     const int lang = UiLanguage;
     SetGridHeaders();
 
     // What can be done depends on what the window shows.
-    const bool gridShown =
-        (Grid && !Grid->isHidden()) || (StringGridFiltr && !StringGridFiltr->isHidden());
+    const bool gridShown = !Grid->isHidden() || !StringGridFiltr->isHidden();
     if (gridShown) {
-        enable(Eksportujdoplikutekstowegojakoraportpeny1, true);
-        enable(Eksportujdoplikutekstowegojakoraportuproszczony1, true);
-        enable(Zapiszjako1, true);
-        enable(Usuzaznaczonezgrzewy1, true);
-        enable(GenerujProtokZgrzewania, true);
-        enable(GenerujProtokolButton, true);
-        enable(Wyczyekran1, false);
-        if (ToolBarEdycjaPlikuTekstowego)
-            ToolBarEdycjaPlikuTekstowego->hide();
-        enable(Drukuj1, false);
+        Eksportujdoplikutekstowegojakoraportpeny1->setEnabled(true);
+        Eksportujdoplikutekstowegojakoraportuproszczony1->setEnabled(true);
+        Zapiszjako1->setEnabled(true);
+        Usuzaznaczonezgrzewy1->setEnabled(true);
+        GenerujProtokZgrzewania->setEnabled(true);
+        GenerujProtokolButton->setEnabled(true);
+        Wyczyekran1->setEnabled(false);
+        ToolBarEdycjaPlikuTekstowego->hide();
+        Drukuj1->setEnabled(false);
     } else {
-        enable(Wyczyekran1, true);
-        enable(Eksportujdoplikutekstowegojakoraportpeny1, false);
-        enable(Eksportujdoplikutekstowegojakoraportuproszczony1, false);
-        enable(Usuzaznaczonezgrzewy1, false);
-        enable(GenerujProtokZgrzewania, false);
-        enable(GenerujProtokolButton, false);
-        if (Pulpit && !Pulpit->isHidden()) {
-            enable(Drukuj1, true);
+        Wyczyekran1->setEnabled(true);
+        Eksportujdoplikutekstowegojakoraportpeny1->setEnabled(false);
+        Eksportujdoplikutekstowegojakoraportuproszczony1->setEnabled(false);
+        Usuzaznaczonezgrzewy1->setEnabled(false);
+        GenerujProtokZgrzewania->setEnabled(false);
+        GenerujProtokolButton->setEnabled(false);
+        if (!Pulpit->isHidden()) {
+            Drukuj1->setEnabled(true);
             if (!Pulpit->document()->isEmpty())
-                enable(Zapiszjako1, true);
+                Zapiszjako1->setEnabled(true);
         }
     }
 
     // Connection state.
     if (WelderConnected) {
         setPanelConnectionColor(QColor(0x00, 0xFF, 0x00));
-        if (Narzdzia1)
-            Narzdzia1->menuAction()->setEnabled(true);
-        if (ToolBarPobieranieDanych)
-            ToolBarPobieranieDanych->show();
+        Narzdzia1->menuAction()->setEnabled(true);
+        ToolBarPobieranieDanych->show();
     } else {
         setPanelConnectionColor(QColor(0xFF, 0x00, 0x00));
-        if (ToolBarPobieranieDanych)
-            ToolBarPobieranieDanych->hide();
-        if (Narzdzia1)
-            Narzdzia1->menuAction()->setEnabled(false);
+        ToolBarPobieranieDanych->hide();
+        Narzdzia1->menuAction()->setEnabled(false);
     }
     if (!WelderPortIsOpen || !WelderPortIsOpen())
         setStatusText(0, QString());
 
     // Menus.
-    if (Plik1)
-        Plik1->setTitle(MenuMainTexts[0].text(lang));
-    if (Edycja1)
-        Edycja1->setTitle(MenuMainTexts[1].text(lang));
-    if (Poczzezgrzewark1)
-        Poczzezgrzewark1->setText(MenuMainTexts[2].text(lang));
-    if (Narzdzia1)
-        Narzdzia1->setTitle(MenuMainTexts[3].text(lang));
-    if (Opcje1)
-        Opcje1->setText(MenuMainTexts[4].text(lang));
-    if (Okno1)
-        Okno1->setTitle(MenuMainTexts[5].text(lang));
-    if (Pomoc2)
-        Pomoc2->setTitle(MenuMainTexts[6].text(lang));
+    setTopMenuTexts(lang);
     applyMenuTexts(Plik1, MenuPlikTexts, lang);
     applyMenuTexts(Edycja1, MenuEdycjaTexts, lang);
     applyMenuTexts(Okno1, MenuOknoTexts, lang);
     applyMenuTexts(Pomoc2, MenuPomocTexts, lang);
-    if (MainPageControl) {
-        MainPageControl->setTabText(0, MenuOknoTexts[0].text(lang));
-        MainPageControl->setTabText(1, MenuOknoTexts[1].text(lang));
-    }
+    MainPageControl->setTabText(0, MenuOknoTexts[0].text(lang));
+    MainPageControl->setTabText(1, MenuOknoTexts[1].text(lang));
 
     // Options window.
     if (QWidget *opcje = FindWindow(QStringLiteral("FormOpcje"))) {
@@ -578,14 +553,10 @@ void TMForm::ApplyLanguageTexts()
     ApplyControlTexts(this, MainToolBarTexts, lang);
     // The language buttons show "PL" and "EN"; people using a screen reader
     // hear their hints.
-    if (SBPolski) {
-        SBPolski->setToolTip(TxtHintPolski.text(lang));
-        SBPolski->setAccessibleName(TxtHintPolski.text(lang));
-    }
-    if (SBAngielski) {
-        SBAngielski->setToolTip(TxtHintAngielski.text(lang));
-        SBAngielski->setAccessibleName(TxtHintAngielski.text(lang));
-    }
+    SBPolski->setToolTip(TxtHintPolski.text(lang));
+    SBPolski->setAccessibleName(TxtHintPolski.text(lang));
+    SBAngielski->setToolTip(TxtHintAngielski.text(lang));
+    SBAngielski->setAccessibleName(TxtHintAngielski.text(lang));
 
     // Update window.
     ApplyControlTexts(FindWindow(QStringLiteral("CheckUpdate")), UpdateWindowTexts, lang);

@@ -13,7 +13,6 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 #include <QtTest>
 
 class TestTexts : public QObject {

@@ -142,8 +142,6 @@ public:
     void ApplyColumnMaxWidths();
     // A filter combo box by name (ComboOperator, ComboLokalizacja, ComboNrRef,
     // ComboKodBledu); null while the filter panel doesn't exist.
-    QComboBox *FilterCombo(const char *name) const;
-    void ClearFilterCombos();
     // Writes a weld record line into row `row` of Grid and adds its values to
     // the filter lists.
     void ParseWeldRecordLine(int row, const QByteArray &line);

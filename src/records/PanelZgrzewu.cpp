@@ -32,10 +32,11 @@ QPixmap picture(const char *name)
     return QPixmap(QStringLiteral(":/details/images/%1.png").arg(QLatin1String(name)));
 }
 
-// Adds `text` to the list of `combo` unless it is there already.
+// Adds `text` to the list of `combo` unless it is there already. The
+// lookup is the list's own search: whole texts, letter case ignored.
 void addUniqueItem(QComboBox *combo, const QString &text)
 {
-    if (combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+    if (combo->findText(text, Qt::MatchFixedString) < 0)
         combo->addItem(text);
 }
 

@@ -1,13 +1,8 @@
 #include "records/RecordLine.h"
 
-#include "app/Mainform.h"
-#include "records/Filters.h"
 #include "records/GridData.h"
-#include "records/StringGrid.h"
 #include "records/WeldTable.h"
 #include "util/Cp1250.h"
-
-#include <QComboBox>
 
 namespace RecordLine {
 
@@ -70,26 +65,3 @@ void parseInto(const QByteArray &line, GridData &grid, int row)
         grid.setCell(f.column, row, text.mid(f.position - 1, f.length));
 }
 } // namespace RecordLine
-
-// ---- The main window's side ----
-
-static void addToCombo(QComboBox *combo, const QString &value)
-{
-    // The list's own exact-text search: whole texts, letter case ignored.
-    if (combo && combo->findText(value, Qt::MatchFixedString) < 0)
-        combo->addItem(value);
-}
-
-void TMForm::ParseWeldRecordLine(int row, const QByteArray &line)
-{
-    using namespace WeldTable;
-    GridData &grid = Grid->cellsData();
-    RecordLine::parseInto(line, grid, row);
-    Grid->refreshRow(row);
-    addToCombo(FilterCombo("ComboOperator"), grid.cell(Dat::Operator, row));
-    // The location goes in the form the location filter compares.
-    addToCombo(FilterCombo("ComboLokalizacja"),
-               Filters::LocationDisplayText(grid.cell(Dat::Location, row)));
-    addToCombo(FilterCombo("ComboNrRef"), grid.cell(Dat::Reference, row));
-    addToCombo(FilterCombo("ComboKodBledu"), grid.cell(errorCodeColumn(DataKind), row));
-}

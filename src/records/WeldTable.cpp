@@ -1,10 +1,8 @@
 #include "records/WeldTable.h"
 
-#include "app/Mainform.h"
 #include "records/GridData.h"
 #include "records/StringGrid.h"
 
-#include <QComboBox>
 #include <algorithm>
 
 namespace WeldTable {
@@ -173,56 +171,3 @@ void applyColumnMaxWidths(StringGrid *grid, StringGrid *filtered)
 }
 
 } // namespace WeldTable
-
-// ---- The main window's side of the table ----
-
-StringGrid *TMForm::ShownGrid() const
-{
-    const bool gridShown = Grid && !Grid->isHidden();
-    const bool filtrShown = StringGridFiltr && !StringGridFiltr->isHidden();
-    if (gridShown && !filtrShown)
-        return Grid;
-    if (filtrShown && !gridShown)
-        return StringGridFiltr;
-    return nullptr;
-}
-
-void TMForm::SetGridHeaders()
-{
-    StringGrid *shown = ShownGrid();
-    if (!shown)
-        return;
-    if (shown->colCount() != WeldTable::ColumnCount)
-        shown->setColCount(WeldTable::ColumnCount);
-    const QStringList headers = WeldTable::headerRow(DataKind, UiLanguage);
-    for (int c = 0; c < WeldTable::ColumnCount; ++c)
-        shown->setCell(c, 0, headers[c]);
-}
-
-QComboBox *TMForm::FilterCombo(const char *name) const
-{
-    return findChild<QComboBox *>(QLatin1String(name));
-}
-
-void TMForm::ClearFilterCombos()
-{
-    for (const char *name : {"ComboKodBledu", "ComboOperator", "ComboLokalizacja", "ComboNrRef"})
-        if (QComboBox *combo = FilterCombo(name))
-            combo->clear();
-}
-
-void TMForm::ResetWeldTable(const QString &kind)
-{
-    WeldTable::resetTable(Grid->cellsData(), kind, UiLanguage);
-    Grid->refresh();
-    Grid->show();
-    // Only one grid may be visible, or no grid counts as shown.
-    StringGridFiltr->hide();
-    ClearFilterCombos();
-    DataKind = kind;
-}
-
-void TMForm::ApplyColumnMaxWidths()
-{
-    WeldTable::applyColumnMaxWidths(Grid, StringGridFiltr);
-}

@@ -2,7 +2,6 @@
 
 #include "app/Mainform.h"
 #include "dialogs/Kalendarz.h"
-#include "link/CommPort.h"
 #include "link/HIDDevice.h"
 #include "link/WyszukiwanieZgrzewarki.h"
 #include "link/ZwrotnicaDanych.h"
@@ -24,7 +23,6 @@ ApplicationWindows CreateApplicationWindows()
     // MForm
     w.mainWindow = std::make_unique<TMForm>();
     TMForm *main = w.mainWindow.get();
-    main->WelderPortIsOpen = [] { return WelderPort.PortOpened(); };
 
     // AboutBox
 

@@ -210,6 +210,11 @@ void TPanelZgrzewu::clearFilterLists()
         combo->clear();
 }
 
+void TPanelZgrzewu::setMeasurementTabVisible(bool visible)
+{
+    ui_->PageControl1->setTabVisible(ui_->PageControl1->indexOf(ui_->TabPomiary), visible);
+}
+
 void TPanelZgrzewu::untickFilters()
 {
     for (QCheckBox *box :

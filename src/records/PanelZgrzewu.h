@@ -42,6 +42,8 @@ public:
                           const QString &reference, const QString &errorCode);
     void clearFilterLists();
     void untickFilters();
+    // Shows or hides the page of measurement series.
+    void setMeasurementTabVisible(bool visible);
 
 signals:
     // A choice in one of the four lists, or a click on "Od daty", "Do daty"

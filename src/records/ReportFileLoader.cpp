@@ -3,6 +3,7 @@
 
 #include "app/Mainform.h"
 #include "platform/Prompts.h"
+#include "records/PanelZgrzewu.h"
 #include "records/ReportFile.h"
 #include "records/StringGrid.h"
 #include "records/TableFile.h"
@@ -15,7 +16,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QSet>
-#include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -99,16 +99,6 @@ void addRowsToFilterLists(TMForm &form, int welds)
     }
 }
 
-// Shows or hides the measurement page of the details panel.
-void setMeasurementTabVisible(TMForm &form, bool visible)
-{
-    QWidget *page = form.findChild<QWidget *>(QStringLiteral("TabPomiary"));
-    if (!page || !page->parentWidget())
-        return;
-    if (auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget()))
-        tabs->setTabVisible(tabs->indexOf(page), visible);
-}
-
 } // namespace
 
 void TMForm::ShowWelderIdentification(const QString &text)
@@ -155,7 +145,8 @@ void TMForm::LoadReportFile(const QString &fileName)
 
 bool TMForm::LoadDatReportFile(const QString &fileName)
 {
-    setMeasurementTabVisible(*this, true);
+    if (DetailsPanel)
+        DetailsPanel->setMeasurementTabVisible(true);
     Editor->clear();
     ReportFileContents file = ReadReportFile(fileName, PlainCopy::With);
     if (file.error == RecordFileError::CannotOpen) {
@@ -206,7 +197,8 @@ bool TMForm::LoadDatReportFile(const QString &fileName)
 bool TMForm::LoadXlsTableFile(const QString &fileName)
 {
     MainPageControl->setCurrentWidget(TabSheet1);
-    setMeasurementTabVisible(*this, false);
+    if (DetailsPanel)
+        DetailsPanel->setMeasurementTabVisible(false);
     TableFileContents file = ReadTableFile(fileName);
     if (file.error == RecordFileError::CannotOpen) {
         prompts().ask(this, Prompt::Kind::Confirmation, uiText(TxtCannotOpenFile), Prompt::Ok);

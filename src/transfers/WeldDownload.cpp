@@ -5,6 +5,7 @@
 #include "link/CommandFrame.h"
 #include "link/WyszukiwanieZgrzewarki.h"
 #include "platform/Prompts.h"
+#include "records/PanelZgrzewu.h"
 #include "records/GridData.h"
 #include "records/StringGrid.h"
 #include "records/WeldTable.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
-#include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -155,13 +155,8 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick(QObject *sender)
             Pulpit->hide();
         if (ToolBarEdycjaPlikuTekstowego)
             ToolBarEdycjaPlikuTekstowego->hide();
-        if (QWidget *tab = findChild<QWidget *>(QStringLiteral("TabPomiary"))) {
-            for (QWidget *w = tab->parentWidget(); w; w = w->parentWidget())
-                if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
-                    tabs->setTabVisible(tabs->indexOf(tab), true);
-                    break;
-                }
-        }
+        if (DetailsPanel)
+            DetailsPanel->setMeasurementTabVisible(true);
         if (PanelZgrzewu)
             PanelZgrzewu->hide();
         ProgressBar->setMaximum(n);

@@ -108,7 +108,7 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     const double cpuBefore = cpuSeconds();
     clock.start();
-    form.SBPobierzZgrzewyDoTabeliClick(nullptr);
+    form.SBPobierzZgrzewyDoTabeliClick();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     const double cpu = cpuSeconds() - cpuBefore;
     WelderPort.Close();

@@ -3,6 +3,7 @@
 // repainting. Prints the time of each step.
 
 #include "records/GridData.h"
+#include "records/ColumnWidths.h"
 #include "records/StringGrid.h"
 #include "records/WeldTable.h"
 
@@ -25,7 +26,8 @@ int main(int argc, char **argv)
     t.start();
     WeldTable::resetTable(grid.cellsData(), WeldTable::KindDat, 0);
     GridData &cells = grid.cellsData();
-    WeldTable::ColumnWidthTracker widths(grid.font());
+    WeldTable::ColumnWidths columnWidths{};
+    WeldTable::ColumnWidthTracker widths(grid.font(), columnWidths);
     const QString barcode = QStringLiteral("123456789012345678901234");
     for (int r = 1; r <= Rows; ++r) {
         cells.setRowCount(r + 1);
@@ -43,7 +45,7 @@ int main(int argc, char **argv)
         widths.trackRow(cells, r);
     const qint64 measure = t.restart();
     grid.refresh();
-    WeldTable::applyColumnMaxWidths(&grid);
+    WeldTable::applyColumnWidths(columnWidths, &grid);
     app.processEvents();
     const qint64 show = t.restart();
     grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());

@@ -3,12 +3,13 @@
 #include "BuildSettings.h"
 #include "dialogs/DeviceList.h"
 #include "dialogs/FindReplace.h"
+#include "link/CommPort.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
 #include "records/StringGrid.h"
 #include "settings/Settings.h"
-#include "texts/Tekstyekranowe.h"
+#include "texts/ControlTexts.h"
 #include "util/EventLog.h"
 
 #include "ui_Mainform.h"
@@ -149,12 +150,22 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     for (const auto &[b, icon] : icons)
         b->setIcon(style()->standardIcon(icon));
 
+    // The download's button in the transfer tool bar (its hint comes with the window texts).
+    SBPobierzZgrzewyDoTabeli = new QToolButton(ToolBarPobieranieDanych);
+    SBPobierzZgrzewyDoTabeli->setObjectName(QStringLiteral("SBPobierzZgrzewyDoTabeli"));
+    SBPobierzZgrzewyDoTabeli->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    SBPobierzZgrzewyDoTabeli->setAutoRaise(true);
+    SBPobierzZgrzewyDoTabeli->setAccessibleName(QStringLiteral("Pobierz zgrzewy do tabeli"));
+    ToolBarPobieranieDanych->layout()->addWidget(SBPobierzZgrzewyDoTabeli);
+
     const int widths[3] = {200, 500, 100};
     for (int i = 0; i < 3; ++i) {
         StatusPanels[i] = new QLabel(StatusBar);
         StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         StatusPanels[i]->setMinimumWidth(widths[i]);
         StatusPanels[i]->setFrameShape(QFrame::StyledPanel);
+        // The welder's texts reach the status bar: never as markup.
+        StatusPanels[i]->setTextFormat(Qt::PlainText);
         StatusBar->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
     }
     Grid->setFixedFirstColumn(true);
@@ -171,9 +182,20 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     connect(TimerStatusPolaczenia, &QTimer::timeout, this, &TMForm::TimerStatusPolaczeniaTimer);
     TimerStatusPolaczenia->start();
 
+    WelderPortIsOpen = [this] {
+        return welderPort_ ? welderPort_->PortOpened() : WelderPort.PortOpened();
+    };
+    // The commands that start an exchange with the welder, open a file or
+    // change the table wait while an exchange runs.
+    exchangeLock_.setCommands({Poczzezgrzewark1, SBWyszukajZgrzewarke, Narzdzia1,
+                               Pobierzraportpeny1, Pobierzraportuproszczony1,
+                               Pobierzzgrzewydotabeli1, Wyczypamiczgrzewarki1, N5,
+                               Konfigurujzgrzewark1, SBPobierzZgrzewyDoTabeli, SBPanelSerwisowy,
+                               Wyczyekran1, Otwrz1, Usuzaznaczonezgrzewy1});
+    exchangeLock_.setOnRelease([this] { ApplyLanguageTexts(); });
+
     connectCommands();
     CreateWeldDetailsPanel();
-    ConnectWelderCommands();
     FormCreate();
 }
 
@@ -183,15 +205,32 @@ TMForm::~TMForm()
         MForm = nullptr;
 }
 
+template <typename Handler>
+auto TMForm::unlessExchanging(Handler handler)
+{
+    return [this, handler] {
+        // A command started while another exchange runs (its steps let the
+        // windows work) would interleave with it.
+        if (!exchangeLock_.active())
+            (this->*handler)();
+    };
+}
+
 void TMForm::connectCommands()
 {
     connect(Wyjcie1, &QAction::triggered, this, &QWidget::close);
-    connect(SelectAll1, &QAction::triggered, this, [this] { editAction(0); });
-    connect(Cut1, &QAction::triggered, this, [this] { editAction(1); });
-    connect(Kopiuj1, &QAction::triggered, this, [this] { editAction(2); });
-    connect(Wklej1, &QAction::triggered, this, [this] { editAction(3); });
-    connect(Znajd1, &QAction::triggered, this, [this] { editAction(4); });
-    connect(Zastp1, &QAction::triggered, this, [this] { editAction(5); });
+    const std::pair<QAction *, EditAction> edits[] = {
+        {SelectAll1, EditAction::SelectAll}, {Cut1, EditAction::Cut},
+        {Kopiuj1, EditAction::Copy},         {Wklej1, EditAction::Paste},
+        {Znajd1, EditAction::Find},          {Zastp1, EditAction::Replace}};
+    for (const auto &[action, which] : edits)
+        connect(action, &QAction::triggered, this, [this, which] { editAction(which); });
+    const auto search = unlessExchanging(&TMForm::SBWyszukajZgrzewarkeClick);
+    connect(Poczzezgrzewark1, &QAction::triggered, this, search);
+    connect(SBWyszukajZgrzewarke, &QToolButton::clicked, this, search);
+    const auto download = unlessExchanging(&TMForm::SBPobierzZgrzewyDoTabeliClick);
+    connect(Pobierzzgrzewydotabeli1, &QAction::triggered, this, download);
+    connect(SBPobierzZgrzewyDoTabeli, &QToolButton::clicked, this, download);
     connect(Konfigurujzgrzewark1, &QAction::triggered, this, &TMForm::SBPanelSerwisowyClick);
     connect(Opcje1, &QAction::triggered, this, &TMForm::Opcje1Click);
     connect(Raportzgrzewania1, &QAction::triggered, this, &TMForm::Raportzgrzewania1Click);
@@ -436,33 +475,36 @@ void TMForm::SBPanelSerwisowyClick()
 
 namespace {
 
-// Select all, cut, copy, paste (0..3) on a text control; the three text
-// control classes share these names but no base class that has them.
-template <typename TextControl>
-void applyStandardEdit(TextControl *control, int which)
+// Select all, cut, copy, paste on a text control; the three text control
+// classes share these names but no base class that has them.
+template <typename TextControl, typename Action>
+void applyStandardEdit(TextControl *control, Action which)
 {
     switch (which) {
-    case 0:
+    case Action::SelectAll:
         control->selectAll();
         break;
-    case 1:
+    case Action::Cut:
         control->cut();
         break;
-    case 2:
+    case Action::Copy:
         control->copy();
         break;
-    case 3:
+    case Action::Paste:
         control->paste();
+        break;
+    case Action::Find:
+    case Action::Replace:
         break;
     }
 }
 
 } // namespace
 
-void TMForm::editAction(int which)
+void TMForm::editAction(EditAction which)
 {
     QWidget *w = QApplication::focusWidget();
-    if (which >= 4) {
+    if (which == EditAction::Find || which == EditAction::Replace) {
         if (!qobject_cast<QTextEdit *>(w) && !qobject_cast<QPlainTextEdit *>(w))
             return;
         auto *dialog = findChild<TFindReplace *>(QString(), Qt::FindDirectChildrenOnly);
@@ -470,7 +512,7 @@ void TMForm::editAction(int which)
             dialog = new TFindReplace(this);
             dialog->setWindowFlag(Qt::Window);
         }
-        dialog->Open(w, which == 5);
+        dialog->Open(w, which == EditAction::Replace);
         return;
     }
     if (auto *t = qobject_cast<QTextEdit *>(w))

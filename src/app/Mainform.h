@@ -2,6 +2,9 @@
 // The main window: its life cycle, menus, status display and the state that
 // the other windows read and set directly.
 
+#include "records/WeldTable.h"
+#include "transfers/ExchangeGuard.h"
+
 #include <QColor>
 #include <QMainWindow>
 #include <QString>
@@ -27,6 +30,10 @@ class QToolButton;
 class StringGrid;
 class TSettings;
 class TPanelZgrzewu;
+class LinkSession;
+class SerialPortControl;
+class WelderLink;
+struct WelderConnection;
 namespace Ui {
 class TMForm;
 }
@@ -63,6 +70,12 @@ public:
     QString WeldLatitude, WeldLongitude;
     int MapZoomLevel = 0;
     int MapLoadTicks = 0;
+    // The welder's configuration register as last read (-1 until a read
+    // succeeds); the reports and the service panel read its bits.
+    int WelderConfigRegister = -1;
+    // Widest text of columns 0..16 since the last reset of the table, in
+    // pixels of the grid's font (records/ColumnWidths.h).
+    WeldTable::ColumnWidths ColumnMaxWidth{};
 
     // What the open and save dialogs last held (the dialogs themselves go
     // through platform/Prompts.h). OpenDialog1.FileName is the file last chosen.
@@ -72,8 +85,8 @@ public:
     };
     FileDialogState OpenDialog1, SaveDialog1;
 
-    // Whether the welder's serial port is open; set by the link. Unset counts
-    // as closed.
+    // Whether the welder's serial port is open (WelderPort's state unless a
+    // test says otherwise).
     std::function<bool()> WelderPortIsOpen;
 
     // ---- Components several parts of the program use ----
@@ -140,32 +153,30 @@ public:
     void ResetWeldTable(const QString &kind);
     // Columns 0..16 of both grids sized to ColumnMaxWidth + 5.
     void ApplyColumnMaxWidths();
-    // A filter combo box by name (ComboOperator, ComboLokalizacja, ComboNrRef,
-    // ComboKodBledu); null while the filter panel doesn't exist.
     // Writes a weld record line into row `row` of Grid and adds its values to
     // the filter lists.
     void ParseWeldRecordLine(int row, const QByteArray &line);
 
-    // ---- Welder search and connection (link/WyszukiwanieZgrzewarki.cpp) ----
+    // ---- Welder search, connection and download (app/MainformWelder.cpp) ----
     // The search over COM1..COM50; also the reconnect after a link error.
-    void SBWyszukajZgrzewarkeClick(QObject *sender);
-    // One connection attempt on the open WelderPort.
-    void ConnectWelder(const QString &portName);
-    // One reply line into LastReplyLine (empty when none came).
-    void ReadReplyLine();
+    void SBWyszukajZgrzewarkeClick();
     // ApplyLanguageTexts, keeping the exchange commands disabled while one runs.
     void RefreshWindowTexts();
-
-    // ---- Weld download (transfers/WeldDownload.cpp) ----
-    void SBPobierzZgrzewyDoTabeliClick(QObject *sender);
+    void SBPobierzZgrzewyDoTabeliClick();
     // Reads WelderConfigRegister; 0 read, 1 no reply or no number (also the
     // Tag of BPobierzRejKonfZgrzewarki).
-    int ReadWelderConfigRegister(QObject *sender = nullptr);
-    // Binds the search and download commands to their menu items and buttons.
-    void ConnectWelderCommands();
-    // ---- end of weld table, search and download ----
+    int ReadWelderConfigRegister();
+    // The commands a running exchange with the welder keeps disabled.
+    ExchangeLock &exchangeLock() { return exchangeLock_; }
+    // The welder's serial port and link: WelderPort and the data port switch,
+    // unless a test puts a welder of its own in their place.
+    void UseWelderLink(SerialPortControl &port, WelderLink &link);
+    // A session on the welder's link with the program's clock.
+    LinkSession WelderSession();
+    // The download's button in the transfer tool bar.
+    QToolButton *SBPobierzZgrzewyDoTabeli = nullptr;
 
-    // ---- Weld details panel and filters (records/WeldDetailsPanel.cpp) ----
+    // ---- Weld details panel and filters (app/MainformTable.cpp) ----
     // The pages of the details panel, inside PanelZgrzewu.
     TPanelZgrzewu *DetailsPanel = nullptr;
     // For each row of StringGridFiltr the row of Grid it was copied from (0 for
@@ -197,7 +208,7 @@ public:
     static std::optional<int> ErrorTextToCode(const QString &text);
     // ---- end of weld details panel and filters ----
 
-    // ---- Report and table files (records/ReportFileLoader.cpp) ----
+    // ---- Report and table files (app/MainformFiles.cpp) ----
     // The welder identification that status panel 1 shows and that saving
     // writes at the head of .dat and .xls files. A text report may empty the
     // panel; the identification stays for the files.
@@ -235,7 +246,7 @@ public:
     void FormCloseQuery(bool &CanClose);
     void TimerStatusPolaczeniaTimer();
 
-    // ---- Screen texts (texts/Tekstyekranowe.cpp) ----
+    // ---- Screen texts (app/MainformTexts.cpp) ----
     void ApplyLanguageTexts();
     QString LanguageUrlParameter() const; // "lang=PL" or "lang=EN"
     void SBPolskiClick();
@@ -263,13 +274,24 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    enum class EditAction { SelectAll, Cut, Copy, Paste, Find, Replace };
+
     void connectCommands();
+    // A handler that does nothing while an exchange with the welder runs.
+    template <typename Handler>
+    auto unlessExchanging(Handler handler);
     void setPanelConnectionColor(const QColor &color);
     // Captions of the seven top items of the menu bar in `language`.
     void setTopMenuTexts(int language);
-    void editAction(int which); // 0 select all, 1 cut, 2 copy, 3 paste, 4 find, 5 replace
+    void editAction(EditAction action);
+    // Puts what a connection attempt found into the window's state and status.
+    void TakeWelderConnection(const WelderConnection &welder);
+
     std::unique_ptr<Ui::TMForm> ui;
     bool formShown_ = false;
+    ExchangeLock exchangeLock_;
+    SerialPortControl *welderPort_ = nullptr;
+    WelderLink *welderLink_ = nullptr;
 };
 
 // The main window, set when it is created.

@@ -1,7 +1,7 @@
 #include "dialogs/DeviceList.h"
 
 #include "platform/Paths.h"
-#include "texts/Tekstyekranowe.h"
+#include "texts/ControlTexts.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "dialogs/FindReplace.h"
 
-#include "texts/Tekstyekranowe.h"
+#include "texts/ControlTexts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "dialogs/Kalendarz.h"
 
 #include "platform/Prompts.h"
-#include "texts/Tekstyekranowe.h"
+#include "texts/ControlTexts.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>

@@ -16,6 +16,8 @@
 // Every failure of an open port is thrown as ECommError with the code of the
 // operation and errno.
 
+#include "link/SerialPortControl.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -58,14 +60,14 @@ struct CommTimeouts {
     int WriteTotalTimeoutConstant = 250;
 };
 
-class TCommPort {
+class TCommPort final : public SerialPortControl {
 public:
     TCommPort();
-    ~TCommPort();
+    ~TCommPort() override;
     TCommPort(const TCommPort &) = delete;
     TCommPort &operator=(const TCommPort &) = delete;
 
-    bool PortOpened() const { return fd_ >= 0; }
+    bool PortOpened() const override { return fd_ >= 0; }
     QString PortName() const { return portName_; }
     int BaudRate() const { return baudRate_; }
     // The device the port has open (empty when closed).
@@ -73,13 +75,13 @@ public:
     const CommTimeouts &PortTimeouts() const { return timeouts_; }
 
     // Refused with error 6 while open; otherwise used by the next Open.
-    void SetPortName(const QString &name);
+    void SetPortName(const QString &name) override;
     // Opens the named port. A port that does not exist, can't be opened or is
     // in use by another program is no error: the port stays closed.
-    void Open();
-    void Close();
+    void Open() override;
+    void Close() override;
     // Stores the rate; applies it at once when open (error 1, rate unchanged).
-    void SetBaudRate(int rate);
+    void SetBaudRate(int rate) override;
 
     void Write(const void *buffer, int count);
     void WriteSlowly(const void *buffer, int count);

@@ -4,21 +4,21 @@
 #include "link/HIDDevice.h"
 #include "platform/Clock.h"
 
+#include <QByteArray>
+
 TZwrotnicaPortuDanych *ZwrotnicaPortuDanych = nullptr;
 
 TZwrotnicaPortuDanych::TZwrotnicaPortuDanych(TCommPort *port, THID_Device *hid)
     : port_(port), hid_(hid)
 {
     if (!ZwrotnicaPortuDanych)
-        becomeProgramSwitch();
+        ZwrotnicaPortuDanych = this;
 }
 
 TZwrotnicaPortuDanych::~TZwrotnicaPortuDanych()
 {
-    if (ZwrotnicaPortuDanych == this) {
+    if (ZwrotnicaPortuDanych == this)
         ZwrotnicaPortuDanych = nullptr;
-        Clock::setLinkWaiter({});
-    }
 }
 
 TZwrotnicaPortuDanych &TZwrotnicaPortuDanych::instance()
@@ -27,23 +27,17 @@ TZwrotnicaPortuDanych &TZwrotnicaPortuDanych::instance()
         // Made once; it takes the place again when a switch made later is gone.
         static TZwrotnicaPortuDanych fallback;
         if (!ZwrotnicaPortuDanych)
-            fallback.becomeProgramSwitch();
+            ZwrotnicaPortuDanych = &fallback;
     }
     return *ZwrotnicaPortuDanych;
 }
 
-void TZwrotnicaPortuDanych::becomeProgramSwitch()
-{
-    ZwrotnicaPortuDanych = this;
-    Clock::setLinkWaiter([this](int ms) { WaitForInput(ms); });
-}
-
-TCommPort &TZwrotnicaPortuDanych::port()
+TCommPort &TZwrotnicaPortuDanych::port() const
 {
     return port_ ? *port_ : WelderPort;
 }
 
-THID_Device *TZwrotnicaPortuDanych::hid()
+THID_Device *TZwrotnicaPortuDanych::hid() const
 {
     return hid_ ? hid_ : HID_Device;
 }
@@ -104,28 +98,35 @@ void TZwrotnicaPortuDanych::WaitForInput(int ms)
     }
     // No link to wait on: sleep in short steps, so a caller that waits for
     // a condition of its own still sees it soon.
-    Clock::Sleep(qMin(ms, 5));
+    Clock::SystemSleep(qMin(ms, 5));
 }
 
-void SendCommandFrame(const CommandFrame &frame)
+int TZwrotnicaPortuDanych::ByteTimeUs() const
 {
-    TZwrotnicaPortuDanych &link = TZwrotnicaPortuDanych::instance();
+    if (LinkType != SerialLink)
+        return 0;
+    const int baud = port().BaudRate();
+    return baud > 0 ? 10'000'000 / baud : 0;
+}
+
+void SendCommandFrame(WelderLink &link, const CommandFrame &frame)
+{
     for (const quint8 byte : frame)
         link.WriteByte(byte);
 }
 
-void DrainLink(void *scratch, int chunk, int boundMs)
+void DrainLink(WelderLink &link, Clock::Source &clock, int chunk, int boundMs)
 {
-    if (!scratch || chunk <= 0)
+    if (chunk <= 0)
         return;
-    TZwrotnicaPortuDanych &link = TZwrotnicaPortuDanych::instance();
     const int bound = boundMs < 0 ? DrainLinkSafetyBoundMs : qMin(boundMs, DrainLinkSafetyBoundMs);
-    const quint64 start = Clock::GetTickCount();
+    const quint64 start = clock.ticks();
+    QByteArray scratch(chunk, Qt::Uninitialized);
     for (;;) {
         int waiting = link.BytesAvailable();
-        if (waiting <= 0 && link.LinkType == TZwrotnicaPortuDanych::SerialLink) {
-            // A serial read runs on while bytes follow within the interval
-            // time-out, so a line that keeps sending is drained until the bound.
+        if (waiting <= 0 && link.ByteTimeUs() > 0) {
+            // On a serial line a reply may still be coming in: a pause of the
+            // read interval time-out ends the drain.
             link.WaitForInput(WelderPort.PortTimeouts().ReadIntervalTimeout);
             waiting = link.BytesAvailable();
         }
@@ -133,8 +134,8 @@ void DrainLink(void *scratch, int chunk, int boundMs)
             return;
         // Only what is waiting, so a read never stands waiting for more and
         // the bound is kept even on a slow line.
-        link.Read(scratch, qMin(chunk, waiting));
-        if (Clock::Elapsed(start) > quint64(bound))
+        link.Read(scratch.data(), qMin(chunk, waiting));
+        if (clock.ticks() - start > quint64(bound))
             return;
     }
 }

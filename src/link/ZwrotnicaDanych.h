@@ -4,42 +4,45 @@
 // (LinkType 1). It holds no buffer of its own.
 
 #include "link/CommandFrame.h"
+#include "link/WelderLink.h"
 
 #include <QtGlobal>
 
 class TCommPort;
 class THID_Device;
+namespace Clock {
+class Source;
+}
 
-class TZwrotnicaPortuDanych {
+class TZwrotnicaPortuDanych final : public WelderLink {
 public:
     // Over `port` (WelderPort by default) and `hid` (the HID_Device module,
     // looked up at every call, by default). The first switch created becomes
-    // the program's (ZwrotnicaPortuDanych) and the link the waits block on.
+    // the program's (ZwrotnicaPortuDanych).
     explicit TZwrotnicaPortuDanych(TCommPort *port = nullptr, THID_Device *hid = nullptr);
-    ~TZwrotnicaPortuDanych();
+    ~TZwrotnicaPortuDanych() override;
     TZwrotnicaPortuDanych(const TZwrotnicaPortuDanych &) = delete;
     TZwrotnicaPortuDanych &operator=(const TZwrotnicaPortuDanych &) = delete;
 
     enum : quint8 { SerialLink = 0, HidLink = 1 };
     quint8 LinkType = SerialLink;
 
-    int BytesAvailable();
+    int BytesAvailable() override;
     // Up to `count` bytes; on the serial link under its read time-outs (and
     // with a zero byte after a short read), on the HID link at once.
-    int Read(void *buffer, int count);
-    quint8 ReadByte();
-    void WriteByte(quint8 byte);
+    int Read(void *buffer, int count) override;
+    quint8 ReadByte() override;
+    void WriteByte(quint8 byte) override;
     // Blocks until the selected link has input or `ms` have passed.
-    void WaitForInput(int ms);
+    void WaitForInput(int ms) override;
+    int ByteTimeUs() const override;
 
     // The program's switch; one over WelderPort is made when none exists.
     static TZwrotnicaPortuDanych &instance();
 
 private:
-    // The program's switch from now on, and the link the waits block on.
-    void becomeProgramSwitch();
-    TCommPort &port();
-    THID_Device *hid();
+    TCommPort &port() const;
+    THID_Device *hid() const;
 
     TCommPort *port_;
     THID_Device *hid_;
@@ -53,11 +56,11 @@ extern TZwrotnicaPortuDanych *ZwrotnicaPortuDanych;
 inline constexpr int DrainLinkSafetyBoundMs = 3000;
 inline constexpr int NoTimeBound = -1;
 
-// Sends a sealed frame byte by byte through the selected link (over HID one
-// report per byte).
-void SendCommandFrame(const CommandFrame &frame);
-// Discards what is waiting on the selected link, reading it in chunks of at
-// most `chunk` bytes into `scratch`. Stops when nothing is waiting, or when
-// more than `boundMs` (NoTimeBound: DrainLinkSafetyBoundMs) have passed since
-// it began, tested after each chunk.
-void DrainLink(void *scratch, int chunk, int boundMs = NoTimeBound);
+// Sends a sealed frame byte by byte through the link (over HID one report
+// per byte).
+void SendCommandFrame(WelderLink &link, const CommandFrame &frame);
+// Discards what is waiting on the link, reading it in chunks of at most
+// `chunk` bytes. Stops when nothing is waiting, or when more than `boundMs`
+// (NoTimeBound: DrainLinkSafetyBoundMs) have passed on `clock` since it
+// began, tested after each chunk.
+void DrainLink(WelderLink &link, Clock::Source &clock, int chunk, int boundMs = NoTimeBound);

@@ -27,12 +27,6 @@ std::unique_ptr<Source> &current()
     return clock;
 }
 
-LinkWaiter &linkWaiter()
-{
-    static LinkWaiter waiter;
-    return waiter;
-}
-
 } // namespace
 
 Source &source()
@@ -46,11 +40,6 @@ std::unique_ptr<Source> install(std::unique_ptr<Source> s)
         s = std::make_unique<SystemClock>();
     std::swap(s, current());
     return s;
-}
-
-void setLinkWaiter(LinkWaiter waiter)
-{
-    linkWaiter() = std::move(waiter);
 }
 
 quint64 SystemMs()
@@ -79,20 +68,18 @@ void Sleep(int ms)
     source().block(ms, nullptr);
 }
 
-void WaitForLink(int ms)
+bool WaitUntil(Source &clock, const std::function<bool()> &ready, int ms, quint64 start,
+               const LinkWaiter *link)
 {
-    source().block(ms, &linkWaiter());
-}
-
-bool WaitUntil(const std::function<bool()> &ready, int ms, quint64 start)
-{
+    constexpr int StepMs = 5; // without a link to block on
     for (;;) {
         if (ready())
             return true;
-        const quint64 passed = GetTickCount() - start;
+        const quint64 passed = clock.ticks() - start;
         if (passed >= quint64(qMax(ms, 0)))
             return ready();
-        WaitForLink(int(quint64(ms) - passed));
+        const int left = int(quint64(ms) - passed);
+        clock.block(link && *link ? left : qMin(left, StepMs), link);
     }
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 // The millisecond clock and the bounded waits of the welder exchanges.
 //
-// Every wait on the welder goes through here, so that
+// Every wait on the welder goes through a clock, so that
 //  - a wait blocks the thread on the link (poll) instead of spinning, and
 //    returns as soon as something arrives;
-//  - tests can install a clock of their own (ManualClock) and run the long
-//    waits (the 2000 ms no-reply display and the like) without waiting.
+//  - tests can use a clock of their own (ManualClock) and run the long waits
+//    (the 2000 ms no-reply display and the like) without waiting.
 //
-// The link that a wait blocks on is registered by the data port switch; with
-// none registered a wait simply sleeps.
+// The exchanges with the welder are handed their clock (LinkSession); the
+// program's windows use the one in force (source()).
 
 #include <QtGlobal>
 #include <functional>
@@ -34,9 +34,6 @@ Source &source();
 // Installs `s` (null puts the system clock back) and returns the previous one.
 std::unique_ptr<Source> install(std::unique_ptr<Source> s);
 
-// The link the waits block on (set by the data port switch; empty: none).
-void setLinkWaiter(LinkWaiter waiter);
-
 // Shorthands.
 quint64 GetTickCount();
 // Milliseconds passed since `start` (a value of GetTickCount).
@@ -44,16 +41,17 @@ inline quint64 Elapsed(quint64 start)
 {
     return GetTickCount() - start;
 }
-// Waits `ms` milliseconds without looking at the link.
+// Waits `ms` milliseconds.
 void Sleep(int ms);
-// Blocks until the link has input or `ms` milliseconds have passed.
-void WaitForLink(int ms);
-// Waits until `ready()` is true or `ms` milliseconds have passed since `start`,
-// blocking on the link between checks. Returns the last `ready()`.
-bool WaitUntil(const std::function<bool()> &ready, int ms, quint64 start);
+// Waits until `ready()` is true or `ms` milliseconds have passed since `start`
+// on `clock`, blocking on `link` between checks (without one, in steps of a
+// few milliseconds). Returns the last `ready()`.
+bool WaitUntil(Source &clock, const std::function<bool()> &ready, int ms, quint64 start,
+               const LinkWaiter *link = nullptr);
+// The same on the clock in force.
 inline bool WaitUntil(const std::function<bool()> &ready, int ms)
 {
-    return WaitUntil(ready, ms, GetTickCount());
+    return WaitUntil(source(), ready, ms, GetTickCount());
 }
 
 // The system's monotonic milliseconds and a plain sleep, whatever clock is

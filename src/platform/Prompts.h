@@ -3,29 +3,13 @@
 // answer them without a person. The program installs the Qt dialogs; a test
 // installs a scripted stand-in (tests/support/ScriptedPrompts.h).
 
+#include "platform/Prompt.h"
+
 #include <QString>
 #include <memory>
 
 class QWidget;
 
-namespace Prompt {
-
-// Buttons and answers share one set of flags: a question offers a set of
-// buttons and gets exactly one of them back.
-enum Button : int {
-    NoButton = 0,
-    Ok = 1 << 0,
-    Yes = 1 << 1,
-    No = 1 << 2,
-    Cancel = 1 << 3,
-    Retry = 1 << 4,
-    Abort = 1 << 5,
-    Ignore = 1 << 6,
-};
-
-enum class Kind { Information, Warning, Error, Confirmation };
-
-} // namespace Prompt
 
 class Prompts {
 public:

@@ -1,6 +1,5 @@
 #include "records/StringGrid.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -8,95 +7,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <QStyledItemDelegate>
-
-class StringGridModel final : public QAbstractTableModel {
-public:
-    explicit StringGridModel(StringGrid *grid) : QAbstractTableModel(grid), grid_(grid) {}
-
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : grid_->data_.rowCount() - 1;
-    }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : grid_->data_.colCount();
-    }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        const int col = index.column();
-        const int row = index.row() + 1;
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole:
-        case Qt::AccessibleTextRole:
-            return grid_->data_.cell(col, row);
-        case Qt::BackgroundRole:
-        case Qt::ForegroundRole:
-        case Qt::DecorationRole: {
-            if (grid_->styleHook_) {
-                if (auto style = grid_->styleHook_(col, row)) {
-                    if (role == Qt::BackgroundRole && style->background)
-                        return *style->background;
-                    if (role == Qt::ForegroundRole && style->foreground)
-                        return *style->foreground;
-                    if (role == Qt::DecorationRole && !style->icon.isNull())
-                        return style->icon;
-                }
-            }
-            if (role == Qt::BackgroundRole && col == 0 && grid_->fixedFirstColumn_)
-                return grid_->palette().color(QPalette::Button);
-            return {};
-        }
-        default:
-            return {};
-        }
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        if (orientation == Qt::Horizontal)
-            return grid_->data_.cell(section, 0);
-        return section + 1;
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
-    }
-
-    using QAbstractTableModel::beginInsertRows;
-    using QAbstractTableModel::beginRemoveRows;
-    using QAbstractTableModel::beginResetModel;
-    using QAbstractTableModel::endInsertRows;
-    using QAbstractTableModel::endRemoveRows;
-    using QAbstractTableModel::endResetModel;
-
-    void reset()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-    void rowChanged(int row)
-    {
-        if (row == 0)
-            emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-        else if (row > 0 && row < grid_->data_.rowCount())
-            emit dataChanged(index(row - 1, 0), index(row - 1, columnCount() - 1));
-    }
-    void cellChanged(int col, int row)
-    {
-        if (row == 0)
-            emit headerDataChanged(Qt::Horizontal, col, col);
-        else
-            emit dataChanged(index(row - 1, col), index(row - 1, col));
-    }
-
-private:
-    StringGrid *grid_;
-};
 
 // Draws a cell as a string grid does: the text 2 pixels from the left edge,
 // clipped rather than shortened with an ellipsis, so a column sized to its
@@ -138,8 +48,9 @@ public:
 };
 
 StringGrid::StringGrid(QWidget *parent, int colCount)
-    : QTableView(parent), data_(colCount), model_(new StringGridModel(this))
+    : QTableView(parent), model_(new GridModel(colCount, this))
 {
+    model_->setRoleHook([this](int col, int row, int role) { return styleRole(col, row, role); });
     setModel(model_);
     setItemDelegate(new StringGridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -161,44 +72,48 @@ StringGrid::StringGrid(QWidget *parent, int colCount)
 
 StringGrid::~StringGrid() = default;
 
+QVariant StringGrid::styleRole(int col, int row, int role) const
+{
+    if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::DecorationRole)
+        return {};
+    if (styleHook_) {
+        if (auto style = styleHook_(col, row)) {
+            if (role == Qt::BackgroundRole && style->background)
+                return *style->background;
+            if (role == Qt::ForegroundRole && style->foreground)
+                return *style->foreground;
+            if (role == Qt::DecorationRole && !style->icon.isNull())
+                return style->icon;
+        }
+    }
+    if (role == Qt::BackgroundRole && col == 0 && fixedFirstColumn_)
+        return palette().color(QPalette::Button);
+    return {};
+}
+
 void StringGrid::refresh()
 {
-    model_->reset();
+    model_->refresh();
 }
 
 void StringGrid::refreshRow(int row)
 {
-    model_->rowChanged(row);
+    model_->refreshRow(row);
 }
 
 void StringGrid::setCell(int col, int row, const QString &text)
 {
-    data_.setCell(col, row, text);
-    model_->cellChanged(col, row);
+    model_->setCell(col, row, text);
 }
 
 void StringGrid::setRowCount(int n)
 {
-    n = std::max(n, GridData::MinRowCount);
-    const int old = data_.rowCount();
-    if (n == old)
-        return;
-    if (n > old) {
-        model_->beginInsertRows({}, old - 1, n - 2);
-        data_.setRowCount(n);
-        model_->endInsertRows();
-    } else {
-        model_->beginRemoveRows({}, n - 1, old - 2);
-        data_.setRowCount(n);
-        model_->endRemoveRows();
-    }
+    model_->setGridRowCount(n);
 }
 
 void StringGrid::setColCount(int n)
 {
-    model_->beginResetModel();
-    data_.setColCount(n);
-    model_->endResetModel();
+    model_->setGridColCount(n);
 }
 
 void StringGrid::setDefaultColWidth(int px)
@@ -255,7 +170,7 @@ QList<int> StringGrid::selectedRows() const
 
 void StringGrid::selectCell(int col, int row)
 {
-    if (row < 1 || row >= data_.rowCount() || col < 0 || col >= data_.colCount())
+    if (row < 1 || row >= rowCount() || col < 0 || col >= colCount())
         return;
     const QModelIndex idx = model_->index(row - 1, col);
     selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect

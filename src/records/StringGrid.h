@@ -1,10 +1,10 @@
 #pragma once
-// A string grid: the weld table's widget. Row 0 of the cells is shown as the
-// column header, rows 1.. as the table's rows; grid row r is view row r - 1.
-// The cells live in a GridData; loaders may fill cellsData() directly and call
-// refresh() once, which keeps loading fast at 100,000 rows.
+// A string grid: the weld table's widget, a view of a GridModel. Row 0 of the
+// cells is shown as the column header, rows 1.. as the table's rows; grid row r
+// is view row r - 1. Loaders may fill cellsData() directly and call refresh()
+// once, which keeps loading fast at 100,000 rows.
 
-#include "records/GridData.h"
+#include "records/GridModel.h"
 
 #include <QColor>
 #include <QIcon>
@@ -12,24 +12,23 @@
 #include <functional>
 #include <optional>
 
-class StringGridModel;
-
 class StringGrid : public QTableView {
     Q_OBJECT
 public:
     explicit StringGrid(QWidget *parent = nullptr, int colCount = 41);
     ~StringGrid() override;
 
-    GridData &cellsData() { return data_; }
-    const GridData &cellsData() const { return data_; }
+    GridModel &gridModel() { return *model_; }
+    GridData &cellsData() { return model_->cells(); }
+    const GridData &cellsData() const { return model_->cells(); }
     void refresh(); // after changing cellsData() directly
     void refreshRow(int row); // after changing the cells of one row of cellsData()
 
-    QString cell(int col, int row) const { return data_.cell(col, row); }
+    QString cell(int col, int row) const { return model_->cell(col, row); }
     void setCell(int col, int row, const QString &text);
-    int rowCount() const { return data_.rowCount(); }
+    int rowCount() const { return model_->gridRowCount(); }
     void setRowCount(int n);
-    int colCount() const { return data_.colCount(); }
+    int colCount() const { return model_->gridColCount(); }
     void setColCount(int n);
 
     // Column widths in pixels; the default width applies to columns not set.
@@ -64,9 +63,9 @@ signals:
     void cellSelected(int col, int row);
 
 private:
-    friend class StringGridModel;
-    GridData data_;
-    StringGridModel *model_;
+    QVariant styleRole(int col, int row, int role) const;
+
+    GridModel *model_;
     StyleHook styleHook_;
     bool fixedFirstColumn_ = false;
 };

@@ -1,7 +1,6 @@
 #include "records/WeldTable.h"
 
 #include "records/GridData.h"
-#include "records/StringGrid.h"
 
 #include <algorithm>
 
@@ -68,8 +67,6 @@ static HeaderTable makeXlsHeaders()
 
 const HeaderTable XlsColumnHeaders = makeXlsHeaders();
 
-std::array<int, ColumnCount> ColumnMaxWidth{};
-
 int columnFor(const QString &dataKind, int datColumn)
 {
     return dataKind == KindXls ? xlsColumn(datColumn) : datColumn;
@@ -103,71 +100,13 @@ void writeHeaderRow(GridData &grid, const QString &dataKind, int language)
     grid.setRowCells(0, headerRow(dataKind, language));
 }
 
-void clearColumnMaxWidth()
-{
-    std::fill(ColumnMaxWidth.begin(), ColumnMaxWidth.begin() + AutoWidthColumns, 0);
-}
-
 void resetTable(GridData &grid, const QString &dataKind, int language)
 {
     // Shrinking first drops the old rows without touching their cells one by one.
     grid.setRowCount(GridData::MinRowCount);
     grid.setColCount(ColumnCount);
     grid.clearCells();
-    clearColumnMaxWidth();
     writeHeaderRow(grid, dataKind, language);
-}
-
-ColumnWidthTracker::ColumnWidthTracker(const QFont &font) : metrics_(font)
-{
-    advances_.fill(-1);
-}
-
-int ColumnWidthTracker::charAdvance(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= advances_.size())
-        return metrics_.horizontalAdvance(c);
-    int &a = advances_[u];
-    if (a < 0)
-        a = metrics_.horizontalAdvance(c);
-    return a;
-}
-
-int ColumnWidthTracker::textWidth(const QString &text)
-{
-    int width = 0;
-    for (QChar c : text)
-        width += charAdvance(c);
-    return width;
-}
-
-void ColumnWidthTracker::trackCell(int column, const QString &text)
-{
-    if (column < 0 || column >= AutoWidthColumns || text.isEmpty())
-        return;
-    int &widest = ColumnMaxWidth[static_cast<size_t>(column)];
-    widest = std::max(widest, textWidth(text));
-}
-
-void ColumnWidthTracker::trackRow(const GridData &grid, int row)
-{
-    if (row < 0 || row >= grid.rowCount())
-        return;
-    const auto &cells = grid.row(row);
-    const int n = std::min(AutoWidthColumns, static_cast<int>(cells.size()));
-    for (int c = 0; c < n; ++c)
-        trackCell(c, cells[static_cast<size_t>(c)]);
-}
-
-void applyColumnMaxWidths(StringGrid *grid, StringGrid *filtered)
-{
-    for (StringGrid *g : {grid, filtered}) {
-        if (!g)
-            continue;
-        for (int c = 0; c < AutoWidthColumns; ++c)
-            g->setColWidth(c, ColumnMaxWidth[static_cast<size_t>(c)] + WidthMargin);
-    }
 }
 
 } // namespace WeldTable

@@ -1,11 +1,9 @@
 #pragma once
 // The weld table: its two column layouts (DAT from a welder or a .dat file,
 // XLS from a tab-separated table file), their header tables in both
-// languages, the reset before a load, and the automatic widths of columns
-// 0..16. Everything here works on GridData without widgets, except the
-// width measuring and the TMForm wrappers (defined in WeldTable.cpp).
+// languages and the reset before a load, on GridData. The automatic widths
+// of columns 0..16 are measured by the UI (records/ColumnWidths.h).
 
-#include <QFontMetrics>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -102,40 +100,16 @@ QStringList headerRow(const QString &dataKind, int language);
 // Writes row 0 of `grid` from the kind's header table; the grid gets 41 columns.
 void writeHeaderRow(GridData &grid, const QString &dataKind, int language);
 
-// The table reset without widgets: every cell empty, 41 columns, RowCount 2,
-// entries 0..16 of ColumnMaxWidth zero, header row of the kind written.
+// The table reset: every cell empty, 41 columns, RowCount 2, header row of
+// the kind written.
 void resetTable(GridData &grid, const QString &dataKind, int language);
 
-// Widest text per column since the last reset, in pixels of Grid's font;
-// only entries 0..16 are used.
-extern std::array<int, ColumnCount> ColumnMaxWidth;
-void clearColumnMaxWidth();
-
-// Measures the cells of one row in columns 0..16 and raises ColumnMaxWidth.
-// A text's width is that of a grid canvas: the sum of its characters'
-// advances (no kerning), as StringGrid::textWidth gives it. The advances are
-// cached, so loaders measure 100,000 rows quickly.
-class ColumnWidthTracker {
-public:
-    explicit ColumnWidthTracker(const QFont &font);
-    void trackRow(const GridData &grid, int row);
-    void trackCell(int column, const QString &text);
-    int textWidth(const QString &text);
-
-private:
-    // Advance of one character, cached for the Latin letters of the code page.
-    int charAdvance(QChar c);
-
-    QFontMetrics metrics_;
-    std::array<int, 0x250> advances_;
-};
-
-// Column widths of columns 0..16 = ColumnMaxWidth + 5, on each grid given.
-void applyColumnMaxWidths(StringGrid *grid, StringGrid *filtered = nullptr);
+// Widest text per column since the last reset, in pixels of the grid's font;
+// only entries 0..AutoWidthColumns-1 are used.
+using ColumnWidths = std::array<int, ColumnCount>;
 
 } // namespace WeldTable
 
 // The column header tables under the names the rest of the program uses.
-using WeldTable::ColumnMaxWidth;
 using WeldTable::WeldColumnHeaders;
 using WeldTable::XlsColumnHeaders;

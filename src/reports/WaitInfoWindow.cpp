@@ -1,7 +1,7 @@
 #include "reports/WaitInfoWindow.h"
 
 #include "app/Mainform.h"
-#include "texts/Tekstyekranowe.h"
+#include "texts/ControlTexts.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,29 +1,11 @@
-// Screen texts in Polish and English, and putting them into the windows.
-// The texts are exact, blanks and spelling included.
+// Screen texts in Polish and English, and the choice of the interface
+// language. The texts are exact, blanks and spelling included.
 
 #include "texts/Tekstyekranowe.h"
 
-#include "app/Mainform.h"
-#include "records/StringGrid.h"
 #include "settings/Settings.h"
 
-#include <QAbstractButton>
-#include <QAction>
-#include <QApplication>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QStatusBar>
-#include <QTabWidget>
-#include <QTextEdit>
-#include <QToolBar>
-#include <QToolBox>
-#include <QToolButton>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 // clang-format off
 
@@ -289,34 +271,7 @@ const std::array<ControlText, 9> CalendarTexts{{
 
 // ---------------------------------------------------------------------------
 
-int currentUiLanguage()
-{
-    return MForm ? MForm->UiLanguage : 0;
-}
-
-QString uiText(const TextPair &pair)
-{
-    return pair.text(currentUiLanguage());
-}
-
 namespace {
-
-QObject *findIn(QObject *parent, const QString &name)
-{
-    for (QObject *child : parent->children()) {
-        if (child->objectName() == name)
-            return child;
-    }
-    for (QObject *child : parent->children()) {
-        // Other windows (dialogs, pop-ups) keep their own controls.
-        auto *w = qobject_cast<QWidget *>(child);
-        if (w && w->isWindow())
-            continue;
-        if (QObject *found = findIn(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 std::optional<int> &systemLanguageOverride()
 {
@@ -325,94 +280,6 @@ std::optional<int> &systemLanguageOverride()
 }
 
 } // namespace
-
-QObject *FindControl(QWidget *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    return findIn(root, name);
-}
-
-QWidget *FindWindow(const QString &name)
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows)
-        if (w->objectName() == name)
-            return w;
-    return nullptr;
-}
-
-void SetControlText(QObject *control, TextProperty property, int index, const QString &text)
-{
-    auto *widget = qobject_cast<QWidget *>(control);
-    switch (property) {
-    case TextProperty::Caption:
-        if (auto *a = qobject_cast<QAction *>(control))
-            a->setText(text);
-        else if (auto *m = qobject_cast<QMenu *>(control))
-            m->setTitle(text);
-        else if (auto *b = qobject_cast<QAbstractButton *>(control))
-            b->setText(text);
-        else if (auto *l = qobject_cast<QLabel *>(control))
-            l->setText(text);
-        else if (auto *g = qobject_cast<QGroupBox *>(control))
-            g->setTitle(text);
-        else if (widget && widget->isWindow())
-            widget->setWindowTitle(text);
-        else if (control)
-            control->setProperty("text", text);
-        break;
-    case TextProperty::Hint:
-        if (auto *a = qobject_cast<QAction *>(control)) {
-            a->setToolTip(text);
-        } else if (widget) {
-            widget->setToolTip(text);
-            auto *b = qobject_cast<QAbstractButton *>(control);
-            if (b && b->text().isEmpty())
-                b->setAccessibleName(text);
-        }
-        break;
-    case TextProperty::Text:
-        if (auto *t = qobject_cast<QTextEdit *>(control))
-            t->setPlainText(text);
-        else if (auto *p = qobject_cast<QPlainTextEdit *>(control))
-            p->setPlainText(text);
-        else if (auto *l = qobject_cast<QLabel *>(control))
-            l->setText(text);
-        else if (auto *e = qobject_cast<QLineEdit *>(control))
-            e->setText(text);
-        break;
-    case TextProperty::PageCaption:
-        if (auto *t = qobject_cast<QTabWidget *>(control)) {
-            if (index >= 0 && index < t->count())
-                t->setTabText(index, text);
-        } else if (auto *box = qobject_cast<QToolBox *>(control)) {
-            if (index >= 0 && index < box->count())
-                box->setItemText(index, text);
-        }
-        break;
-    case TextProperty::MenuItem:
-        if (auto *m = qobject_cast<QMenu *>(control)) {
-            const QList<QAction *> items = m->actions();
-            if (index >= 0 && index < items.size())
-                items[index]->setText(text);
-        }
-        break;
-    }
-}
-
-void ApplyControlTexts(QWidget *root, const ControlText *table, std::size_t count, int language)
-{
-    if (!root)
-        return;
-    for (std::size_t i = 0; i < count; ++i) {
-        const ControlText &t = table[i];
-        if (QObject *c = FindControl(root, QString::fromLatin1(t.name)))
-            SetControlText(c, t.property, t.index, t.text.text(language));
-    }
-}
 
 int SystemDefaultLanguageId()
 {
@@ -448,137 +315,4 @@ int ChooseUiLanguage(const TSettings &settings, int systemLanguageId)
     if (const std::optional<int> stored = StoredUiLanguage(settings))
         return *stored;
     return systemLanguageId == 1045 ? 0 : 1;
-}
-
-// ---------------------------------------------------------------------------
-// The main window's part.
-
-namespace {
-
-template <std::size_t N>
-void applyMenuTexts(QMenu *menu, const std::array<TextPair, N> &texts, int language)
-{
-    const QList<QAction *> items = menu->actions();
-    for (int i = 0; i < items.size() && i < static_cast<int>(N); ++i)
-        if (!items[i]->isSeparator())
-            items[i]->setText(texts[i].text(language));
-}
-
-} // namespace
-
-QString TMForm::LanguageUrlParameter() const
-{
-    return UiLanguage == 0 ? QStringLiteral("lang=PL") : QStringLiteral("lang=EN");
-}
-
-void TMForm::setTopMenuTexts(int language)
-{
-    Plik1->setTitle(MenuMainTexts[0].text(language));
-    Edycja1->setTitle(MenuMainTexts[1].text(language));
-    Poczzezgrzewark1->setText(MenuMainTexts[2].text(language));
-    Narzdzia1->setTitle(MenuMainTexts[3].text(language));
-    Opcje1->setText(MenuMainTexts[4].text(language));
-    Okno1->setTitle(MenuMainTexts[5].text(language));
-    Pomoc2->setTitle(MenuMainTexts[6].text(language));
-}
-
-void TMForm::ApplyLanguageTexts()
-{
-    const int lang = UiLanguage;
-    SetGridHeaders();
-
-    // What can be done depends on what the window shows.
-    const bool gridShown = !Grid->isHidden() || !StringGridFiltr->isHidden();
-    if (gridShown) {
-        Eksportujdoplikutekstowegojakoraportpeny1->setEnabled(true);
-        Eksportujdoplikutekstowegojakoraportuproszczony1->setEnabled(true);
-        Zapiszjako1->setEnabled(true);
-        Usuzaznaczonezgrzewy1->setEnabled(true);
-        GenerujProtokZgrzewania->setEnabled(true);
-        GenerujProtokolButton->setEnabled(true);
-        Wyczyekran1->setEnabled(false);
-        ToolBarEdycjaPlikuTekstowego->hide();
-        Drukuj1->setEnabled(false);
-    } else {
-        Wyczyekran1->setEnabled(true);
-        Eksportujdoplikutekstowegojakoraportpeny1->setEnabled(false);
-        Eksportujdoplikutekstowegojakoraportuproszczony1->setEnabled(false);
-        Usuzaznaczonezgrzewy1->setEnabled(false);
-        GenerujProtokZgrzewania->setEnabled(false);
-        GenerujProtokolButton->setEnabled(false);
-        if (!Pulpit->isHidden()) {
-            Drukuj1->setEnabled(true);
-            if (!Pulpit->document()->isEmpty())
-                Zapiszjako1->setEnabled(true);
-        }
-    }
-
-    // Connection state.
-    if (WelderConnected) {
-        setPanelConnectionColor(QColor(0x00, 0xFF, 0x00));
-        Narzdzia1->menuAction()->setEnabled(true);
-        ToolBarPobieranieDanych->show();
-    } else {
-        setPanelConnectionColor(QColor(0xFF, 0x00, 0x00));
-        ToolBarPobieranieDanych->hide();
-        Narzdzia1->menuAction()->setEnabled(false);
-    }
-    if (!WelderPortIsOpen || !WelderPortIsOpen())
-        setStatusText(0, QString());
-
-    // Menus.
-    setTopMenuTexts(lang);
-    applyMenuTexts(Plik1, MenuPlikTexts, lang);
-    applyMenuTexts(Edycja1, MenuEdycjaTexts, lang);
-    applyMenuTexts(Okno1, MenuOknoTexts, lang);
-    applyMenuTexts(Pomoc2, MenuPomocTexts, lang);
-    MainPageControl->setTabText(0, MenuOknoTexts[0].text(lang));
-    MainPageControl->setTabText(1, MenuOknoTexts[1].text(lang));
-
-    // Options window.
-    if (QWidget *opcje = FindWindow(QStringLiteral("FormOpcje"))) {
-        opcje->setWindowTitle(MenuMainTexts[4].text(lang));
-        if (auto *tree = qobject_cast<QTreeWidget *>(FindControl(opcje, QStringLiteral("Tree")))) {
-            int node = 0;
-            for (QTreeWidgetItemIterator it(tree); *it && node < 4; ++it, ++node)
-                (*it)->setText(0, OptionsTreeTexts[node].text(lang));
-        }
-        if (QObject *pages = FindControl(opcje, QStringLiteral("PageControl")))
-            for (int i = 0; i < 4; ++i)
-                SetControlText(pages, TextProperty::PageCaption, i, OptionsTreeTexts[i].text(lang));
-        ApplyControlTexts(opcje, OptionsWindowTexts, lang);
-    }
-
-    // Main window: platform browser and tool bars.
-    ApplyControlTexts(this, MainToolBarTexts, lang);
-    // The language buttons show "PL" and "EN"; people using a screen reader
-    // hear their hints.
-    SBPolski->setToolTip(TxtHintPolski.text(lang));
-    SBPolski->setAccessibleName(TxtHintPolski.text(lang));
-    SBAngielski->setToolTip(TxtHintAngielski.text(lang));
-    SBAngielski->setAccessibleName(TxtHintAngielski.text(lang));
-
-    // Update window.
-    ApplyControlTexts(FindWindow(QStringLiteral("CheckUpdate")), UpdateWindowTexts, lang);
-
-    // Main window: details panel and filters.
-    ApplyControlTexts(this, DetailsPanelTexts, lang);
-
-    SetGridHeaders();
-}
-
-void TMForm::SBPolskiClick()
-{
-    UiLanguage = 0;
-    ApplyLanguageTexts();
-    AppSettings->WriteValue(QStringLiteral("Language"), QStringLiteral("0"));
-    AppSettings->Save(); // a failure reaches the application's error display
-}
-
-void TMForm::SBAngielskiClick()
-{
-    UiLanguage = 1;
-    ApplyLanguageTexts();
-    AppSettings->WriteValue(QStringLiteral("Language"), QStringLiteral("1"));
-    AppSettings->Save();
 }

@@ -2,9 +2,9 @@
 // The screen texts: every text that depends on the interface language is a
 // pair [Polish, English], picked by the main window's UiLanguage (0 Polish,
 // 1 English). Menus are arrays of pairs in menu order. The control tables
-// name a control (objectName) and the property the text goes to; they are put
-// into whatever controls exist (ApplyControlTexts), so a window added later
-// takes its texts as soon as it carries the names below.
+// name a control (objectName) and the property the text goes to; the UI puts
+// them into whatever controls exist (texts/ControlTexts.h), so a window added
+// later takes its texts as soon as it carries the names below.
 
 #include <QString>
 #include <QStringList>
@@ -12,21 +12,12 @@
 #include <cstddef>
 #include <optional>
 
-class QObject;
-class QWidget;
-
 struct TextPair {
     const char16_t *pl;
     const char16_t *en;
     // The text in `language` (0 Polish, anything else English).
     QString text(int language) const { return QString::fromUtf16(language == 0 ? pl : en); }
 };
-
-// The pair's text in the main window's current language (Polish before the
-// main window exists).
-QString uiText(const TextPair &pair);
-// The main window's language, 0 before it exists.
-int currentUiLanguage();
 
 enum class TextProperty {
     Caption,     // visible label, group title or window title
@@ -109,25 +100,6 @@ extern const std::array<ControlText, 24> MainToolBarTexts;
 extern const std::array<ControlText, 22> UpdateWindowTexts;
 extern const std::array<ControlText, 42> DetailsPanelTexts;
 extern const std::array<ControlText, 9> CalendarTexts;
-
-// Puts the texts of `table` in `language` into the controls under `root` that
-// carry their names (and into `root` itself when it is named so). Controls
-// that don't exist are skipped.
-void ApplyControlTexts(QWidget *root, const ControlText *table, std::size_t count, int language);
-template <std::size_t N>
-inline void ApplyControlTexts(QWidget *root, const std::array<ControlText, N> &table, int language)
-{
-    ApplyControlTexts(root, table.data(), N, language);
-}
-
-// Sets one text property of a control (see TextProperty).
-void SetControlText(QObject *control, TextProperty property, int index, const QString &text);
-
-// A control of `root`'s window by objectName: `root` itself, its children,
-// grandchildren and so on, without looking into other windows.
-QObject *FindControl(QWidget *root, const QString &name);
-// A window of the program by objectName, or null.
-QWidget *FindWindow(const QString &name);
 
 // ---- Language choice ----
 

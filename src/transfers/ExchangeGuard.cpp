@@ -1,88 +1,65 @@
 #include "transfers/ExchangeGuard.h"
 
-#include "app/Mainform.h"
-
-#include <QAction>
 #include <QMenu>
-#include <QWidget>
-#include <utility>
+#include <QObject>
 
 namespace {
 
-// The commands that start an exchange with the welder.
-const char *const ExchangeCommands[] = {
-    "Poczzezgrzewark1",         "SBWyszukajZgrzewarke",     "Narzdzia1",
-    "Pobierzraportpeny1",       "Pobierzraportuproszczony1", "Pobierzzgrzewydotabeli1",
-    "Wyczypamiczgrzewarki1",    "N5",                        "Konfigurujzgrzewark1",
-    "SBPobierzZgrzewyDoTabeli", "SBPobierzRapUproszczony",   "SBPobierzRapPelny",
-    "SBPanelSerwisowy",         "Wyczyekran1",               "Otwrz1",
-    "Usuzaznaczonezgrzewy1",
-};
-
-struct Saved {
-    QPointer<QObject> object;
-    bool enabled;
-};
-
-int depth = 0;
-QList<Saved> saved;
-TMForm *guarded = nullptr;
-
-QObject *enabler(QObject *o)
+// What carries the enabled state of a command: a menu shows its menu action
+// in the menu bar.
+QObject *enabler(QObject *command)
 {
-    // A menu shows its menu action in the menu bar.
-    if (auto *menu = qobject_cast<QMenu *>(o))
+    if (auto *menu = qobject_cast<QMenu *>(command))
         return menu->menuAction();
-    return o;
-}
-
-void disableAll(TMForm *form, bool remember)
-{
-    if (!form)
-        return;
-    for (const char *name : ExchangeCommands) {
-        for (QObject *o : form->findChildren<QObject *>(QLatin1String(name))) {
-            QObject *e = enabler(o);
-            if (!e)
-                continue;
-            if (remember)
-                saved.append({e, e->property("enabled").toBool()});
-            e->setProperty("enabled", false);
-        }
-    }
+    return command;
 }
 
 } // namespace
 
-ExchangeGuard::ExchangeGuard(TMForm *form)
+void ExchangeLock::setCommands(const QList<QObject *> &commands)
 {
-    if (depth++ == 0) {
-        guarded = form;
-        saved.clear();
-        disableAll(form, true);
+    commands_.clear();
+    for (QObject *c : commands)
+        addCommand(c);
+}
+
+void ExchangeLock::addCommand(QObject *command)
+{
+    if (QObject *e = command ? enabler(command) : nullptr)
+        commands_.append(e);
+}
+
+void ExchangeLock::acquire()
+{
+    if (depth_++ > 0)
+        return;
+    saved_.clear();
+    for (const QPointer<QObject> &c : std::as_const(commands_)) {
+        if (!c)
+            continue;
+        saved_.append({c, c->property("enabled").toBool()});
+        c->setProperty("enabled", false);
     }
 }
 
-ExchangeGuard::~ExchangeGuard()
+void ExchangeLock::release()
 {
-    if (--depth > 0)
+    if (--depth_ > 0)
         return;
-    for (const Saved &s : saved)
+    for (const Saved &s : std::as_const(saved_))
         if (s.object)
             s.object->setProperty("enabled", s.enabled);
-    saved.clear();
+    saved_.clear();
     // What the commands offer follows what the exchange left (connection, table).
-    if (TMForm *form = std::exchange(guarded, nullptr))
-        form->ApplyLanguageTexts();
+    if (onRelease_)
+        onRelease_();
 }
 
-bool ExchangeGuard::active()
+void ExchangeLock::reapply()
 {
-    return depth > 0;
-}
-
-void ExchangeGuard::reapply()
-{
-    if (depth > 0)
-        disableAll(guarded, false);
+    if (depth_ == 0)
+        return;
+    for (const QPointer<QObject> &c : std::as_const(commands_))
+        if (c)
+            c->setProperty("enabled", false);
 }

@@ -2,7 +2,7 @@
 
 #include "app/Mainform.h"
 #include "platform/Clock.h"
-#include "texts/Tekstyekranowe.h"
+#include "texts/ControlTexts.h"
 
 #include <QApplication>
 #include <QHideEvent>

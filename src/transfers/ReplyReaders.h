@@ -1,45 +1,30 @@
 #pragma once
-// Readers of the welder's replies that the transfers share, over the data
-// port switch. Every wait is bounded and blocks on the link.
-
-#include "link/CommandFrame.h"
+// Readers of the welder's replies that the transfers share. Every wait is
+// bounded and runs on the session's clock.
 
 #include <QByteArray>
-#include <QtGlobal>
+#include <optional>
 
-namespace LinkIo {
-
-int available();
-int read(void *buffer, int count);
-quint8 readByte();
-void send(const CommandFrame &frame);
-// Discards what is waiting, in chunks of `chunk` bytes into `scratch`; with
-// boundMs >= 0 it stops once that many milliseconds have passed.
-void drain(void *scratch, int chunk, int boundMs);
-// Waits until at least `count` bytes are waiting or `ms` have passed since `start`.
-bool waitForBytes(int count, int ms, quint64 start);
-// Reads and drops `count` bytes, waiting at most `ms` for them all.
-int dropBytes(int count, int ms);
-
-} // namespace LinkIo
+class LinkSession;
 
 namespace ReplyReaders {
-constexpr int TrailingWaitMs = 600;  // for the bytes that follow a reply
+constexpr int RecordTimeoutMs = 1000; // per record try, and between measurement bytes
+constexpr int TrailingWaitMs = 600;   // for the bytes that follow a reply
 constexpr int StaleDrainBoundMs = 600;
-constexpr int RetryQuietMs = 100;    // before a retry: until quiet this long
+constexpr int RetryQuietMs = 100;     // before a retry: until quiet this long
 constexpr int DuplicateQuietMs = 500; // after a retry answered: the other try's reply
 } // namespace ReplyReaders
 
-// One weld record reply, after its frame was sent: bytes up to and including
-// CR within 1000 ms go to LastReplyLine (CR included), then the LF after it
-// is read and dropped (waiting for it, bounded). False when no CR came.
-bool ReadRecordReply();
+// One weld record reply, after its frame was sent: the bytes up to and
+// including CR within 1000 ms (CR included), then the LF after it is read and
+// dropped (waiting for it, bounded). Nothing when no CR came.
+std::optional<QByteArray> ReadRecordReply(LinkSession &session);
 
 // One measurement block, after its frame was sent: 258 bytes with no pause
 // over 1000 ms, then the 2 bytes after them read and dropped (bounded).
-bool ReadMeasurementBlock(QByteArray &block);
+std::optional<QByteArray> ReadMeasurementBlock(LinkSession &session);
 
 // Discards what is left of an earlier reply before a request. With quietMs
 // > 0 it also waits for a late remainder, until the link has been quiet that
 // long; bounded by StaleDrainBoundMs either way.
-void DrainStaleReply(int quietMs);
+void DrainStaleReply(LinkSession &session, int quietMs);

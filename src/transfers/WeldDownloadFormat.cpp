@@ -1,12 +1,10 @@
-#include "transfers/WeldDownload.h"
+#include "transfers/WeldDownloadFormat.h"
 
 #include "link/CommandFrame.h"
 #include "records/GridData.h"
 #include "records/WeldTable.h"
 
 #include <climits>
-
-int WelderConfigRegister = -1;
 
 namespace WeldDownload {
 

@@ -4,7 +4,6 @@
 #include "util/Cp1250.h"
 
 #include <QFile>
-#include <QTcpSocket>
 #include <algorithm>
 #include <array>
 
@@ -85,20 +84,6 @@ void SplitTokens(const QString &source, QChar delimiter, QStringList &tokens)
     tokens = source.split(delimiter, Qt::SkipEmptyParts);
 }
 
-bool IsTcpPortReachable(const QString &host, quint16 port, int timeoutMs)
-{
-    QTcpSocket probe;
-    probe.connectToHost(host, port);
-    const bool connected = probe.waitForConnected(timeoutMs);
-    probe.abort();
-    return connected;
-}
-
-bool IsInternetAvailable()
-{
-    return IsTcpPortReachable(QString::fromLatin1(BuildSettings::InternetCheckHost), 80,
-                              InternetCheckTimeoutMs);
-}
 
 qint64 GetFileSizeByName(const QString &fileName)
 {

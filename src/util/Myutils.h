@@ -42,14 +42,6 @@ int SplitByDelimiter(const QString &source, QChar delimiter, QStringList &fields
 // The runs of characters between delimiters; never an empty token.
 void SplitTokens(const QString &source, QChar delimiter, QStringList &tokens);
 
-// True when a TCP connection to InternetCheckHost, port 80, is made within
-// 3 seconds. Nothing is sent; the connection is closed at once.
-bool IsInternetAvailable();
-inline constexpr int InternetCheckTimeoutMs = 3000;
-// The probe behind it: true when a TCP connection to host:port is made within
-// timeoutMs; the connection is closed at once.
-bool IsTcpPortReachable(const QString &host, quint16 port, int timeoutMs);
-
 // The size of the file in bytes, or -1 when it can't be opened for reading.
 qint64 GetFileSizeByName(const QString &fileName);
 
@@ -86,7 +78,6 @@ public:
     {
         ::SplitTokens(source, delimiter, tokens);
     }
-    static bool IsInternetAvailable() { return ::IsInternetAvailable(); }
     static qint64 GetFileSizeByName(const QString &fileName)
     {
         return ::GetFileSizeByName(fileName);

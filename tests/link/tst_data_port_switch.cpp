@@ -5,6 +5,7 @@
 #include "link/CommPort.h"
 #include "link/CommandFrame.h"
 #include "link/HIDDevice.h"
+#include "link/LinkSession.h"
 #include "link/ZwrotnicaDanych.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
@@ -98,7 +99,7 @@ void TestDataPortSwitch::serialRouting()
     QCOMPARE(link_->Read(buf, 8), 0); // after the read time-out
 
     const CommandFrame frame = *BuildMainCommand(MainCommand::StoredWeld, 17);
-    SendCommandFrame(frame);
+    SendCommandFrame(*link_, frame);
     QByteArray wire;
     QTRY_VERIFY((wire +=
                  [&] {
@@ -122,7 +123,7 @@ void TestDataPortSwitch::hidRouting()
 {
     link_->LinkType = TZwrotnicaPortuDanych::HidLink;
     const CommandFrame frame = *BuildMainCommand(MainCommand::WeldCount);
-    SendCommandFrame(frame);
+    SendCommandFrame(*link_, frame);
     // One report per byte.
     QCOMPARE(hidState_->written.size(), CommandFrameSize);
     for (int i = 0; i < CommandFrameSize; ++i)
@@ -147,15 +148,14 @@ void TestDataPortSwitch::drainWithoutBoundEmptiesTheLine()
     const QByteArray stale(3000, 's');
     QCOMPARE(::write(pty_.masterFd(), stale.constData(), 3000), ssize_t(3000));
     QTRY_COMPARE(link_->BytesAvailable(), 3000);
-    char scratch[30];
-    DrainLink(scratch, 30);
+    DrainLink(*link_, Clock::source(), 30);
     QCOMPARE(link_->BytesAvailable(), 0);
 
     link_->LinkType = TZwrotnicaPortuDanych::HidLink;
     for (int i = 0; i < 5; ++i)
         hidState_->feed(report(QByteArray(63, 'h')));
     QTRY_COMPARE(link_->BytesAvailable(), 5 * 63);
-    DrainLink(scratch, 30, 600);
+    DrainLink(*link_, Clock::source(), 30, 600);
     QCOMPARE(link_->BytesAvailable(), 0);
 }
 
@@ -188,12 +188,10 @@ void TestDataPortSwitch::drainBound()
     }
     QVERIFY(Clock::WaitUntil([&] { return link_->BytesAvailable() == waiting; }, 10000));
 
-    auto previous = Clock::install(std::make_unique<TickingClock>());
-    const quint64 start = Clock::GetTickCount();
-    char scratch[4];
-    DrainLink(scratch, 1, bound);
-    const quint64 took = Clock::Elapsed(start);
-    Clock::install(std::move(previous));
+    TickingClock clock;
+    const quint64 start = clock.ticks();
+    DrainLink(*link_, clock, 1, bound);
+    const quint64 took = clock.ticks() - start;
     // Stopped by the bound (tested after each chunk), with bytes still waiting.
     QVERIFY2(took >= quint64(expected) && took <= quint64(expected) + 5,
              qPrintable(QString::number(took)));
@@ -206,10 +204,11 @@ void TestDataPortSwitch::waitsBlockOnTheLink()
     // Nothing comes: the wait sleeps in poll rather than spinning.
     // The bound is measured on the program's own clock (two clocks that
     // truncate to milliseconds at different moments can disagree by one).
+    LinkSession session(*link_, Clock::source());
     const double cpuBefore = cpuSeconds();
-    const quint64 start = Clock::GetTickCount();
-    QVERIFY(!Clock::WaitUntil([&] { return link_->BytesAvailable() > 0; }, 600, start));
-    QVERIFY(Clock::Elapsed(start) >= 600);
+    const quint64 start = session.now();
+    QVERIFY(!session.waitForBytes(1, 600, start));
+    QVERIFY(session.elapsed(start) >= 600);
     QVERIFY2(cpuSeconds() - cpuBefore < 0.3, qPrintable(QString::number(cpuSeconds() - cpuBefore)));
 
     // Something comes: the wait ends with it, long before its bound.
@@ -219,7 +218,7 @@ void TestDataPortSwitch::waitsBlockOnTheLink()
     });
     QElapsedTimer t;
     t.start();
-    QVERIFY(Clock::WaitUntil([&] { return link_->BytesAvailable() >= 6; }, 15000));
+    QVERIFY(session.waitForBytes(6, 15000, session.now()));
     sender.join();
     QVERIFY(t.elapsed() < 10000);
 }

@@ -1,10 +1,13 @@
-// The welder search and connection, run against the simulated welder on a
-// pseudo-terminal behind COM3.
+// The welder search and connection through the main window's handler: most
+// cases against the simulated welder in memory on a manual clock, the search
+// end to end on a pseudo-terminal behind COM3.
 
+#include "ScriptedLink.h"
 #include "WelderBench.h"
+#include "link/LinkSession.h"
+#include "link/WelderSearchExchange.h"
 #include "link/WyszukiwanieZgrzewarki.h"
 #include "records/StringGrid.h"
-#include "weldersim/PseudoTerminal.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -62,26 +65,28 @@ private slots:
             QCOMPARE(*got, text);
     }
 
-    // The reply-line reader on a terminal we write to ourselves.
+    // The reply-line reader on a link that delivers what we script.
     void replyLines()
     {
-        Bench bench;
-        weldersim::PseudoTerminal pty;
-        QVERIFY(pty.open(115200));
-        QVERIFY(pty.makeLink(portLink(WelderPortNumber)));
-        QVERIFY(bench.connectDirectly());
+        Clock::ManualClock clock;
+        ScriptedLink link(clock);
+        LinkSession session(link, clock);
         const auto reply = [&](const QByteArray &bytes) {
-            if (::write(pty.masterFd(), bytes.constData(), size_t(bytes.size()))
-                != ssize_t(bytes.size()))
-                qFatal("write to the terminal failed");
-            bench.form->ReadReplyLine();
-            return LastReplyLine;
+            link.arrive(bytes, 100);
+            return session.ReadReplyLine();
         };
         QCOMPARE(reply("1234\r\n"), QByteArray("1234"));
         QCOMPARE(reply(""), QByteArray()); // no answer clears the earlier one
         QCOMPARE(reply("A\rB\nC\r\n"), QByteArray("A\rB\nC"));
         QCOMPARE(reply(QByteArray(10001, 'x') + "\r\n"), QByteArray()); // no line end in time
-        pty.close();
+        session.drain(64); // the rest of the over-long line
+        // The wait runs from the last byte: a line that trickles in is read whole.
+        link.arrive("12", 500);
+        link.arrive("34", 1000);
+        link.arrive("\r\n", 1500);
+        QCOMPARE(session.ReadReplyLine(), QByteArray("1234"));
+        link.arrive("56\r\n", 601); // silence longer than the byte wait
+        QCOMPARE(session.ReadReplyLine(), QByteArray());
     }
 
     void findsWelderInSecondPass_data()
@@ -98,13 +103,12 @@ private slots:
         QFETCH(bool, newer);
         QFETCH(int, memorySlots);
         QFETCH(int, slotCount);
-        Bench bench;
         SimulatorOptions o;
         o.newerProtocol = newer;
         o.memorySlots = memorySlots;
         o.model = "ZX\x01" "4";
         o.serialLine = "SN 7\x1b[0m <b>x</b>";
-        QVERIFY(bench.startWelder(o));
+        MemoryBench bench(o);
         TMForm &form = *bench.form;
         form.WeldSlotCount = 123;
         // A table the user is working on: a reconnect must not cut it.
@@ -112,7 +116,7 @@ private slots:
         form.Grid->setRowCount(6);
         form.Grid->setCell(3, 5, "kept");
 
-        form.SBWyszukajZgrzewarkeClick(nullptr);
+        form.SBWyszukajZgrzewarkeClick();
 
         QVERIFY(form.WelderConnected);
         QCOMPARE(form.NewerProtocol, newer);
@@ -125,8 +129,8 @@ private slots:
         QVERIFY(form.Grid->isHidden());
         QCOMPARE(form.Grid->rowCount(), 6);
         QCOMPARE(form.Grid->cell(3, 5), QString("kept"));
-        QCOMPARE(WelderPort.BaudRate(), 115200);
-        QVERIFY(WelderPort.PortOpened());
+        QCOMPARE(bench.welder->BaudRate(), 115200);
+        QVERIFY(bench.welder->PortOpened());
         if (newer) {
             QCOMPARE(form.WelderSerial, QString("SN 7\x1b[0m <b>x</b>"));
             QCOMPARE(form.statusText(1), QString("SN 7 [0m <b>x</b>"));
@@ -140,6 +144,21 @@ private slots:
             QVERIFY2(!line.contains('\x1b'), qPrintable(line));
     }
 
+    // The search end to end: the program's own serial port and data port
+    // switch, the welder on a pseudo-terminal.
+    void findsWelderOnTheTerminal()
+    {
+        Bench bench;
+        QVERIFY(bench.startWelder(SimulatorOptions{}));
+        bench.form->SBWyszukajZgrzewarkeClick();
+        QVERIFY(bench.form->WelderConnected);
+        QVERIFY(bench.form->NewerProtocol);
+        QCOMPARE(bench.form->WelderModel, QString("SOLVA ZX-400"));
+        QCOMPARE(memoLines().last(), QString("Serial port COM3  OK!"));
+        QCOMPARE(WelderPort.BaudRate(), 115200);
+        QVERIFY(WelderPort.PortOpened());
+    }
+
     void abortEndsSearchAfterThePortInProgress()
     {
         Bench bench;
@@ -149,7 +168,7 @@ private slots:
         whenReady([] { return Wyszukaj && Wyszukaj->isVisible()
                               && Wyszukaj->Memo1->toPlainText().contains("COM3 ?"); },
                   [] { Wyszukaj->SBPrzerwij->click(); });
-        bench.form->SBWyszukajZgrzewarkeClick(nullptr);
+        bench.form->SBWyszukajZgrzewarkeClick();
         QVERIFY(bench.form->SearchAborted);
         QVERIFY(!bench.form->WelderConnected);
         QCOMPARE(memoLines(), portLines(1, 3));
@@ -158,12 +177,11 @@ private slots:
 
     void silentWelderGivesRetryDialog()
     {
-        Bench bench(0);
         SimulatorOptions o;
         o.speed = 57600; // answers neither pass
-        QVERIFY(bench.startWelder(o));
+        MemoryBench bench(o, 0);
         bench.prompts->answers = {Prompt::Ok, Prompt::Cancel};
-        bench.form->SBWyszukajZgrzewarkeClick(nullptr);
+        bench.form->SBWyszukajZgrzewarkeClick();
         QVERIFY(!bench.form->WelderConnected);
         QVERIFY(bench.form->SearchAborted);
         const auto &asked = bench.prompts->asked;
@@ -179,11 +197,11 @@ private slots:
 
     void cancelledCableQuestionChangesNothing()
     {
-        Bench bench;
+        MemoryBench bench;
         bench.prompts->answers = {Prompt::Cancel};
         bench.form->WelderConnected = true;
         bench.form->Grid->show();
-        bench.form->SBWyszukajZgrzewarkeClick(nullptr);
+        bench.form->SBWyszukajZgrzewarkeClick();
         QVERIFY(bench.form->WelderConnected);
         QVERIFY(!bench.form->Grid->isHidden());
         QVERIFY(!Wyszukaj || Wyszukaj->Memo1->toPlainText().isEmpty());
@@ -191,12 +209,11 @@ private slots:
 
     void newerWelderWithoutSerialLineStaysConnected()
     {
-        Bench bench;
         SimulatorOptions o;
         o.silentAfterFrame = 2; // probe and identification answered, "4" not
-        QVERIFY(bench.startWelder(o));
+        MemoryBench bench(o);
         bench.form->TimerStatusPolaczenia->stop();
-        bench.form->SBWyszukajZgrzewarkeClick(nullptr);
+        bench.form->SBWyszukajZgrzewarkeClick();
         QVERIFY(bench.form->WelderConnected);
         QVERIFY(bench.form->NewerProtocol);
         QVERIFY(bench.form->WelderSerial.isEmpty());

@@ -46,7 +46,7 @@ struct Bench {
     {
         const auto frame = BuildMainCommand(command, parameter);
         QVERIFY(frame);
-        SendCommandFrame(*frame);
+        SendCommandFrame(link, *frame);
     }
     // Bytes until `done` says the reply is complete, or `ms` pass without a byte.
     QByteArray receive(const std::function<bool(const QByteArray &)> &done, int ms = 2000)
@@ -62,7 +62,7 @@ struct Bench {
             } else if (Clock::Elapsed(last) >= quint64(ms)) {
                 break;
             } else {
-                Clock::WaitForLink(int(quint64(ms) - Clock::Elapsed(last)));
+                link.WaitForInput(int(quint64(ms) - Clock::Elapsed(last)));
             }
         }
         return got;
@@ -301,7 +301,7 @@ void TestWelderSim::badFrameGetsNoReply()
     Bench b(SimulatorOptions{});
     auto frame = *BuildMainCommand(MainCommand::WeldCount);
     frame[10] ^= 0x01; // one enciphered bit wrong: the CRC no longer matches
-    SendCommandFrame(frame);
+    SendCommandFrame(b.link, frame);
     // Garbage on the line before a good frame does not hide it.
     b.port.Write("\x01TZ\x02garbage", 11);
     QCOMPARE(b.bytes(1, 400), QByteArray());
@@ -422,10 +422,9 @@ void TestWelderSim::babblingWelderCannotHoldADrain()
     o.babble = true;
     Bench b(o);
     QVERIFY(Clock::WaitUntil([&] { return b.link.BytesAvailable() > 0; }, 5000));
-    char scratch[10000];
     QElapsedTimer t;
     t.start();
-    DrainLink(scratch, int(sizeof scratch)); // no bound of its own
+    DrainLink(b.link, Clock::source(), 10000); // no bound of its own
     QVERIFY2(t.elapsed() < 15000, qPrintable(QString::number(t.elapsed())));
     // The junk never holds a line end, so it can't pass for a reply.
     const QByteArray junk = b.bytes(200);

@@ -1,5 +1,6 @@
 #include "app/Mainform.h"
 #include "records/GridData.h"
+#include "records/ColumnWidths.h"
 #include "records/StringGrid.h"
 #include "records/WeldTable.h"
 
@@ -63,7 +64,6 @@ private slots:
         for (int r = 0; r < 51; ++r)
             for (int c = 0; c < 41; ++c)
                 grid.setCell(c, r, QString("x%1").arg(r));
-        ColumnMaxWidth.fill(77);
         resetTable(grid, "XLS", 1);
         QCOMPARE(grid.rowCount(), 2);
         QCOMPARE(grid.colCount(), 41);
@@ -72,9 +72,16 @@ private slots:
         QCOMPARE(grid.rowCells(1), QStringList(41, QString()));
         grid.setRowCount(5);
         QCOMPARE(grid.rowCells(4), QStringList(41, QString()));
+    }
+
+    void resetClearsTheColumnWidths()
+    {
+        TMForm form;
+        form.ColumnMaxWidth.fill(77);
+        form.ResetWeldTable("XLS");
         for (int c = 0; c < AutoWidthColumns; ++c)
-            QCOMPARE(ColumnMaxWidth[c], 0);
-        QCOMPARE(ColumnMaxWidth[17], 77); // entries past 16 are never used
+            QCOMPARE(form.ColumnMaxWidth[c], 0);
+        QCOMPARE(form.ColumnMaxWidth[17], 77); // entries past 16 are never used
     }
 
     void widestCellDecidesWidthOfColumnsUpTo16()
@@ -89,11 +96,11 @@ private slots:
         g.setCell(16, 3, "3");
         g.setCell(17, 3, wide);
         g.setCell(0, 1, QString());
-        ColumnWidthTracker tracker(form.Grid->font());
+        ColumnWidthTracker tracker(form.Grid->font(), form.ColumnMaxWidth);
         for (int r = 1; r < 4; ++r)
             tracker.trackRow(g, r);
-        QCOMPARE(ColumnMaxWidth[16], form.Grid->textWidth(wide));
-        QCOMPARE(ColumnMaxWidth[0], 0);
+        QCOMPARE(form.ColumnMaxWidth[16], form.Grid->textWidth(wide));
+        QCOMPARE(form.ColumnMaxWidth[0], 0);
         const int col17 = form.Grid->colWidth(17);
         form.ApplyColumnMaxWidths();
         QCOMPARE(form.Grid->colWidth(16), form.Grid->textWidth(wide) + 5);

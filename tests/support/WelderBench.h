@@ -1,9 +1,13 @@
 #pragma once
 // A main window with its progress window and scripted prompts, and a
 // simulated welder behind COM3, for the tests that run the search and the
-// transfers against a welder. Every other COM port is pinned to nothing, so
-// the search never touches the machine's own serial devices.
+// transfers through the main window's handlers:
+//  - MemoryBench: the welder in memory, on a manual clock (milliseconds);
+//  - Bench: the welder on a pseudo-terminal, reached through the program's
+//    own serial port and data port switch. Every other COM port is pinned
+//    to nothing, so the search never touches the machine's own serial devices.
 
+#include "InMemoryWelder.h"
 #include "ScriptedPrompts.h"
 #include "app/Mainform.h"
 #include "link/CommPort.h"
@@ -67,18 +71,73 @@ inline void answerStartDialog(bool measurements, bool start = true)
               });
 }
 
-struct Bench {
-    explicit Bench(int uiLanguage = 1)
+// The main window, its progress window and the scripted prompts.
+struct WindowBench {
+    explicit WindowBench(int uiLanguage)
     {
         Paths::enterWorkingFolder();
         QFile::remove(QStringLiteral("Events.log"));
-        pinOtherPortsToNothing();
-        QFile::remove(portLink(WelderPortNumber));
         promptsGuard = ScriptedPrompts::install(prompts);
         prompts->fallback = Prompt::Ok;
         form = std::make_unique<TMForm>();
         form->UiLanguage = uiLanguage;
         progress = new TFPobieranieDanych(form.get());
+    }
+
+    QStringList eventLog() const
+    {
+        QFile f(QStringLiteral("Events.log"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+
+    ScriptedPrompts *prompts = nullptr;
+    std::unique_ptr<ScriptedPrompts::Guard> promptsGuard;
+    std::unique_ptr<TMForm> form;
+    TFPobieranieDanych *progress = nullptr;
+};
+
+// The welder in memory behind COM3, on a manual clock that the bench installs.
+struct MemoryBench : WindowBench {
+    explicit MemoryBench(weldersim::SimulatorOptions options = {}, int uiLanguage = 1)
+        : WindowBench(uiLanguage), clockBefore(Clock::install(std::make_unique<Clock::ManualClock>()))
+    {
+        welder = std::make_unique<InMemoryWelder>(std::move(options), Clock::source(),
+                                                  WelderPortNumber);
+        if (!welder->load())
+            qFatal("the simulated welder's memory can't be filled");
+        form->UseWelderLink(*welder, *welder);
+    }
+    ~MemoryBench()
+    {
+        form.reset();
+        Clock::install(std::move(clockBefore));
+    }
+
+    // COM3 open at the welder's speed, as a finished search leaves it.
+    bool connectDirectly(int baud = 115200)
+    {
+        welder->Close();
+        welder->SetPortName(QStringLiteral("\\\\.\\COM3"));
+        welder->SetBaudRate(baud);
+        welder->Open();
+        form->WelderConnected = welder->PortOpened();
+        form->NewerProtocol = true;
+        return form->WelderConnected;
+    }
+    weldersim::WelderEngine &sim() { return welder->engine(); }
+
+    std::unique_ptr<Clock::Source> clockBefore;
+    std::unique_ptr<InMemoryWelder> welder;
+};
+
+// The welder on a pseudo-terminal behind COM3.
+struct Bench : WindowBench {
+    explicit Bench(int uiLanguage = 1) : WindowBench(uiLanguage)
+    {
+        pinOtherPortsToNothing();
+        QFile::remove(portLink(WelderPortNumber));
     }
     ~Bench()
     {
@@ -115,18 +174,6 @@ struct Bench {
         return form->WelderConnected;
     }
 
-    QStringList eventLog() const
-    {
-        QFile f(QStringLiteral("Events.log"));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    }
-
-    ScriptedPrompts *prompts = nullptr;
-    std::unique_ptr<ScriptedPrompts::Guard> promptsGuard;
-    std::unique_ptr<TMForm> form;
-    TFPobieranieDanych *progress = nullptr;
     std::unique_ptr<weldersim::WelderSimulator> sim;
 };
 

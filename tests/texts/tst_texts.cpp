@@ -1,7 +1,7 @@
 #include "app/Mainform.h"
 #include "platform/Paths.h"
 #include "settings/Settings.h"
-#include "texts/Tekstyekranowe.h"
+#include "texts/ControlTexts.h"
 
 #include <QCheckBox>
 #include <QDialog>

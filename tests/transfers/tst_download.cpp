@@ -1,12 +1,15 @@
-// The weld download, run against the simulated welder on a pseudo-terminal
+// The weld download through the main window's handler: most cases against
+// the simulated welder in memory on a manual clock, the ones that press
+// buttons while the download runs, or drop the link, on a pseudo-terminal
 // behind COM3.
 
+#include "ScriptedLink.h"
 #include "WelderBench.h"
+#include "link/CommandFrame.h"
 #include "link/WyszukiwanieZgrzewarki.h"
 #include "records/GridData.h"
 #include "records/StringGrid.h"
-#include "transfers/WeldDownload.h"
-#include "weldersim/PseudoTerminal.h"
+#include "transfers/WeldDownloadFormat.h"
 #include "weldersim/WeldData.h"
 
 #include <QAbstractButton>
@@ -17,9 +20,6 @@
 #include <QProgressBar>
 #include <QTemporaryFile>
 #include <QtTest>
-#include <atomic>
-#include <thread>
-#include <unistd.h>
 
 using namespace welderbench;
 using weldersim::SimulatorOptions;
@@ -62,13 +62,13 @@ class TestDownload : public QObject {
     Q_OBJECT
 
     // Runs the download with the start dialog answered.
-    void download(Bench &bench, bool measurements)
+    void download(WindowBench &bench, bool measurements)
     {
         answerStartDialog(measurements);
-        bench.form->SBPobierzZgrzewyDoTabeliClick(nullptr);
+        bench.form->SBPobierzZgrzewyDoTabeliClick();
     }
 
-    void timersRunAgain(Bench &bench)
+    void timersRunAgain(WindowBench &bench)
     {
         QVERIFY(bench.form->USART->isActive());
         QVERIFY(bench.form->TimerStatusPolaczenia->isActive());
@@ -78,7 +78,6 @@ class TestDownload : public QObject {
 private slots:
     void recordFieldsArriveCellByCell()
     {
-        Bench bench;
         QTemporaryFile records;
         QVERIFY(records.open());
         QByteArray second = DistinctLine;
@@ -88,7 +87,7 @@ private slots:
         SimulatorOptions o;
         o.recordFile = records.fileName();
         o.configRegister = 4711;
-        QVERIFY(bench.startWelder(o));
+        MemoryBench bench(o);
         QVERIFY(bench.connectDirectly());
         download(bench, true);
 
@@ -103,45 +102,43 @@ private slots:
             QCOMPARE(grid.cell(37 + i, 2), series(2, i));
             QCOMPARE(grid.cell(37 + i, 1).size(), 224);
         }
-        QCOMPARE(WelderConfigRegister, 4711);
+        QCOMPARE(bench.form->WelderConfigRegister, 4711);
         QCOMPARE(bench.form->DataKind, QString("DAT"));
         QCOMPARE(grid.cell(0, 0), QString("Weld No"));
         QVERIFY(!grid.isHidden());
         QCOMPARE(grid.colWidth(16), grid.textWidth("0119") + 5);
-        QCOMPARE(bench.sim->commands(), QStringList({"VZR", "F", "3", "3", "V1", "V1"}));
+        QCOMPARE(bench.sim().commands(), QStringList({"VZR", "F", "3", "3", "V1", "V1"}));
         QVERIFY(bench.prompts->asked.isEmpty());
         timersRunAgain(bench);
     }
 
     void faultyRecordIsSkippedAndSeriesFollowTheirWeld()
     {
-        Bench bench;
         SimulatorOptions o;
         o.welds = 3;
         o.crcErrorRecords = {2};
-        QVERIFY(bench.startWelder(o));
+        MemoryBench bench(o);
         QVERIFY(bench.connectDirectly());
         download(bench, true);
 
         const StringGrid &grid = *bench.form->Grid;
-        const auto welds = bench.sim->welds();
+        const auto welds = bench.sim().welds();
         QCOMPARE(grid.rowCount(), 3);
         QCOMPARE(grid.cell(0, 1), QString::fromLatin1(welds[0].line.left(4)));
         QCOMPARE(grid.cell(0, 2), QString::fromLatin1(welds[2].line.left(4)));
         QCOMPARE(grid.cell(37, 2), series(3, 0));
         QCOMPARE(grid.cell(40, 2), series(3, 3));
-        QCOMPARE(countOf(bench.sim->commands(), "V1"), 3); // weld 2's series asked and dropped
+        QCOMPARE(countOf(bench.sim().commands(), "V1"), 3); // weld 2's series asked and dropped
         QCOMPARE(bench.form->ProgressBar->isHidden(), true);
         timersRunAgain(bench);
     }
 
     void onlyFaultyRecordsLeaveTheEmptyRow()
     {
-        Bench bench;
         SimulatorOptions o;
         o.welds = 2;
         o.crcErrorRecords = {1, 2};
-        QVERIFY(bench.startWelder(o));
+        MemoryBench bench(o);
         QVERIFY(bench.connectDirectly());
         download(bench, false);
         QCOMPARE(bench.form->Grid->rowCount(), 2);
@@ -152,25 +149,23 @@ private slots:
 
     void withoutMeasurementsSeriesStayEmpty()
     {
-        Bench bench;
         SimulatorOptions o;
         o.welds = 2;
-        QVERIFY(bench.startWelder(o));
+        MemoryBench bench(o);
         QVERIFY(bench.connectDirectly());
         download(bench, false);
         QCOMPARE(bench.form->Grid->rowCount(), 3);
         QVERIFY(!bench.form->MeasurementsWanted);
         for (int c = 37; c <= 40; ++c)
             QCOMPARE(bench.form->Grid->cell(c, 2), QString());
-        QCOMPARE(countOf(bench.sim->commands(), "V1"), 0);
+        QCOMPARE(countOf(bench.sim().commands(), "V1"), 0);
     }
 
     void emptyMemoryLeavesTableAlone()
     {
-        Bench bench;
         SimulatorOptions o;
         o.welds = 0;
-        QVERIFY(bench.startWelder(o));
+        MemoryBench bench(o);
         QVERIFY(bench.connectDirectly());
         bench.form->ResetWeldTable("DAT");
         bench.form->Grid->setRowCount(4);
@@ -185,10 +180,9 @@ private slots:
 
     void noCountGivesNoReplyDisplay()
     {
-        Bench bench;
         SimulatorOptions o;
         o.silentAfterFrame = 1; // the register is read, the count never comes
-        QVERIFY(bench.startWelder(o));
+        MemoryBench bench(o);
         QVERIFY(bench.connectDirectly());
         bench.form->Grid->setCell(3, 1, "mine");
         download(bench, true);
@@ -200,15 +194,14 @@ private slots:
 
     void recordAnsweredOnLaterTryIsStoredOnce()
     {
-        Bench bench;
         SimulatorOptions o;
         o.welds = 3;
         o.delayedFrames = {3}; // the first request of weld 1 is answered too late
         o.delayMs = 1300;
-        QVERIFY(bench.startWelder(o));
+        MemoryBench bench(o);
         QVERIFY(bench.connectDirectly());
         download(bench, true);
-        const auto welds = bench.sim->welds();
+        const auto welds = bench.sim().welds();
         const StringGrid &grid = *bench.form->Grid;
         QCOMPARE(grid.rowCount(), 4);
         for (int r = 1; r <= 3; ++r) {
@@ -221,15 +214,14 @@ private slots:
 
     void repliesInPieces()
     {
-        Bench bench;
         SimulatorOptions o;
         o.welds = 2;
         o.splitReplies = true;
         o.splitPauseMs = 300;
-        QVERIFY(bench.startWelder(o));
+        MemoryBench bench(o);
         QVERIFY(bench.connectDirectly());
         download(bench, true);
-        const auto welds = bench.sim->welds();
+        const auto welds = bench.sim().welds();
         const StringGrid &grid = *bench.form->Grid;
         QCOMPARE(grid.rowCount(), 3);
         for (int r = 1; r <= 2; ++r) {
@@ -241,18 +233,17 @@ private slots:
 
     void fourFailedTriesStopTheDownload()
     {
-        Bench bench;
         SimulatorOptions o;
         o.welds = 5;
         o.silentAfterFrame = 4; // register, count, welds 1 and 2
-        QVERIFY(bench.startWelder(o));
+        MemoryBench bench(o);
         QVERIFY(bench.connectDirectly());
         download(bench, true);
         QCOMPARE(bench.prompts->asked.size(), 1);
         QCOMPARE(bench.prompts->asked[0].kind, Prompt::Kind::Error);
         QCOMPARE(bench.prompts->asked[0].text,
                  QString("Welder is not responding. Check the cable or turn off/on the welder!"));
-        QCOMPARE(countOf(bench.sim->commands(), "3"), 2 + 4);
+        QCOMPARE(countOf(bench.sim().commands(), "3"), 2 + 4);
         QCOMPARE(bench.form->Grid->rowCount(), 3); // the two welds, no spare row
         QVERIFY(!bench.form->Grid->cell(0, 2).isEmpty());
         timersRunAgain(bench);
@@ -354,44 +345,27 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(int, result);
         QFETCH(int, value);
-        Bench bench;
-        weldersim::PseudoTerminal pty;
-        QVERIFY(pty.open(115200));
-        QVERIFY(pty.makeLink(portLink(WelderPortNumber)));
-        QVERIFY(bench.connectDirectly());
-        std::atomic<bool> done{false};
-        std::thread welder([&] {
-            QByteArray got;
-            while (got.size() < 30 && !done) {
-                char buf[64];
-                const ssize_t n = ::read(pty.masterFd(), buf, sizeof buf);
-                if (n > 0)
-                    got.append(buf, int(n));
-                else
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-            if (!reply.isEmpty() && ::write(pty.masterFd(), reply.constData(), reply.size()) < 0)
-                qWarning("write failed");
-        });
-        WelderConfigRegister = -5;
+        MemoryBench bench;
+        ScriptedLink link(Clock::source());
+        bench.form->UseWelderLink(*bench.welder, link);
+        link.arrive(reply, 30);
+        bench.form->WelderConfigRegister = -5;
         bench.form->TimerStatusPolaczenia->start();
         QCOMPARE(bench.form->ReadWelderConfigRegister(), result);
-        done = true;
-        welder.join();
-        QCOMPARE(WelderConfigRegister, value);
+        QCOMPARE(bench.form->WelderConfigRegister, value);
         QVERIFY(!bench.form->TimerStatusPolaczenia->isActive());
-        pty.close();
+        QCOMPARE(link.written, CommandFrameBytes(*BuildMainCommand(MainCommand::ConfigRegister)));
     }
 
     void notConnectedOrCancelledDoesNothing()
     {
-        Bench bench;
+        MemoryBench bench;
         bench.form->WelderConnected = false;
         download(bench, true);
         QCOMPARE(bench.form->DataKind, QString("unknown"));
         bench.form->WelderConnected = true;
         answerStartDialog(true, false);
-        bench.form->SBPobierzZgrzewyDoTabeliClick(nullptr);
+        bench.form->SBPobierzZgrzewyDoTabeliClick();
         QCOMPARE(bench.form->DataKind, QString("unknown"));
     }
 };

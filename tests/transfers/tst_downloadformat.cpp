@@ -1,5 +1,5 @@
 #include "records/GridData.h"
-#include "transfers/WeldDownload.h"
+#include "transfers/WeldDownloadFormat.h"
 
 #include <QtTest>
 

@@ -1,3 +1,4 @@
+#include "util/InternetCheck.h"
 #include "util/Myutils.h"
 
 #include <QTcpServer>

@@ -1,8 +1,6 @@
 #pragma once
-// The weld download: the welder's stored welds become the rows of the weld
-// table, optionally with the last 32 measurements of each weld. The handler
-// itself is TMForm::SBPobierzZgrzewyDoTabeliClick (WeldDownload.cpp); this
-// header holds the pieces that need no window, so they are tested directly.
+// The forms of the weld download's replies: the weld count, the
+// configuration register and the measurement series as the table shows them.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -11,14 +9,10 @@
 
 class GridData;
 
-// The welder's configuration register as last read (-1 before the first read).
-extern int WelderConfigRegister;
-
 namespace WeldDownload {
 
-constexpr int MaxTries = 4;          // tries per record and per measurement block
-constexpr int RecordTimeoutMs = 1000; // per record try, and between measurement bytes
-constexpr int MaxWeldCount = 9999;    // the largest weld number a frame can carry
+constexpr int MaxTries = 4;       // tries per record and per measurement block
+constexpr int MaxWeldCount = 9999; // the largest weld number a frame can carry
 
 // The weld count reply: a whole number 0..9999 (blanks around it allowed),
 // anything else is no answer.

@@ -3,6 +3,7 @@
 
 #include "app/Mainform.h"
 #include "platform/Prompts.h"
+#include "records/ColumnWidths.h"
 #include "records/PanelZgrzewu.h"
 #include "records/ReportFile.h"
 #include "records/StringGrid.h"
@@ -10,7 +11,7 @@
 #include "records/WeldTable.h"
 #include "records/WelderIdentification.h"
 #include "reports/WaitInfoWindow.h"
-#include "texts/Tekstyekranowe.h"
+#include "texts/ControlTexts.h"
 #include "util/EventLog.h"
 
 #include <QAction>
@@ -64,7 +65,7 @@ void fillGrid(TMForm &form, GridData &&rows, int fileHeaderColumns, int firstMea
     // Measuring a text costs far more than looking it up, and the texts of a
     // column repeat from weld to weld: each distinct text is measured once.
     constexpr qsizetype maxRemembered = 4096;
-    WeldTable::ColumnWidthTracker tracker(form.Grid->font());
+    WeldTable::ColumnWidthTracker tracker(form.Grid->font(), form.ColumnMaxWidth);
     std::array<QSet<QString>, WeldTable::AutoWidthColumns> measured;
     for (int r = firstMeasuredRow; r < cells.rowCount(); ++r) {
         for (int c = 0; c < WeldTable::AutoWidthColumns; ++c) {

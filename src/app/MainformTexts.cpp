@@ -1,0 +1,149 @@
+// The main window's screen texts: menus, tool bars, the windows whose texts it
+// puts in, and the language buttons.
+
+#include "app/Mainform.h"
+
+#include "records/StringGrid.h"
+#include "settings/Settings.h"
+#include "texts/ControlTexts.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+template <std::size_t N>
+void applyMenuTexts(QMenu *menu, const std::array<TextPair, N> &texts, int language)
+{
+    const QList<QAction *> items = menu->actions();
+    for (int i = 0; i < items.size() && i < static_cast<int>(N); ++i)
+        if (!items[i]->isSeparator())
+            items[i]->setText(texts[i].text(language));
+}
+
+} // namespace
+
+QString TMForm::LanguageUrlParameter() const
+{
+    return UiLanguage == 0 ? QStringLiteral("lang=PL") : QStringLiteral("lang=EN");
+}
+
+void TMForm::setTopMenuTexts(int language)
+{
+    Plik1->setTitle(MenuMainTexts[0].text(language));
+    Edycja1->setTitle(MenuMainTexts[1].text(language));
+    Poczzezgrzewark1->setText(MenuMainTexts[2].text(language));
+    Narzdzia1->setTitle(MenuMainTexts[3].text(language));
+    Opcje1->setText(MenuMainTexts[4].text(language));
+    Okno1->setTitle(MenuMainTexts[5].text(language));
+    Pomoc2->setTitle(MenuMainTexts[6].text(language));
+}
+
+void TMForm::ApplyLanguageTexts()
+{
+    const int lang = UiLanguage;
+    SetGridHeaders();
+
+    // What can be done depends on what the window shows.
+    const bool gridShown = !Grid->isHidden() || !StringGridFiltr->isHidden();
+    if (gridShown) {
+        Eksportujdoplikutekstowegojakoraportpeny1->setEnabled(true);
+        Eksportujdoplikutekstowegojakoraportuproszczony1->setEnabled(true);
+        Zapiszjako1->setEnabled(true);
+        Usuzaznaczonezgrzewy1->setEnabled(true);
+        GenerujProtokZgrzewania->setEnabled(true);
+        GenerujProtokolButton->setEnabled(true);
+        Wyczyekran1->setEnabled(false);
+        ToolBarEdycjaPlikuTekstowego->hide();
+        Drukuj1->setEnabled(false);
+    } else {
+        Wyczyekran1->setEnabled(true);
+        Eksportujdoplikutekstowegojakoraportpeny1->setEnabled(false);
+        Eksportujdoplikutekstowegojakoraportuproszczony1->setEnabled(false);
+        Usuzaznaczonezgrzewy1->setEnabled(false);
+        GenerujProtokZgrzewania->setEnabled(false);
+        GenerujProtokolButton->setEnabled(false);
+        if (!Pulpit->isHidden()) {
+            Drukuj1->setEnabled(true);
+            if (!Pulpit->document()->isEmpty())
+                Zapiszjako1->setEnabled(true);
+        }
+    }
+
+    // Connection state.
+    if (WelderConnected) {
+        setPanelConnectionColor(QColor(0x00, 0xFF, 0x00));
+        Narzdzia1->menuAction()->setEnabled(true);
+        ToolBarPobieranieDanych->show();
+    } else {
+        setPanelConnectionColor(QColor(0xFF, 0x00, 0x00));
+        ToolBarPobieranieDanych->hide();
+        Narzdzia1->menuAction()->setEnabled(false);
+    }
+    if (!WelderPortIsOpen || !WelderPortIsOpen())
+        setStatusText(0, QString());
+
+    // Menus.
+    setTopMenuTexts(lang);
+    applyMenuTexts(Plik1, MenuPlikTexts, lang);
+    applyMenuTexts(Edycja1, MenuEdycjaTexts, lang);
+    applyMenuTexts(Okno1, MenuOknoTexts, lang);
+    applyMenuTexts(Pomoc2, MenuPomocTexts, lang);
+    MainPageControl->setTabText(0, MenuOknoTexts[0].text(lang));
+    MainPageControl->setTabText(1, MenuOknoTexts[1].text(lang));
+
+    // Options window.
+    if (QWidget *opcje = FindWindow(QStringLiteral("FormOpcje"))) {
+        opcje->setWindowTitle(MenuMainTexts[4].text(lang));
+        if (auto *tree = qobject_cast<QTreeWidget *>(FindControl(opcje, QStringLiteral("Tree")))) {
+            int node = 0;
+            for (QTreeWidgetItemIterator it(tree); *it && node < 4; ++it, ++node)
+                (*it)->setText(0, OptionsTreeTexts[node].text(lang));
+        }
+        if (QObject *pages = FindControl(opcje, QStringLiteral("PageControl")))
+            for (int i = 0; i < 4; ++i)
+                SetControlText(pages, TextProperty::PageCaption, i, OptionsTreeTexts[i].text(lang));
+        ApplyControlTexts(opcje, OptionsWindowTexts, lang);
+    }
+
+    // Main window: platform browser and tool bars.
+    ApplyControlTexts(this, MainToolBarTexts, lang);
+    // The language buttons show "PL" and "EN"; people using a screen reader
+    // hear their hints.
+    SBPolski->setToolTip(TxtHintPolski.text(lang));
+    SBPolski->setAccessibleName(TxtHintPolski.text(lang));
+    SBAngielski->setToolTip(TxtHintAngielski.text(lang));
+    SBAngielski->setAccessibleName(TxtHintAngielski.text(lang));
+
+    // Update window.
+    ApplyControlTexts(FindWindow(QStringLiteral("CheckUpdate")), UpdateWindowTexts, lang);
+
+    // Main window: details panel and filters.
+    ApplyControlTexts(this, DetailsPanelTexts, lang);
+
+    SetGridHeaders();
+}
+
+void TMForm::SBPolskiClick()
+{
+    UiLanguage = 0;
+    ApplyLanguageTexts();
+    AppSettings->WriteValue(QStringLiteral("Language"), QStringLiteral("0"));
+    AppSettings->Save(); // a failure reaches the application's error display
+}
+
+void TMForm::SBAngielskiClick()
+{
+    UiLanguage = 1;
+    ApplyLanguageTexts();
+    AppSettings->WriteValue(QStringLiteral("Language"), QStringLiteral("1"));
+    AppSettings->Save();
+}

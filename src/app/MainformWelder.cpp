@@ -1,0 +1,293 @@
+// The main window's welder commands: the search and connection, the
+// configuration register and the weld download. The exchanges themselves are
+// widget-free (link/WelderSearchExchange.h, transfers/WeldDownloadExchange.h);
+// these handlers show the windows, answer through them and take the results.
+
+#include "app/Mainform.h"
+
+#include "link/CommPort.h"
+#include "link/ExchangeSeams.h"
+#include "link/LinkSession.h"
+#include "link/WelderSearchExchange.h"
+#include "link/WyszukiwanieZgrzewarki.h"
+#include "link/ZwrotnicaDanych.h"
+#include "platform/Prompts.h"
+#include "records/ColumnWidths.h"
+#include "records/PanelZgrzewu.h"
+#include "records/StringGrid.h"
+#include "records/WeldTable.h"
+#include "texts/ControlTexts.h"
+#include "transfers/ExchangeGuard.h"
+#include "transfers/PobieranieDanych.h"
+#include "transfers/WeldDownloadExchange.h"
+#include "transfers/WybierzDaneDoPobrania.h"
+#include "util/Cp1250.h"
+#include "util/EventLog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const TextPair TxtFourTriesFailed{
+    u"Po 3 próbach zgrzewarka nie odpowiada. Sprawdź kabel lub wyłącz a nastepnie włącz "
+    u"zgrzewarkę!",
+    u"Welder is not responding. Check the cable or turn off/on the welder!"};
+
+// The program's windows as the exchanges see them: activities and the
+// no-reply display in the progress window, the steps on the main window's
+// progress bar, the ports tried in the search window, and the stop request
+// of whichever of those windows the user can press.
+class WindowProgress final : public ExchangeProgress {
+public:
+    explicit WindowProgress(TMForm &form, TWyszukaj *searchWindow = nullptr)
+        : form_(form), searchWindow_(searchWindow)
+    {
+    }
+
+    void showActivity(const TextPair &text) override
+    {
+        if (!FPobieranieDanych)
+            return;
+        if (FPobieranieDanych->isHidden())
+            FPobieranieDanych->show();
+        FPobieranieDanych->Panel1->setText(uiText(text));
+    }
+    void setProgress(int value, int maximum) override
+    {
+        form_.ProgressBar->setMaximum(maximum);
+        form_.ProgressBar->setValue(value);
+    }
+    bool stopRequested() override
+    {
+        QApplication::processEvents();
+        if (searchWindow_)
+            return form_.SearchAborted;
+        return FPobieranieDanych && FPobieranieDanych->CancelRequested();
+    }
+    void welderNotResponding() override { SignalWelderNotResponding(); }
+    void logLine(const QString &line) override
+    {
+        if (searchWindow_)
+            searchWindow_->addLine(line);
+    }
+
+private:
+    TMForm &form_;
+    TWyszukaj *searchWindow_;
+};
+
+class WindowQuestions final : public ExchangeQuestions {
+public:
+    explicit WindowQuestions(QWidget *parent) : parent_(parent) {}
+    Prompt::Button ask(Prompt::Kind kind, const TextPair &text, int buttons) override
+    {
+        return prompts().ask(parent_, kind, uiText(text), buttons);
+    }
+
+private:
+    QWidget *parent_;
+};
+
+void closeProgress()
+{
+    if (FPobieranieDanych)
+        FPobieranieDanych->close();
+}
+
+} // namespace
+
+void TMForm::UseWelderLink(SerialPortControl &port, WelderLink &link)
+{
+    welderPort_ = &port;
+    welderLink_ = &link;
+}
+
+LinkSession TMForm::WelderSession()
+{
+    return LinkSession(welderLink_ ? *welderLink_ : TZwrotnicaPortuDanych::instance(),
+                       Clock::source());
+}
+
+// ---- Search and connection ----
+
+void TMForm::SBWyszukajZgrzewarkeClick()
+{
+    if (prompts().ask(this, Prompt::Kind::Information, uiText(TxtCheckCableAndOk),
+                      Prompt::Ok | Prompt::Cancel)
+        != Prompt::Ok)
+        return;
+
+    ExchangeGuard guard(exchangeLock());
+    Grid->hide();
+    if (PanelZgrzewu)
+        PanelZgrzewu->hide();
+    SearchAborted = false;
+    WelderConnected = false;
+    NewerProtocol = false;
+    QApplication::processEvents();
+    TWyszukaj &window = searchWindow();
+    window.show();
+
+    LinkSession session = WelderSession();
+    WindowProgress progress(*this, &window);
+    WindowQuestions questions(this);
+    const WelderSearchExchange::Result result =
+        WelderSearchExchange(welderPort_ ? *welderPort_ : WelderPort, session, progress, questions)
+            .Run();
+    SearchAborted = SearchAborted || result.aborted;
+    if (result.probeAnswered)
+        WelderModel.clear();
+    if (result.slotCount)
+        WeldSlotCount = *result.slotCount;
+    TakeWelderConnection(result.welder);
+    window.close();
+}
+
+void TMForm::TakeWelderConnection(const WelderConnection &welder)
+{
+    const bool english = UiLanguage == 1;
+    if (!welder.connected) {
+        RefreshWindowTexts();
+        setStatusText(0, english ? QStringLiteral("Welder disconnected...")
+                                 : QStringLiteral(" Zgrzewarka niepodłączona..."));
+        return;
+    }
+    WelderModel = Cp1250::decode(welder.model);
+    WelderConnected = true;
+    NewerProtocol = welder.newerProtocol;
+    if (welder.newerProtocol) {
+        if (!welder.serialAnswered) {
+            // The welder went quiet after its identification: it counts as
+            // connected, and the no-reply display has told the user.
+            closeProgress();
+            TimerStatusPolaczenia->start();
+            return;
+        }
+        WelderSerial = Cp1250::decode(welder.serialLine);
+        const QString shown = WelderSearch::printable(welder.serialLine);
+        setStatusText(2, shown);
+        ShowWelderIdentification(shown); // what the files write at their head
+        LogEvent(shown);
+    }
+    // Only hidden: a reconnect in the middle of work keeps the welds in the table.
+    Grid->hide();
+    RefreshWindowTexts();
+    setStatusText(0, english ? QStringLiteral("Welder connected...")
+                             : QStringLiteral(" Zgrzewarka podłączona..."));
+    LogEvent(QStringLiteral("Welder connected"));
+    ToolBarPobieranieDanych->setVisible(NewerProtocol);
+}
+
+void TMForm::RefreshWindowTexts()
+{
+    ApplyLanguageTexts();
+    exchangeLock().reapply();
+}
+
+// ---- Configuration register ----
+
+int TMForm::ReadWelderConfigRegister()
+{
+    TimerStatusPolaczenia->stop();
+    LinkSession session = WelderSession();
+    WindowProgress progress(*this);
+    const std::optional<int> value = WeldDownloadExchange(session, progress).ReadConfigRegister();
+    if (value)
+        WelderConfigRegister = *value;
+    const int result = value ? 0 : 1;
+    if (QObject *button = findChild<QObject *>(QStringLiteral("BPobierzRejKonfZgrzewarki")))
+        button->setProperty("Tag", result);
+    return result;
+}
+
+// ---- Weld download ----
+
+void TMForm::SBPobierzZgrzewyDoTabeliClick()
+{
+    if (startDialog().execute() != TFormStartPobierania::TagStart || !WelderConnected)
+        return;
+
+    ExchangeGuard guard(exchangeLock());
+    MainPageControl->setCurrentWidget(TabSheet1);
+
+    USART->stop();
+    // Every way out of the download lets the timers run again.
+    struct TimersBack {
+        TMForm *form;
+        ~TimersBack()
+        {
+            form->USART->start();
+            form->TimerStatusPolaczenia->start();
+        }
+    } timersBack{this};
+    // The table always has one spare empty row while it fills; a download
+    // that ends (or stops) drops it, as long as the header and one row remain.
+    const auto dropSpareRow = [this] {
+        if (Grid->rowCount() > GridData::MinRowCount)
+            Grid->setRowCount(Grid->rowCount() - 1);
+    };
+
+    try {
+        RefreshWindowTexts();
+        ReadWelderConfigRegister();
+
+        LinkSession session = WelderSession();
+        WindowProgress progress(*this);
+        WeldDownloadExchange download(session, progress);
+        const std::optional<int> count = download.ReadWeldCount();
+        if (!count) {
+            progress.welderNotResponding();
+            closeProgress();
+            return;
+        }
+        if (*count == 0) {
+            closeProgress();
+            showInformation(this, uiText(TxtWelderMemoryEmpty));
+            return;
+        }
+
+        ResetWeldTable(WeldTable::KindDat);
+        Pulpit->hide();
+        ToolBarEdycjaPlikuTekstowego->hide();
+        DetailsPanel->setMeasurementTabVisible(true);
+        PanelZgrzewu->hide();
+        ProgressBar->setMaximum(*count);
+        ProgressBar->setValue(0);
+        ProgressBar->show();
+
+        WeldTable::ColumnWidthTracker widths(Grid->font(), ColumnMaxWidth);
+        const DownloadResult result = download.DownloadWelds(
+            *count, MeasurementsWanted, QLocale::system().decimalPoint(), Grid->gridModel(),
+            [&](int row) {
+                AddRowToFilterLists(row);
+                widths.trackRow(Grid->cellsData(), row);
+            });
+
+        if (result.end == DownloadResult::End::NotResponding) {
+            showError(this, uiText(TxtFourTriesFailed));
+            ProgressBar->hide();
+            closeProgress();
+            dropSpareRow();
+            return;
+        }
+        dropSpareRow();
+        closeProgress();
+        ApplyColumnMaxWidths();
+        PanelZgrzewu->show();
+        ButtonZapiszPlik->setEnabled(true);
+        ProgressBar->hide();
+        RefreshWindowTexts();
+    } catch (const ECommError &) {
+        ProgressBar->hide();
+        closeProgress();
+        dropSpareRow();
+        SBWyszukajZgrzewarkeClick();
+    }
+}

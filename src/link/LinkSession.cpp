@@ -1,0 +1,93 @@
+#include "link/LinkSession.h"
+
+#include "link/ZwrotnicaDanych.h"
+
+#include <algorithm>
+
+LinkSession::LinkSession(WelderLink &link, Clock::Source &clock)
+    : link_(link), clock_(clock), waiter_([&link](int ms) { link.WaitForInput(ms); })
+{
+}
+
+void LinkSession::waitForInput(int ms)
+{
+    clock_.block(ms, &waiter_);
+}
+
+void LinkSession::sleep(int ms)
+{
+    clock_.block(ms, nullptr);
+}
+
+bool LinkSession::waitForBytes(int count, int ms, quint64 start)
+{
+    return Clock::WaitUntil(
+        clock_, [this, count] { return link_.BytesAvailable() >= count; }, ms, start, &waiter_);
+}
+
+void LinkSession::waitForRest(int missing, int ms)
+{
+    if (ms <= 0)
+        return;
+    const int lineMs = missing * link_.ByteTimeUs() / 1000;
+    if (lineMs >= 3)
+        sleep(std::min(lineMs - 1, ms));
+    else
+        waitForInput(ms);
+}
+
+int LinkSession::dropBytes(int count, int ms)
+{
+    const quint64 start = now();
+    int dropped = 0;
+    char scratch[64];
+    while (dropped < count) {
+        if (!waitForBytes(1, ms, start))
+            break;
+        const int n = read(scratch, std::min({count - dropped, link_.BytesAvailable(),
+                                              static_cast<int>(sizeof scratch)}));
+        if (n <= 0)
+            break;
+        dropped += n;
+    }
+    return dropped;
+}
+
+int LinkSession::read(void *buffer, int count)
+{
+    return link_.Read(buffer, count);
+}
+
+void LinkSession::send(const CommandFrame &frame)
+{
+    SendCommandFrame(link_, frame);
+}
+
+void LinkSession::drain(int chunk, int boundMs)
+{
+    DrainLink(link_, clock_, chunk, boundMs);
+}
+
+QByteArray LinkSession::ReadReplyLine()
+{
+    QByteArray line;
+    quint64 last = now();
+    for (;;) {
+        if (link_.BytesAvailable() > 0) {
+            const char b = static_cast<char>(link_.ReadByte());
+            last = now();
+            if (b == '\n' && line.endsWith('\r')) {
+                line.chop(1);
+                return line;
+            }
+            line.append(b);
+            if (line.size() >= ReplyLineBufferSize)
+                return {}; // no line end in the whole buffer: no reply
+            continue;
+        }
+        const quint64 passed = elapsed(last);
+        if (passed >= static_cast<quint64>(ByteWaitMs))
+            return {};
+        waitForInput(static_cast<int>(ByteWaitMs - passed));
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+// A link and the clock its waits run on: the bounded waits, reads and drains
+// that every exchange with the welder is made of. Exchanges take a session;
+// the program makes one over the data port switch and its clock, tests one
+// over a welder in memory and a manual clock.
+
+#include "link/CommandFrame.h"
+#include "link/WelderLink.h"
+#include "platform/Clock.h"
+
+#include <QByteArray>
+
+class LinkSession {
+public:
+    LinkSession(WelderLink &link, Clock::Source &clock);
+    LinkSession(const LinkSession &) = delete;
+    LinkSession &operator=(const LinkSession &) = delete;
+
+    WelderLink &link() const { return link_; }
+    Clock::Source &clock() const { return clock_; }
+
+    quint64 now() const { return clock_.ticks(); }
+    quint64 elapsed(quint64 since) const { return clock_.ticks() - since; }
+    // Blocks until the link has input or `ms` have passed.
+    void waitForInput(int ms);
+    // Waits `ms` whatever comes.
+    void sleep(int ms);
+    // Waits until at least `count` bytes are waiting or `ms` have passed since `start`.
+    bool waitForBytes(int count, int ms, quint64 start);
+    // Waits for more of a reply of which at least `missing` bytes are still to
+    // come, at most `ms`. While a good part of it is still on the line it
+    // sleeps through it instead of waking for every byte.
+    void waitForRest(int missing, int ms);
+    // Reads and drops `count` bytes, waiting at most `ms` for them all.
+    int dropBytes(int count, int ms);
+    // Up to `count` of the bytes waiting.
+    int read(void *buffer, int count);
+
+    // SendCommandFrame on this link.
+    void send(const CommandFrame &frame);
+    // DrainLink on this link, in chunks of `chunk` bytes.
+    void drain(int chunk, int boundMs = -1);
+
+    // The reply line of the search and the transfers: bytes until a LF that
+    // follows a CR, waiting up to ByteWaitMs after the request and after each
+    // byte. The text is the line without CR LF; empty is no reply (silence,
+    // or no line end within ReplyLineBufferSize bytes).
+    QByteArray ReadReplyLine();
+
+    static constexpr int ByteWaitMs = 600;
+    static constexpr int ReplyLineBufferSize = 10000;
+
+private:
+    WelderLink &link_;
+    Clock::Source &clock_;
+    Clock::LinkWaiter waiter_;
+};

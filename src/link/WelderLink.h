@@ -1,0 +1,27 @@
+#pragma once
+// What an exchange with the welder talks through: the bytes waiting, reading
+// them, sending bytes, and blocking until more come. In the program it is the
+// data port switch (serial port or USB HID device); tests put a simulated
+// welder in memory behind it.
+
+#include <QtGlobal>
+
+class WelderLink {
+public:
+    virtual ~WelderLink() = default;
+
+    // Bytes waiting to be read.
+    virtual int BytesAvailable() = 0;
+    // Up to `count` bytes; returns how many were read. Callers ask only for
+    // what is waiting, so a read never stands waiting for more.
+    virtual int Read(void *buffer, int count) = 0;
+    virtual quint8 ReadByte() = 0;
+    virtual void WriteByte(quint8 byte) = 0;
+    // Blocks until input is waiting or `ms` milliseconds of real time have
+    // passed. Exchanges never call it directly: their waits go through the
+    // clock (LinkSession), which decides how long a wait lasts.
+    virtual void WaitForInput(int ms) = 0;
+    // Microseconds one byte takes on the line; 0 where whole reports arrive
+    // at once (the USB link).
+    virtual int ByteTimeUs() const = 0;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// The weld table as an item model: the cells of a GridData (row 0 the header
+// row, rows 1.. the welds; grid row r is model row r - 1), with the change
+// notifications every view needs. Loaders may fill cells() directly and call
+// refresh() once; transfers append rows one by one with setRowCount().
+//
+// Looks (colours, icons) are not the model's: the view answers those roles
+// through the role hook.
+
+#include "records/GridData.h"
+
+#include <QAbstractTableModel>
+#include <functional>
+
+class GridModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(int colCount = 41, QObject *parent = nullptr);
+
+    GridData &cells() { return data_; }
+    const GridData &cells() const { return data_; }
+    // After changing cells() directly: every view reads the table again.
+    void refresh();
+    // After changing the cells of one row (row 0: the header row) of cells().
+    void refreshRow(int row);
+
+    const QString &cell(int col, int row) const { return data_.cell(col, row); }
+    void setCell(int col, int row, const QString &text);
+    int gridRowCount() const { return data_.rowCount(); }
+    // Rows added or dropped at the end, never fewer than GridData::MinRowCount.
+    void setGridRowCount(int n);
+    int gridColCount() const { return data_.colCount(); }
+    void setGridColCount(int n);
+
+    // Answers the roles other than the texts (decoration, colours, ...) for
+    // the cell (col, grid row); an invalid value leaves the role unset.
+    using RoleHook = std::function<QVariant(int col, int row, int role)>;
+    void setRoleHook(RoleHook hook) { roleHook_ = std::move(hook); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    GridData data_;
+    RoleHook roleHook_;
+};

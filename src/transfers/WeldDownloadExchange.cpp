@@ -1,0 +1,142 @@
+#include "transfers/WeldDownloadExchange.h"
+
+#include "link/ExchangeSeams.h"
+#include "link/LinkSession.h"
+#include "records/GridModel.h"
+#include "records/RecordLine.h"
+#include "records/WeldTable.h"
+#include "texts/Tekstyekranowe.h"
+#include "transfers/ReplyReaders.h"
+#include "transfers/WeldDownloadFormat.h"
+
+#include <vector>
+
+namespace {
+constexpr int ConfigRegisterDrainChunk = 300;
+constexpr int ConfigRegisterDrainBoundMs = 600;
+} // namespace
+
+WeldDownloadExchange::WeldDownloadExchange(LinkSession &session, ExchangeProgress &progress)
+    : session_(session), progress_(progress)
+{
+}
+
+std::optional<int> WeldDownloadExchange::ReadConfigRegister()
+{
+    session_.drain(ConfigRegisterDrainChunk, ConfigRegisterDrainBoundMs);
+    session_.send(*BuildMainCommand(MainCommand::ConfigRegister));
+    const QByteArray line = session_.ReadReplyLine();
+    if (line.isEmpty())
+        return std::nullopt;
+    return WeldDownload::parseDecimal(line);
+}
+
+std::optional<int> WeldDownloadExchange::ReadWeldCount()
+{
+    session_.drain(LinkSession::ReplyLineBufferSize);
+    progress_.showActivity(TxtLoadingWeldData);
+    progress_.stopRequested(); // lets the window show itself before the wait
+    session_.send(*BuildMainCommand(MainCommand::WeldCount));
+    return WeldDownload::parseWeldCount(session_.ReadReplyLine());
+}
+
+// Before each try, what is left of an earlier reply is drained (before a
+// retry also a remainder still arriving), and after a retry is answered, a
+// late reply to an earlier try is drained too, so no reply is ever taken for
+// the next request's.
+template <typename Read>
+bool WeldDownloadExchange::exchangeWithRetries(MainCommand command, int weld, Read read)
+{
+    const CommandFrame frame = *BuildMainCommand(command, weld);
+    for (int attempt = 0; attempt < WeldDownload::MaxTries; ++attempt) {
+        DrainStaleReply(session_, attempt > 0 ? ReplyReaders::RetryQuietMs : 0);
+        session_.send(frame);
+        if (read()) {
+            if (attempt > 0)
+                DrainStaleReply(session_, ReplyReaders::DuplicateQuietMs);
+            return true;
+        }
+    }
+    return false;
+}
+
+DownloadResult WeldDownloadExchange::DownloadWelds(int count, bool measurements,
+                                                   const QString &decimalPoint, GridModel &table,
+                                                   const std::function<void(int row)> &rowStored)
+{
+    DownloadResult result;
+    std::vector<int> rowOfWeld(static_cast<size_t>(count) + 1, 0);
+    int nextRow = 1;
+
+    // Record pass.
+    for (int m = 1; m <= count; ++m) {
+        if (progress_.stopRequested()) {
+            result.end = DownloadResult::End::Stopped;
+            break;
+        }
+        QByteArray reply;
+        const bool answered =
+            exchangeWithRetries(MainCommand::StoredWeld, m, [&] {
+                auto r = ReadRecordReply(session_);
+                if (r)
+                    reply = std::move(*r);
+                return r.has_value();
+            });
+        if (!answered) {
+            result.end = DownloadResult::End::NotResponding;
+            result.rowsStored = nextRow - 1;
+            return result;
+        }
+        if (reply.contains(FaultyRecordMark)) {
+            progress_.showActivity(TxtSkippingFaultyRecords);
+            continue;
+        }
+        progress_.showActivity(TxtLoadingWeldData);
+        RecordLine::parseInto(reply, table.cells(), nextRow);
+        table.refreshRow(nextRow);
+        rowOfWeld[static_cast<size_t>(m)] = nextRow;
+        if (rowStored)
+            rowStored(nextRow);
+        table.setGridRowCount(table.gridRowCount() + 1);
+        ++nextRow;
+        progress_.setProgress(m, count);
+    }
+    result.rowsStored = nextRow - 1;
+
+    if (!measurements) {
+        GridData &cells = table.cells();
+        for (int r = 1; r < nextRow; ++r)
+            for (int c = WeldTable::Dat::SeriesWeldVoltage; c <= WeldTable::Dat::SeriesSupplyFreq;
+                 ++c)
+                cells.setCell(c, r, QString());
+        table.refresh();
+        return result;
+    }
+
+    // Measurement pass (also after a stop: the user asked for the series).
+    for (int m = 1; m <= count; ++m) {
+        if (progress_.stopRequested()) {
+            result.end = DownloadResult::End::Stopped;
+            break;
+        }
+        QByteArray block;
+        const bool answered =
+            exchangeWithRetries(MainCommand::WeldMeasurements, m, [&] {
+                auto b = ReadMeasurementBlock(session_);
+                if (b)
+                    block = std::move(*b);
+                return b.has_value();
+            });
+        if (!answered) {
+            result.end = DownloadResult::End::NotResponding;
+            return result;
+        }
+        progress_.showActivity(TxtLoadingWeldData);
+        if (const int row = rowOfWeld[static_cast<size_t>(m)]) {
+            WeldDownload::fillMeasurementColumns(table.cells(), row, block, decimalPoint);
+            table.refreshRow(row);
+        }
+        progress_.setProgress(m, count);
+    }
+    return result;
+}

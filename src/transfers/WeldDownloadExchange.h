@@ -1,0 +1,57 @@
+#pragma once
+// The weld download: the welder's stored welds become the rows of the weld
+// table, optionally with the last 32 measurements of each weld, and the
+// welder's configuration register is read. The exchange talks to the welder
+// and fills the table model; the main window's handler
+// (TMForm::SBPobierzZgrzewyDoTabeliClick) asks the questions, resets and
+// shows the table and takes the result.
+
+#include "link/CommandFrame.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class ExchangeProgress;
+class GridModel;
+class LinkSession;
+
+struct DownloadResult {
+    enum class End {
+        Completed,     // every weld asked for was read
+        Stopped,       // the user asked to stop
+        NotResponding, // a weld or its measurements went unanswered four times
+    };
+    End end = End::Completed;
+    int rowsStored = 0; // table rows 1..rowsStored hold welds
+};
+
+class WeldDownloadExchange {
+public:
+    WeldDownloadExchange(LinkSession &session, ExchangeProgress &progress);
+
+    // The configuration register ("VZR"); nothing when no reply came or the
+    // reply is no number.
+    std::optional<int> ReadConfigRegister();
+
+    // The number of stored welds ("F"); nothing when the welder didn't answer
+    // with a number 0..9999.
+    std::optional<int> ReadWeldCount();
+
+    // Welds 1..count into `table`, which has been reset to its header row and
+    // one spare row: each record that is not a faulty one fills the spare row
+    // and a new spare row is added, then `rowStored` runs for it. With
+    // `measurements` the four series of each weld follow into columns 37..40
+    // (numbers written with `decimalPoint`); without, those columns are
+    // emptied. The spare row stays for the caller to drop.
+    DownloadResult DownloadWelds(int count, bool measurements, const QString &decimalPoint,
+                                 GridModel &table, const std::function<void(int row)> &rowStored);
+
+private:
+    // Up to four tries of one request; `read` takes the reply.
+    template <typename Read>
+    bool exchangeWithRetries(MainCommand command, int weld, Read read);
+
+    LinkSession &session_;
+    ExchangeProgress &progress_;
+};

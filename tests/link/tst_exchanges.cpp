@@ -1,0 +1,156 @@
+// The exchanges with the welder on their own, without windows: the simulated
+// welder in memory on a manual clock, and recording stand-ins for the
+// progress window and the questions.
+
+#include "InMemoryWelder.h"
+#include "link/CommPort.h"
+#include "link/ExchangeSeams.h"
+#include "link/LinkSession.h"
+#include "link/WelderSearchExchange.h"
+#include "records/GridModel.h"
+#include "records/WeldTable.h"
+#include "texts/Tekstyekranowe.h"
+#include "transfers/WeldDownloadExchange.h"
+
+#include <QtTest>
+
+using weldersim::SimulatorOptions;
+
+namespace {
+
+struct RecordingProgress final : ExchangeProgress {
+    QStringList activities, log;
+    int notResponding = 0;
+    int stopAfterSteps = -1; // asks to stop at this step (counted from 0)
+    int steps = 0;
+    void showActivity(const TextPair &text) override { activities << text.text(1); }
+    void setProgress(int, int) override {}
+    bool stopRequested() override { return stopAfterSteps >= 0 && steps++ >= stopAfterSteps; }
+    void welderNotResponding() override { ++notResponding; }
+    void logLine(const QString &line) override { log << line; }
+};
+
+struct ScriptedQuestions final : ExchangeQuestions {
+    QList<Prompt::Button> answers;
+    QStringList asked;
+    Prompt::Button ask(Prompt::Kind, const TextPair &text, int) override
+    {
+        asked << text.text(1);
+        return answers.isEmpty() ? Prompt::Cancel : answers.takeFirst();
+    }
+};
+
+// A welder in memory with its own manual clock and a session on it.
+struct Rig {
+    explicit Rig(SimulatorOptions o = {}) : welder(std::move(o), clock), session(welder, clock)
+    {
+        if (!welder.load())
+            qFatal("welds");
+    }
+    void open()
+    {
+        welder.SetPortName(QStringLiteral("COM3"));
+        welder.Open();
+    }
+    Clock::ManualClock clock;
+    InMemoryWelder welder;
+    LinkSession session;
+    RecordingProgress progress;
+    ScriptedQuestions questions;
+};
+
+} // namespace
+
+class TestExchanges : public QObject {
+    Q_OBJECT
+private slots:
+    void searchFindsTheWelderOnItsPortAndSpeed()
+    {
+        SimulatorOptions o;
+        o.memorySlots = 499;
+        Rig rig(o);
+        const auto result =
+            WelderSearchExchange(rig.welder, rig.session, rig.progress, rig.questions).Run();
+        QVERIFY(result.welder.connected);
+        QVERIFY(!result.aborted);
+        QCOMPARE(result.welder.portName, QString("\\\\.\\COM3"));
+        QCOMPARE(result.slotCount, std::optional<int>(499));
+        QCOMPARE(result.welder.model, QByteArray("SOLVA ZX-400"));
+        QCOMPARE(result.welder.serialLine, QByteArray("SN 24-00417 FW 3.12"));
+        QCOMPARE(rig.welder.BaudRate(), 115200);
+        // Both passes over 50 ports took their full waits on the manual clock, at once.
+        QVERIFY(rig.clock.waited() > 1500);
+        QVERIFY(rig.questions.asked.isEmpty());
+    }
+
+    void searchStopsWhenAskedBetweenPorts()
+    {
+        Rig rig;
+        rig.progress.stopAfterSteps = 10;
+        const auto result =
+            WelderSearchExchange(rig.welder, rig.session, rig.progress, rig.questions).Run();
+        QVERIFY(result.aborted);
+        QVERIFY(!result.welder.connected);
+        QCOMPARE(rig.progress.log.size(), 10);
+    }
+
+    void downloadRetriesALateRecordAndStoresItOnce()
+    {
+        SimulatorOptions o;
+        o.welds = 3;
+        o.delayedFrames = {2}; // the first request of weld 1
+        o.delayMs = 1300;
+        Rig rig(o);
+        rig.open();
+        WeldDownloadExchange download(rig.session, rig.progress);
+        QCOMPARE(download.ReadWeldCount(), std::optional<int>(3));
+        GridModel table;
+        WeldTable::resetTable(table.cells(), WeldTable::KindDat, 1);
+        QList<int> stored;
+        const DownloadResult result = download.DownloadWelds(
+            3, false, QStringLiteral("."), table, [&](int row) { stored << row; });
+        QCOMPARE(int(result.end), int(DownloadResult::End::Completed));
+        QCOMPARE(result.rowsStored, 3);
+        QCOMPARE(stored, QList<int>({1, 2, 3}));
+        QCOMPARE(table.gridRowCount(), 5); // header, three welds, the spare row
+        const auto welds = rig.welder.engine().welds();
+        for (int r = 1; r <= 3; ++r)
+            QCOMPARE(table.cell(0, r), QString::fromLatin1(welds[r - 1].line.left(4)));
+        QCOMPARE(rig.welder.engine().commands().count("3"), 4);
+    }
+
+    void downloadEndsWhenAWeldGoesUnansweredFourTimes()
+    {
+        SimulatorOptions o;
+        o.welds = 5;
+        o.silentAfterFrame = 3; // count, welds 1 and 2
+        Rig rig(o);
+        rig.open();
+        WeldDownloadExchange download(rig.session, rig.progress);
+        QCOMPARE(download.ReadWeldCount(), std::optional<int>(5));
+        GridModel table;
+        const DownloadResult result = download.DownloadWelds(5, true, ".", table, {});
+        QCOMPARE(int(result.end), int(DownloadResult::End::NotResponding));
+        QCOMPARE(result.rowsStored, 2);
+        QCOMPARE(rig.welder.engine().commands().count("3"), 2 + 4);
+    }
+
+    void droppedLinkIsACommError()
+    {
+        SimulatorOptions o;
+        o.welds = 30;
+        o.dropAfterFrame = 3;
+        o.reconnectMs = -1;
+        Rig rig(o);
+        rig.open();
+        WeldDownloadExchange download(rig.session, rig.progress);
+        QVERIFY(download.ReadWeldCount());
+        GridModel table;
+        QVERIFY_THROWS_EXCEPTION(ECommError, download.DownloadWelds(30, false, ".", table, {}));
+        QCOMPARE(rig.welder.engine().drops(), 1);
+        QVERIFY(!rig.welder.PortOpened());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExchanges)
+#include "tst_exchanges.moc"

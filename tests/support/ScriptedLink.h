@@ -1,0 +1,65 @@
+#pragma once
+// A link whose incoming bytes are scripted: each piece becomes readable when
+// the clock reaches its time. What the program writes is kept. For the tests
+// of the reply readers and of exchanges that need a reply no welder gives.
+
+#include "link/WelderLink.h"
+#include "platform/Clock.h"
+
+#include <QByteArray>
+#include <QList>
+#include <cstring>
+
+class ScriptedLink final : public WelderLink {
+public:
+    explicit ScriptedLink(Clock::Source &clock, int byteTimeUs = 87)
+        : clock_(clock), byteTimeUs_(byteTimeUs)
+    {
+    }
+
+    // `bytes` readable `afterMs` from now.
+    void arrive(const QByteArray &bytes, quint64 afterMs = 0)
+    {
+        pending_.append({clock_.ticks() + afterMs, bytes});
+    }
+    QByteArray written;
+
+    int BytesAvailable() override
+    {
+        collect();
+        return int(inbox_.size());
+    }
+    int Read(void *buffer, int count) override
+    {
+        collect();
+        const int n = qMin(count, int(inbox_.size()));
+        std::memcpy(buffer, inbox_.constData(), size_t(n));
+        inbox_.remove(0, n);
+        return n;
+    }
+    quint8 ReadByte() override
+    {
+        quint8 b = 0;
+        Read(&b, 1);
+        return b;
+    }
+    void WriteByte(quint8 byte) override { written.append(char(byte)); }
+    void WaitForInput(int) override {}
+    int ByteTimeUs() const override { return byteTimeUs_; }
+
+private:
+    struct Piece {
+        quint64 at;
+        QByteArray bytes;
+    };
+    void collect()
+    {
+        while (!pending_.isEmpty() && pending_.first().at <= clock_.ticks())
+            inbox_ += pending_.takeFirst().bytes;
+    }
+
+    Clock::Source &clock_;
+    int byteTimeUs_;
+    QList<Piece> pending_;
+    QByteArray inbox_;
+};

@@ -1,21 +1,22 @@
 #include "records/RecordFileResult.h"
 
-#include <QSaveFile>
+#include "util/SafeSave.h"
 
 RecordFileWriteResult SaveRecordFileBytes(const QString &fileName, const QByteArray &bytes)
 {
     RecordFileWriteResult result;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const SafeSaveResult saved = SaveFileSafely(fileName, bytes);
+    switch (saved.failure) {
+    case SafeSaveResult::Failure::None:
+        break;
+    case SafeSaveResult::Failure::CannotCreate:
         result.error = RecordFileError::CannotCreate;
-        result.detail = file.errorString();
-        return result;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        break;
+    case SafeSaveResult::Failure::WriteFailed:
         result.error = RecordFileError::WriteFailed;
-        result.detail = file.errorString();
-        file.cancelWriting();
+        break;
     }
+    result.detail = saved.reason;
     return result;
 }
 

@@ -2,11 +2,11 @@
 
 #include "platform/Paths.h"
 #include "util/Cp1250.h"
+#include "util/SafeSave.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -202,18 +202,11 @@ void TSettings::Save()
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                           | QFileDevice::ExeOwner);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
     // The file holds the enciphered platform password: owner only.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(reason);
-    }
-    if (!file.commit())
-        fail(file.errorString());
+    const SafeSaveResult saved =
+        SaveFileSafely(path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!saved.ok())
+        fail(saved.reason);
 }
 
 void TSettings::CopyTo(const TSettings &source)

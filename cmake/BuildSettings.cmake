@@ -30,4 +30,4 @@ if(NOT InternetCheckHost MATCHES "^[A-Za-z0-9.-]+$")
 endif()
 
 set(SOLVARENKO_BUILD_SETTINGS_H ${CMAKE_BINARY_DIR}/generated/BuildSettings.h)
-configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${SOLVARENKO_BUILD_SETTINGS_H} @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in ${SOLVARENKO_BUILD_SETTINGS_H} @ONLY)

@@ -183,8 +183,6 @@ public:
     // the header row and for the empty row of a copy where nothing passed), so
     // that changes made in the filtered table can be written through to Grid.
     std::vector<int> FilteredSourceRows;
-    // Creates the details panel below the grids and binds its events.
-    void CreateWeldDetailsPanel();
     // Select-cell handler of Grid and StringGridFiltr: fills the details panel
     // from row `row` of the shown grid.
     void GridSelectCell(int column, int row);
@@ -217,17 +215,11 @@ public:
     void ShowWelderIdentification(const QString &text);
     // WelderIdentification, or the text of panel 1 while nothing has set it.
     QString IdentificationForFiles() const;
-    // ParseWelderIdentification into WelderModel and WelderSerial; on success
-    // panel 1 shows "model serial", on failure the event log says so.
-    void TakeWelderIdentification(const QString &text);
     // Loads a file by its name's extension: a .dat report file or an .xls
     // table file; a name of no known kind is reported.
     void LoadReportFile(const QString &fileName);
     // The loader of prepared protocols (.fp3) and text reports (.txt).
     std::function<void(const QString &fileName)> LoadOtherReportFile;
-    // The two loaders; true when the table now holds the file's welds.
-    bool LoadDatReportFile(const QString &fileName);
-    bool LoadXlsTableFile(const QString &fileName);
     // Writes the shown grid to `fileName`: the table-file format when the name
     // ends in ".xls" (any letter case), else the report-file format. Shows a
     // failure; clears DataModified and returns true only when the file was written.
@@ -286,6 +278,14 @@ private:
     void editAction(EditAction action);
     // Puts what a connection attempt found into the window's state and status.
     void TakeWelderConnection(const WelderConnection &welder);
+    // Creates the details panel below the grids and binds its events.
+    void CreateWeldDetailsPanel();
+    // ParseWelderIdentification into WelderModel and WelderSerial; on success
+    // panel 1 shows "model serial", on failure the event log says so.
+    void TakeWelderIdentification(const QString &text);
+    // The two loaders; true when the table now holds the file's welds.
+    bool LoadDatReportFile(const QString &fileName);
+    bool LoadXlsTableFile(const QString &fileName);
 
     std::unique_ptr<Ui::TMForm> ui;
     bool formShown_ = false;

@@ -1,9 +1,9 @@
 // The weld table at 100,000 rows: filling it row by row as a loader does
-// (the texts are made up on the way), measuring the column widths, showing it, scrolling to its end and
-// repainting. Prints the time of each step.
+// (the texts are made up on the way), measuring the column widths, showing it, scrolling to its end
+// and repainting. Prints the time of each step.
 
-#include "records/GridData.h"
 #include "records/ColumnWidths.h"
+#include "records/GridData.h"
 #include "records/StringGrid.h"
 #include "records/WeldTable.h"
 

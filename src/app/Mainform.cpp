@@ -205,8 +205,7 @@ TMForm::~TMForm()
         MForm = nullptr;
 }
 
-template <typename Handler>
-auto TMForm::unlessExchanging(Handler handler)
+template <typename Handler> auto TMForm::unlessExchanging(Handler handler)
 {
     return [this, handler] {
         // A command started while another exchange runs (its steps let the

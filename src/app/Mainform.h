@@ -270,8 +270,7 @@ private:
 
     void connectCommands();
     // A handler that does nothing while an exchange with the welder runs.
-    template <typename Handler>
-    auto unlessExchanging(Handler handler);
+    template <typename Handler> auto unlessExchanging(Handler handler);
     void setPanelConnectionColor(const QColor &color);
     // Captions of the seven top items of the menu bar in `language`.
     void setTopMenuTexts(int language);

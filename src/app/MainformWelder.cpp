@@ -263,12 +263,12 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
         ProgressBar->show();
 
         WeldTable::ColumnWidthTracker widths(Grid->font(), ColumnMaxWidth);
-        const DownloadResult result = download.DownloadWelds(
-            *count, MeasurementsWanted, QLocale::system().decimalPoint(), Grid->gridModel(),
-            [&](int row) {
-                AddRowToFilterLists(row);
-                widths.trackRow(Grid->cellsData(), row);
-            });
+        const DownloadResult result =
+            download.DownloadWelds(*count, MeasurementsWanted, QLocale::system().decimalPoint(),
+                                   Grid->gridModel(), [&](int row) {
+                                       AddRowToFilterLists(row);
+                                       widths.trackRow(Grid->cellsData(), row);
+                                   });
 
         if (result.end == DownloadResult::End::NotResponding) {
             showError(this, uiText(TxtFourTriesFailed));

@@ -1,7 +1,7 @@
 #include "link/WelderSearchExchange.h"
 
-#include "link/CommandFrame.h"
 #include "link/CommPort.h"
+#include "link/CommandFrame.h"
 #include "link/ExchangeSeams.h"
 #include "link/LinkSession.h"
 #include "texts/Tekstyekranowe.h"
@@ -36,8 +36,7 @@ QString printable(const QByteArray &welderText)
 using namespace WelderSearch;
 
 WelderSearchExchange::WelderSearchExchange(SerialPortControl &port, LinkSession &session,
-                                           ExchangeProgress &progress,
-                                           ExchangeQuestions &questions)
+                                           ExchangeProgress &progress, ExchangeQuestions &questions)
     : port_(port), session_(session), progress_(progress), questions_(questions)
 {
 }

@@ -39,14 +39,14 @@ QString printable(const QByteArray &welderText);
 
 // What one connection attempt found out.
 struct WelderConnection {
-    bool probeAnswered = false;  // a welder's probe reply came (older or newer protocol)
-    bool connected = false;      // ... and the welder identified itself
-    bool newerProtocol = false;  // connected with the newer protocol
+    bool probeAnswered = false;   // a welder's probe reply came (older or newer protocol)
+    bool connected = false;       // ... and the welder identified itself
+    bool newerProtocol = false;   // connected with the newer protocol
     std::optional<int> slotCount; // memory slots a newer welder's probe reply gave
     QByteArray model;             // the identification line
     bool serialAnswered = false;  // newer protocol: the serial line came
     QByteArray serialLine;
-    QString portName;             // "\\.\COMn"
+    QString portName; // "\\.\COMn"
 };
 
 class WelderSearchExchange {
@@ -55,8 +55,8 @@ public:
                          ExchangeQuestions &questions);
 
     struct Result {
-        WelderConnection welder; // the last attempt: connected, or none was
-        bool aborted = false;    // the user stopped the search or declined to go on
+        WelderConnection welder;      // the last attempt: connected, or none was
+        bool aborted = false;         // the user stopped the search or declined to go on
         bool probeAnswered = false;   // some attempt had a welder's probe reply
         std::optional<int> slotCount; // the last memory size a newer welder's probe gave
     };

@@ -13,10 +13,18 @@ public:
     {
         QMessageBox box(parent);
         switch (kind) {
-        case Prompt::Kind::Information: box.setIcon(QMessageBox::Information); break;
-        case Prompt::Kind::Warning: box.setIcon(QMessageBox::Warning); break;
-        case Prompt::Kind::Error: box.setIcon(QMessageBox::Critical); break;
-        case Prompt::Kind::Confirmation: box.setIcon(QMessageBox::Question); break;
+        case Prompt::Kind::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Prompt::Kind::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Prompt::Kind::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Prompt::Kind::Confirmation:
+            box.setIcon(QMessageBox::Question);
+            break;
         }
         box.setWindowTitle(QApplication::applicationName());
         box.setTextFormat(Qt::PlainText);

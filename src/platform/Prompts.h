@@ -10,7 +10,6 @@
 
 class QWidget;
 
-
 class Prompts {
 public:
     virtual ~Prompts() = default;

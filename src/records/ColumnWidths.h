@@ -36,6 +36,7 @@ private:
 void clearColumnWidths(ColumnWidths &widths);
 
 // Column widths of columns 0..16 = widths + 5, on each grid given.
-void applyColumnWidths(const ColumnWidths &widths, StringGrid *grid, StringGrid *filtered = nullptr);
+void applyColumnWidths(const ColumnWidths &widths, StringGrid *grid,
+                       StringGrid *filtered = nullptr);
 
 } // namespace WeldTable

@@ -21,7 +21,7 @@ public:
     GridModel &gridModel() { return *model_; }
     GridData &cellsData() { return model_->cells(); }
     const GridData &cellsData() const { return model_->cells(); }
-    void refresh(); // after changing cellsData() directly
+    void refresh();           // after changing cellsData() directly
     void refreshRow(int row); // after changing the cells of one row of cellsData()
 
     QString cell(int col, int row) const { return model_->cell(col, row); }

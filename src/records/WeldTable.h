@@ -13,7 +13,7 @@ class StringGrid;
 
 namespace WeldTable {
 
-constexpr int ColumnCount = 41;   // both grids always have 41 columns
+constexpr int ColumnCount = 41;      // both grids always have 41 columns
 constexpr int AutoWidthColumns = 17; // columns 0..16 get automatic widths
 constexpr int WidthMargin = 5;       // automatic width = widest text + 5
 

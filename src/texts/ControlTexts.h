@@ -32,4 +32,3 @@ void SetControlText(QObject *control, TextProperty property, int index, const QS
 QObject *FindControl(QWidget *root, const QString &name);
 // A window of the program by objectName, or null.
 QWidget *FindWindow(const QString &name);
-

@@ -75,13 +75,12 @@ DownloadResult WeldDownloadExchange::DownloadWelds(int count, bool measurements,
             break;
         }
         QByteArray reply;
-        const bool answered =
-            exchangeWithRetries(MainCommand::StoredWeld, m, [&] {
-                auto r = ReadRecordReply(session_);
-                if (r)
-                    reply = std::move(*r);
-                return r.has_value();
-            });
+        const bool answered = exchangeWithRetries(MainCommand::StoredWeld, m, [&] {
+            auto r = ReadRecordReply(session_);
+            if (r)
+                reply = std::move(*r);
+            return r.has_value();
+        });
         if (!answered) {
             result.end = DownloadResult::End::NotResponding;
             result.rowsStored = nextRow - 1;
@@ -120,13 +119,12 @@ DownloadResult WeldDownloadExchange::DownloadWelds(int count, bool measurements,
             break;
         }
         QByteArray block;
-        const bool answered =
-            exchangeWithRetries(MainCommand::WeldMeasurements, m, [&] {
-                auto b = ReadMeasurementBlock(session_);
-                if (b)
-                    block = std::move(*b);
-                return b.has_value();
-            });
+        const bool answered = exchangeWithRetries(MainCommand::WeldMeasurements, m, [&] {
+            auto b = ReadMeasurementBlock(session_);
+            if (b)
+                block = std::move(*b);
+            return b.has_value();
+        });
         if (!answered) {
             result.end = DownloadResult::End::NotResponding;
             return result;

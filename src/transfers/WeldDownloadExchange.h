@@ -49,8 +49,7 @@ public:
 
 private:
     // Up to four tries of one request; `read` takes the reply.
-    template <typename Read>
-    bool exchangeWithRetries(MainCommand command, int weld, Read read);
+    template <typename Read> bool exchangeWithRetries(MainCommand command, int weld, Read read);
 
     LinkSession &session_;
     ExchangeProgress &progress_;

@@ -11,7 +11,7 @@ class GridData;
 
 namespace WeldDownload {
 
-constexpr int MaxTries = 4;       // tries per record and per measurement block
+constexpr int MaxTries = 4;        // tries per record and per measurement block
 constexpr int MaxWeldCount = 9999; // the largest weld number a frame can carry
 
 // The weld count reply: a whole number 0..9999 (blanks around it allowed),

@@ -10,4 +10,3 @@ inline constexpr int InternetCheckTimeoutMs = 3000;
 // The probe behind it: true when a TCP connection to host:port is made within
 // timeoutMs; the connection is closed at once.
 bool IsTcpPortReachable(const QString &host, quint16 port, int timeoutMs);
-

@@ -84,7 +84,6 @@ void SplitTokens(const QString &source, QChar delimiter, QStringList &tokens)
     tokens = source.split(delimiter, Qt::SkipEmptyParts);
 }
 
-
 qint64 GetFileSizeByName(const QString &fileName)
 {
     QFile file(fileName);

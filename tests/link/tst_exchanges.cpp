@@ -107,8 +107,8 @@ private slots:
         GridModel table;
         WeldTable::resetTable(table.cells(), WeldTable::KindDat, 1);
         QList<int> stored;
-        const DownloadResult result = download.DownloadWelds(
-            3, false, QStringLiteral("."), table, [&](int row) { stored << row; });
+        const DownloadResult result = download.DownloadWelds(3, false, QStringLiteral("."), table,
+                                                             [&](int row) { stored << row; });
         QCOMPARE(int(result.end), int(DownloadResult::End::Completed));
         QCOMPARE(result.rowsStored, 3);
         QCOMPARE(stored, QList<int>({1, 2, 3}));

@@ -48,10 +48,10 @@ private slots:
         QTest::newRow("lone LF") << QByteArray("\n") << true << QByteArray();
         QTest::newRow("LF without CR") << QByteArray("ZX4\n") << true << QByteArray("ZX4");
         QTest::newRow("one CR only") << QByteArray("ZX\r\r\n") << true << QByteArray("ZX\r");
-        QTest::newRow("fills the buffer") << QByteArray(30, 'M') + "\r\n" << true
-                                          << QByteArray(30, 'M');
-        QTest::newRow("ends past the buffer") << QByteArray(31, 'M') + "\r\n" << false
-                                              << QByteArray();
+        QTest::newRow("fills the buffer") << QByteArray(30, 'M') + "\r\n"
+                                          << true << QByteArray(30, 'M');
+        QTest::newRow("ends past the buffer") << QByteArray(31, 'M') + "\r\n"
+                                              << false << QByteArray();
         QTest::newRow("no LF") << QByteArray("ZX4\r") << false << QByteArray();
     }
     void identificationLine()
@@ -106,7 +106,8 @@ private slots:
         SimulatorOptions o;
         o.newerProtocol = newer;
         o.memorySlots = memorySlots;
-        o.model = "ZX\x01" "4";
+        o.model = "ZX\x01"
+                  "4";
         o.serialLine = "SN 7\x1b[0m <b>x</b>";
         MemoryBench bench(o);
         TMForm &form = *bench.form;
@@ -121,7 +122,8 @@ private slots:
         QVERIFY(form.WelderConnected);
         QCOMPARE(form.NewerProtocol, newer);
         QCOMPARE(form.WeldSlotCount, slotCount);
-        QCOMPARE(form.WelderModel, QString("ZX\x01" "4"));
+        QCOMPARE(form.WelderModel, QString("ZX\x01"
+                                           "4"));
         QStringList expected = portLines(1, 50) + portLines(1, 3);
         expected << "Serial port COM3  OK!";
         QCOMPARE(memoLines(), expected);
@@ -165,9 +167,12 @@ private slots:
         SimulatorOptions o;
         QVERIFY(bench.startWelder(o));
         // The probe of COM3 at 19200 gets no answer and takes its time: abort then.
-        whenReady([] { return Wyszukaj && Wyszukaj->isVisible()
-                              && Wyszukaj->Memo1->toPlainText().contains("COM3 ?"); },
-                  [] { Wyszukaj->SBPrzerwij->click(); });
+        whenReady(
+            [] {
+                return Wyszukaj && Wyszukaj->isVisible()
+                       && Wyszukaj->Memo1->toPlainText().contains("COM3 ?");
+            },
+            [] { Wyszukaj->SBPrzerwij->click(); });
         bench.form->SBWyszukajZgrzewarkeClick();
         QVERIFY(bench.form->SearchAborted);
         QVERIFY(!bench.form->WelderConnected);

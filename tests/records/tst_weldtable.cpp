@@ -1,6 +1,6 @@
 #include "app/Mainform.h"
-#include "records/GridData.h"
 #include "records/ColumnWidths.h"
+#include "records/GridData.h"
 #include "records/StringGrid.h"
 #include "records/WeldTable.h"
 
@@ -18,20 +18,26 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("polish");
         QTest::addColumn<QString>("english");
-        QTest::newRow("dat 0") << "DAT" << 0 << "Nr zgrzewu" << "Weld No";
-        QTest::newRow("dat 21") << "DAT" << 21 << "Ocena zgrzewu" << "Weld Evaluation";
+        QTest::newRow("dat 0") << "DAT" << 0 << "Nr zgrzewu"
+                               << "Weld No";
+        QTest::newRow("dat 21") << "DAT" << 21 << "Ocena zgrzewu"
+                                << "Weld Evaluation";
         QTest::newRow("dat 22") << "DAT" << 22 << QStringLiteral("Kod Błędu") << "Error code";
         QTest::newRow("dat 37") << "DAT" << 37 << QStringLiteral("Napięcie zgrzewania")
                                 << "Fusion voltage [V]";
         QTest::newRow("dat 40") << "DAT" << 40 << QStringLiteral("Częstotliwość zasilania [Hz]")
                                 << "Supply Freq [Hz]";
-        QTest::newRow("unknown kind is dat") << "unknown" << 0 << "Nr zgrzewu" << "Weld No";
-        QTest::newRow("xls 0") << "XLS" << 0 << "Nr" << "Weld No";
-        QTest::newRow("xls 20") << "XLS" << 20 << "Temp.Ot. [C]" << "Ambient Temp. [C]";
+        QTest::newRow("unknown kind is dat") << "unknown" << 0 << "Nr zgrzewu"
+                                             << "Weld No";
+        QTest::newRow("xls 0") << "XLS" << 0 << "Nr"
+                               << "Weld No";
+        QTest::newRow("xls 20") << "XLS" << 20 << "Temp.Ot. [C]"
+                                << "Ambient Temp. [C]";
         QTest::newRow("xls 21") << "XLS" << 21 << QStringLiteral("Kod Błędu") << "Error code";
         QTest::newRow("xls 39") << "XLS" << 39 << QStringLiteral("Częstotliwość zasilania [Hz]")
                                 << "Supply Freq [Hz]";
-        QTest::newRow("xls 40") << "XLS" << 40 << "" << "";
+        QTest::newRow("xls 40") << "XLS" << 40 << ""
+                                << "";
     }
     void headers()
     {
@@ -116,11 +122,21 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("gridHeader21");
         QTest::addColumn<QString>("filtrHeader21");
-        QTest::newRow("grid, dat") << true << false << "DAT" << "Weld Evaluation" << "old";
-        QTest::newRow("grid, xls") << true << false << "XLS" << "Error code" << "old";
-        QTest::newRow("filter, dat") << false << true << "DAT" << "old" << "Weld Evaluation";
-        QTest::newRow("both") << true << true << "DAT" << "old" << "old";
-        QTest::newRow("neither") << false << false << "DAT" << "old" << "old";
+        QTest::newRow("grid, dat") << true << false << "DAT"
+                                   << "Weld Evaluation"
+                                   << "old";
+        QTest::newRow("grid, xls") << true << false << "XLS"
+                                   << "Error code"
+                                   << "old";
+        QTest::newRow("filter, dat") << false << true << "DAT"
+                                     << "old"
+                                     << "Weld Evaluation";
+        QTest::newRow("both") << true << true << "DAT"
+                              << "old"
+                              << "old";
+        QTest::newRow("neither") << false << false << "DAT"
+                                 << "old"
+                                 << "old";
     }
     void headersGoToTheShownGridOnly()
     {
@@ -141,7 +157,8 @@ private slots:
         QCOMPARE(form.Grid->cell(21, 0), gridHeader21);
         QCOMPARE(form.StringGridFiltr->cell(21, 0), filtrHeader21);
         if (gridVisible && !filtrVisible)
-            QCOMPARE(form.Grid->cell(40, 0), kind == "XLS" ? QString() : QString("Supply Freq [Hz]"));
+            QCOMPARE(form.Grid->cell(40, 0),
+                     kind == "XLS" ? QString() : QString("Supply Freq [Hz]"));
         QCOMPARE(form.Grid->model()->headerData(21, Qt::Horizontal).toString(), gridHeader21);
     }
 

@@ -25,8 +25,10 @@ public:
     QStringList fileTitles;
 
     Prompt::Button ask(QWidget *, Prompt::Kind kind, const QString &text, int buttons) override;
-    QString chooseOpenFile(QWidget *, const QString &title, const QString &, const QString &) override;
-    QString chooseSaveFile(QWidget *, const QString &title, const QString &, const QString &) override;
+    QString chooseOpenFile(QWidget *, const QString &title, const QString &,
+                           const QString &) override;
+    QString chooseSaveFile(QWidget *, const QString &title, const QString &,
+                           const QString &) override;
 
     class Guard {
     public:

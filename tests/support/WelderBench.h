@@ -19,9 +19,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCommandLinkButton>
-#include <QPushButton>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -101,10 +101,11 @@ struct WindowBench {
 // The welder in memory behind COM3, on a manual clock that the bench installs.
 struct MemoryBench : WindowBench {
     explicit MemoryBench(weldersim::SimulatorOptions options = {}, int uiLanguage = 1)
-        : WindowBench(uiLanguage), clockBefore(Clock::install(std::make_unique<Clock::ManualClock>()))
+        : WindowBench(uiLanguage),
+          clockBefore(Clock::install(std::make_unique<Clock::ManualClock>()))
     {
-        welder = std::make_unique<InMemoryWelder>(std::move(options), Clock::source(),
-                                                  WelderPortNumber);
+        welder =
+            std::make_unique<InMemoryWelder>(std::move(options), Clock::source(), WelderPortNumber);
         if (!welder->load())
             qFatal("the simulated welder's memory can't be filled");
         form->UseWelderLink(*welder, *welder);

@@ -16,9 +16,9 @@
 #include <QAction>
 #include <QLocale>
 #include <QMenu>
-#include <QToolButton>
 #include <QProgressBar>
 #include <QTemporaryFile>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace welderbench;
@@ -27,23 +27,51 @@ using weldersim::SimulatorOptions;
 namespace {
 
 // A record line whose every field differs, field by field (see the parser's own test).
-const QByteArray DistinctLine = QByteArray("  12") + "03.04.2024" + "13:45"
-                                + "\xA3ukasz Kowalski     " + "   Gda\xF1sk Port      "
-                                + "REF-0001/A          " + "A" + "MKR1" + "T2" + "110" + "090"
-                                + "39.5" + "39.4" + "12.1" + "14.9" + "0120" + "0119" + "15"
-                                + "16" + "1.23" + "+21" + "07" + "00515"
-                                + "123456789012345678901234" + "TRACE-ONE-abcdefghijklmnop"
-                                + "TRACE-TWO-abcdefghijklmnop" + "TRACE-THREE-bcdefghijklmno"
-                                + "TRACE-FOUR-abcdefghijklmno" + "49.91" + "50.12" + "50.01"
-                                + "221" + "239" + "230" + "045" + "E0A1F";
+const QByteArray DistinctLine =
+    QByteArray("  12") + "03.04.2024" + "13:45" + "\xA3ukasz Kowalski     "
+    + "   Gda\xF1sk Port      " + "REF-0001/A          " + "A" + "MKR1" + "T2" + "110" + "090"
+    + "39.5" + "39.4" + "12.1" + "14.9" + "0120" + "0119" + "15" + "16" + "1.23" + "+21" + "07"
+    + "00515" + "123456789012345678901234" + "TRACE-ONE-abcdefghijklmnop"
+    + "TRACE-TWO-abcdefghijklmnop" + "TRACE-THREE-bcdefghijklmno" + "TRACE-FOUR-abcdefghijklmno"
+    + "49.91" + "50.12" + "50.01" + "221" + "239" + "230" + "045" + "E0A1F";
 
-const QStringList DistinctCells = {
-    "  12", "03.04.2024", "13:45", QStringLiteral("Łukasz Kowalski     "),
-    QStringLiteral("   Gdańsk Port      "), "REF-0001/A          ", "A", "MKR1", "T2", "110", "090",
-    "39.5", "39.4", "12.1", "14.9", "0120", "0119", "15", "16", "1.23", "+21", "", "07", "00515",
-    "123456789012345678901234", "TRACE-ONE-abcdefghijklmnop", "TRACE-TWO-abcdefghijklmnop",
-    "TRACE-THREE-bcdefghijklmno", "TRACE-FOUR-abcdefghijklmno", "49.91", "50.12", "50.01", "221",
-    "239", "230", "045", "E0A1F"};
+const QStringList DistinctCells = {"  12",
+                                   "03.04.2024",
+                                   "13:45",
+                                   QStringLiteral("Łukasz Kowalski     "),
+                                   QStringLiteral("   Gdańsk Port      "),
+                                   "REF-0001/A          ",
+                                   "A",
+                                   "MKR1",
+                                   "T2",
+                                   "110",
+                                   "090",
+                                   "39.5",
+                                   "39.4",
+                                   "12.1",
+                                   "14.9",
+                                   "0120",
+                                   "0119",
+                                   "15",
+                                   "16",
+                                   "1.23",
+                                   "+21",
+                                   "",
+                                   "07",
+                                   "00515",
+                                   "123456789012345678901234",
+                                   "TRACE-ONE-abcdefghijklmnop",
+                                   "TRACE-TWO-abcdefghijklmnop",
+                                   "TRACE-THREE-bcdefghijklmno",
+                                   "TRACE-FOUR-abcdefghijklmno",
+                                   "49.91",
+                                   "50.12",
+                                   "50.01",
+                                   "221",
+                                   "239",
+                                   "230",
+                                   "045",
+                                   "E0A1F"};
 
 QString series(int weld, int i)
 {

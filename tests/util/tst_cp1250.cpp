@@ -9,8 +9,10 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("lower") << QStringLiteral("ąćęłńóśźż") << QByteArray("\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF");
-        QTest::newRow("upper") << QStringLiteral("ĄĆĘŁŃÓŚŹŻ") << QByteArray("\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF");
+        QTest::newRow("lower") << QStringLiteral("ąćęłńóśźż")
+                               << QByteArray("\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF");
+        QTest::newRow("upper") << QStringLiteral("ĄĆĘŁŃÓŚŹŻ")
+                               << QByteArray("\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF");
         QTest::newRow("ascii") << QStringLiteral("Nr zgrzewu 12;") << QByteArray("Nr zgrzewu 12;");
     }
     void polishLetters()

@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-webengine-dev
-  libgl-dev libhidapi-dev libssl-dev p7zip-full
-  clang libclang-rt-14-dev
+  qt6-base-dev qt6-base-dev-tools
+  libgl-dev libhidapi-dev libssl-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xauth fonts-dejavu-core
 )
 

@@ -5,6 +5,7 @@
 #include "link/WyszukiwanieZgrzewarki.h"
 #include "link/ZwrotnicaDanych.h"
 #include "reports/WaitInfoWindow.h"
+#include "texts/ControlTexts.h"
 #include "transfers/PobieranieDanych.h"
 #include "transfers/WybierzDaneDoPobrania.h"
 
@@ -46,6 +47,15 @@ bool insideQtComposite(QWidget *w)
     return false;
 }
 
+template <std::size_t N> QStringList namesOf(const std::array<ControlText, N> &table)
+{
+    QStringList names;
+    for (const ControlText &t : table)
+        names << QString::fromLatin1(t.name);
+    names.removeDuplicates();
+    return names;
+}
+
 } // namespace
 
 class TestStartUp : public QObject {
@@ -62,6 +72,45 @@ private slots:
         QVERIFY(FormStartPobierania);
         QVERIFY(Wyszukaj);
         QVERIFY(FormLoading);
+    }
+
+    // The names the program looks controls up by at run time (the screen-text
+    // tables, and the few controls one window reaches in another) all name
+    // controls that exist, in every window this build has.
+    void namesLookedUpAtRunTimeResolve()
+    {
+        ApplicationWindows w = CreateApplicationWindows();
+        const QList<std::pair<QString, QStringList>> lookups = {
+            {"MForm", namesOf(MainToolBarTexts) + namesOf(DetailsPanelTexts)
+                          + QStringList{"LDopuszczalnyPradZgrzewania", "LRezystancja"}},
+            {"FormCalendar", namesOf(CalendarTexts)},
+            {"CheckUpdate", namesOf(UpdateWindowTexts)},
+            {"FormOpcje", namesOf(OptionsWindowTexts) + QStringList{"Tree", "PageControl"}},
+            {"PanelSerwisowy", {"Memo1", "PageControl1", "ToolBar1"}},
+        };
+        // Windows and controls of parts this build doesn't have yet: the options
+        // and update windows, the service panel, the platform browser and the
+        // map, the welder's own reports, erase and recovery.
+        const QStringList notInThisBuild = {"CheckUpdate", "FormOpcje", "PanelSerwisowy"};
+        const QStringList controlsNotInThisBuild = {
+            "MForm.PanelBrowserInfo",  "MForm.BtnBack",        "MForm.BtnNext",
+            "MForm.ButtonPageReload",  "MForm.ToolButtonHome", "MForm.OpenInDefaultBrowser",
+            "MForm.SpeedButtonLogin",  "MForm.SBShowMap",      "MForm.SBPobierzRapUproszczony",
+            "MForm.SBPobierzRapPelny", "MForm.SBUsunZgrzewy",  "MForm.SBOdzyskajZgrzewy",
+            "MForm.PopupMenu1"};
+        QStringList missing;
+        for (const auto &[window, names] : lookups) {
+            QWidget *root = window == "MForm" ? w.mainWindow.get() : FindWindow(window);
+            if (!root) {
+                QVERIFY2(notInThisBuild.contains(window), qPrintable(window));
+                continue;
+            }
+            QVERIFY2(!notInThisBuild.contains(window), qPrintable(window + " is built now"));
+            for (const QString &name : names)
+                if (!FindControl(root, name))
+                    missing << window + "." + name;
+        }
+        QCOMPARE(missing, controlsNotInThisBuild);
     }
 
     // Screen readers and UI automation find every control a person uses: by

@@ -12,9 +12,4 @@ if [ -x "$sim" ]; then
   trap '[ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true' EXIT
   for _ in $(seq 50); do [ -e "$config_dir/ports/COM1" ] && break; sleep 0.1; done
 fi
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display: starting under Xvfb." >&2
-  xvfb-run -a "$build/SolvarenkoX"
-else
-  "$build/SolvarenkoX"
-fi
+"$build/SolvarenkoX"

@@ -1,6 +1,7 @@
 #include "app/Mainform.h"
 
 #include "BuildSettings.h"
+#include "app/CommandIcons.h"
 #include "dialogs/DeviceList.h"
 #include "dialogs/FindReplace.h"
 #include "link/CommPort.h"
@@ -46,11 +47,11 @@ QString WindowTitleText()
 
 namespace {
 
-QToolButton *fileButton(QToolBar *bar, const char *name, QStyle::StandardPixmap icon)
+QToolButton *fileButton(QToolBar *bar, const char *name, const char *icon)
 {
     auto *b = new QToolButton(bar);
     b->setObjectName(QLatin1String(name));
-    b->setIcon(bar->style()->standardIcon(icon));
+    b->setIcon(CommandIcon(icon));
     b->setAutoRaise(true);
     b->setIconSize(QSize(24, 24));
     bar->addWidget(b);
@@ -132,31 +133,35 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     // Polish captions until the first show puts in the chosen language.
     setTopMenuTexts(0);
 
-    ButtonOtworzplik = fileButton(ToolBarPlik, "ButtonOtworzplik", QStyle::SP_DialogOpenButton);
-    ButtonZapiszPlik = fileButton(ToolBarPlik, "ButtonZapiszPlik", QStyle::SP_DialogSaveButton);
-    GenerujProtokolButton =
-        fileButton(ToolBarPlik, "GenerujProtokolButton", QStyle::SP_FileDialogDetailedView);
+    ButtonOtworzplik = fileButton(ToolBarPlik, "ButtonOtworzplik", "document-open");
+    ButtonZapiszPlik = fileButton(ToolBarPlik, "ButtonZapiszPlik", "document-save");
+    GenerujProtokolButton = fileButton(ToolBarPlik, "GenerujProtokolButton", "x-office-document");
     GenerujProtokolButton->setEnabled(false);
-    PrintDialog = fileButton(ToolBarPlik, "PrintDialog", QStyle::SP_FileDialogListView);
-    SettingsButton = fileButton(ToolBarPlik, "SettingsButton", QStyle::SP_FileDialogContentsView);
+    PrintDialog = fileButton(ToolBarPlik, "PrintDialog", "document-page-setup");
+    SettingsButton = fileButton(ToolBarPlik, "SettingsButton", "preferences-system");
 
-    const std::pair<QToolButton *, QStyle::StandardPixmap> icons[] = {
-        {SBWyszukajZgrzewarke, QStyle::SP_BrowserReload},
-        {SBPanelSerwisowy, QStyle::SP_ComputerIcon},
-        {SBOpenDevMan, QStyle::SP_DriveNetIcon},
-        {SBOpenCurrDir, QStyle::SP_DirOpenIcon},
-        {SBNowaWersja, QStyle::SP_ArrowUp},
-        {SBPomoc, QStyle::SP_DialogHelpButton}};
+    const std::pair<QToolButton *, const char *> icons[] = {
+        {SBWyszukajZgrzewarke, "network-wired"},
+        {SBPanelSerwisowy, "applications-system"},
+        {SBOpenDevMan, "computer"},
+        {SBOpenCurrDir, "folder-open"},
+        {SBNowaWersja, "software-update-available"},
+        {SBPomoc, "help-contents"}};
     for (const auto &[b, icon] : icons)
-        b->setIcon(style()->standardIcon(icon));
+        b->setIcon(CommandIcon(icon));
 
     // The download's button in the transfer tool bar (its hint comes with the window texts).
     SBPobierzZgrzewyDoTabeli = new QToolButton(ToolBarPobieranieDanych);
     SBPobierzZgrzewyDoTabeli->setObjectName(QStringLiteral("SBPobierzZgrzewyDoTabeli"));
-    SBPobierzZgrzewyDoTabeli->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    SBPobierzZgrzewyDoTabeli->setIcon(CommandIcon("go-down"));
     SBPobierzZgrzewyDoTabeli->setAutoRaise(true);
     SBPobierzZgrzewyDoTabeli->setAccessibleName(QStringLiteral("Pobierz zgrzewy do tabeli"));
     ToolBarPobieranieDanych->layout()->addWidget(SBPobierzZgrzewyDoTabeli);
+    BPobierzRejKonfZgrzewarki = new QToolButton(ToolBarPobieranieDanych);
+    BPobierzRejKonfZgrzewarki->setObjectName(QStringLiteral("BPobierzRejKonfZgrzewarki"));
+    BPobierzRejKonfZgrzewarki->setAccessibleName(QStringLiteral("BPobierzRejKonfZgrzewarki"));
+    BPobierzRejKonfZgrzewarki->setProperty("Tag", 1);
+    BPobierzRejKonfZgrzewarki->hide();
 
     const int widths[3] = {200, 500, 100};
     for (int i = 0; i < 3; ++i) {
@@ -380,6 +385,7 @@ void TMForm::TimerStatusPolaczeniaTimer()
         Wyczyekran1->setEnabled(true);
         if (NewerProtocol)
             ToolBarPobieranieDanych->show();
+        exchangeLock_.reapply(); // a running exchange keeps its commands disabled
     } else {
         setStatusText(0, TxtWelderDisconnected.text(UiLanguage));
         setPanelConnectionColor(QColor(0xFF, 0x00, 0x00));
@@ -448,7 +454,8 @@ void TMForm::SBOpenCurrDirClick()
         const qsizetype sep = name.lastIndexOf(QLatin1Char('/'));
         folder = sep > 0 ? name.left(sep) : (sep == 0 ? QStringLiteral("/") : QString());
     }
-    Shell::openFolder(folder);
+    if (!Shell::openFolder(folder))
+        showError(this, uiText(TxtCannotOpenFolder).arg(folder));
 }
 
 void TMForm::SBPanelSerwisowyClick()

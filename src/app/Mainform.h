@@ -70,9 +70,9 @@ public:
     QString WeldLatitude, WeldLongitude;
     int MapZoomLevel = 0;
     int MapLoadTicks = 0;
-    // The welder's configuration register as last read (-1 until a read
+    // The welder's configuration register as last read (0 until a read
     // succeeds); the reports and the service panel read its bits.
-    int WelderConfigRegister = -1;
+    int WelderConfigRegister = 0;
     // Widest text of columns 0..16 since the last reset of the table, in
     // pixels of the grid's font (records/ColumnWidths.h).
     WeldTable::ColumnWidths ColumnMaxWidth{};
@@ -160,8 +160,6 @@ public:
     // ---- Welder search, connection and download (app/MainformWelder.cpp) ----
     // The search over COM1..COM50; also the reconnect after a link error.
     void SBWyszukajZgrzewarkeClick();
-    // ApplyLanguageTexts, keeping the exchange commands disabled while one runs.
-    void RefreshWindowTexts();
     void SBPobierzZgrzewyDoTabeliClick();
     // Reads WelderConfigRegister; 0 read, 1 no reply or no number (also the
     // Tag of BPobierzRejKonfZgrzewarki).
@@ -175,6 +173,8 @@ public:
     LinkSession WelderSession();
     // The download's button in the transfer tool bar.
     QToolButton *SBPobierzZgrzewyDoTabeli = nullptr;
+    // Hidden: its Tag holds the result of the last register read (0 read, 1 not).
+    QToolButton *BPobierzRejKonfZgrzewarki = nullptr;
 
     // ---- Weld details panel and filters (app/MainformTable.cpp) ----
     // The pages of the details panel, inside PanelZgrzewu.
@@ -186,6 +186,8 @@ public:
     // Select-cell handler of Grid and StringGridFiltr: fills the details panel
     // from row `row` of the shown grid.
     void GridSelectCell(int column, int row);
+    // The details panel shows the selected weld again (in the language now in force).
+    void ShowSelectedWeldAgain();
     // Applies the filters: StringGridFiltr gets the passing rows of Grid and is
     // shown in its place.
     void ComboOperatorChange();

@@ -129,6 +129,16 @@ void TMForm::GridSelectCell(int column, int row)
     WeldLongitude.clear();
 }
 
+void TMForm::ShowSelectedWeldAgain()
+{
+    StringGrid *shown = ShownGrid();
+    if (!shown || !DetailsPanel || SelectedRow < 1 || SelectedRow >= shown->rowCount())
+        return;
+    setStatusText(2, WeldDetails::cellPositionText(SelectedColumn, SelectedRow, UiLanguage));
+    DetailsPanel->showView(
+        WeldDetails::computeView(shown->cellsData(), SelectedRow, DataKind, UiLanguage));
+}
+
 void TMForm::ComboOperatorChange()
 {
     if (!DetailsPanel || (Grid->isHidden() && StringGridFiltr->isHidden()))

@@ -78,11 +78,11 @@ void TMForm::ApplyLanguageTexts()
         }
     }
 
-    // Connection state.
+    // Connection state. The transfer tool bar is the newer protocol's.
     if (WelderConnected) {
         setPanelConnectionColor(QColor(0x00, 0xFF, 0x00));
         Narzdzia1->menuAction()->setEnabled(true);
-        ToolBarPobieranieDanych->show();
+        ToolBarPobieranieDanych->setVisible(NewerProtocol);
     } else {
         setPanelConnectionColor(QColor(0xFF, 0x00, 0x00));
         ToolBarPobieranieDanych->hide();
@@ -130,12 +130,15 @@ void TMForm::ApplyLanguageTexts()
     ApplyControlTexts(this, DetailsPanelTexts, lang);
 
     SetGridHeaders();
+    // A running exchange keeps its commands disabled through every refresh.
+    exchangeLock_.reapply();
 }
 
 void TMForm::SBPolskiClick()
 {
     UiLanguage = 0;
     ApplyLanguageTexts();
+    ShowSelectedWeldAgain();
     AppSettings->WriteValue(QStringLiteral("Language"), QStringLiteral("0"));
     AppSettings->Save(); // a failure reaches the application's error display
 }
@@ -144,6 +147,7 @@ void TMForm::SBAngielskiClick()
 {
     UiLanguage = 1;
     ApplyLanguageTexts();
+    ShowSelectedWeldAgain();
     AppSettings->WriteValue(QStringLiteral("Language"), QStringLiteral("1"));
     AppSettings->Save();
 }

@@ -148,13 +148,21 @@ void TMForm::SBWyszukajZgrzewarkeClick()
         WeldSlotCount = *result.slotCount;
     TakeWelderConnection(result.welder);
     window.close();
+    // A search that found no welder (a reconnect after a lost link, say)
+    // gives the user back the table it hid, when it holds welds.
+    const bool holdsWelds = !Grid->cellsData().rowCells(1).join(QString()).isEmpty();
+    if (!WelderConnected && holdsWelds && StringGridFiltr->isHidden()) {
+        Grid->show();
+        PanelZgrzewu->show();
+        ApplyLanguageTexts();
+    }
 }
 
 void TMForm::TakeWelderConnection(const WelderConnection &welder)
 {
     const bool english = UiLanguage == 1;
     if (!welder.connected) {
-        RefreshWindowTexts();
+        ApplyLanguageTexts();
         setStatusText(0, english ? QStringLiteral("Welder disconnected...")
                                  : QStringLiteral(" Zgrzewarka niepodłączona..."));
         return;
@@ -178,17 +186,11 @@ void TMForm::TakeWelderConnection(const WelderConnection &welder)
     }
     // Only hidden: a reconnect in the middle of work keeps the welds in the table.
     Grid->hide();
-    RefreshWindowTexts();
+    ApplyLanguageTexts();
     setStatusText(0, english ? QStringLiteral("Welder connected...")
                              : QStringLiteral(" Zgrzewarka podłączona..."));
     LogEvent(QStringLiteral("Welder connected"));
     ToolBarPobieranieDanych->setVisible(NewerProtocol);
-}
-
-void TMForm::RefreshWindowTexts()
-{
-    ApplyLanguageTexts();
-    exchangeLock().reapply();
 }
 
 // ---- Configuration register ----
@@ -202,8 +204,7 @@ int TMForm::ReadWelderConfigRegister()
     if (value)
         WelderConfigRegister = *value;
     const int result = value ? 0 : 1;
-    if (QObject *button = findChild<QObject *>(QStringLiteral("BPobierzRejKonfZgrzewarki")))
-        button->setProperty("Tag", result);
+    BPobierzRejKonfZgrzewarki->setProperty("Tag", result);
     return result;
 }
 
@@ -227,15 +228,28 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
             form->TimerStatusPolaczenia->start();
         }
     } timersBack{this};
-    // The table always has one spare empty row while it fills; a download
-    // that ends (or stops) drops it, as long as the header and one row remain.
-    const auto dropSpareRow = [this] {
+    // Once the table is reset it always has one spare empty row while it
+    // fills: a download that ends, however it ends, drops it and finishes the
+    // rows it stored.
+    bool tableReset = false;
+    const auto finishRows = [this, &tableReset] {
+        if (!tableReset) {
+            ProgressBar->hide();
+            closeProgress();
+            return;
+        }
         if (Grid->rowCount() > GridData::MinRowCount)
             Grid->setRowCount(Grid->rowCount() - 1);
+        closeProgress();
+        ApplyColumnMaxWidths();
+        PanelZgrzewu->show();
+        ButtonZapiszPlik->setEnabled(true);
+        ProgressBar->hide();
+        ApplyLanguageTexts();
     };
 
     try {
-        RefreshWindowTexts();
+        ApplyLanguageTexts();
         ReadWelderConfigRegister();
 
         LinkSession session = WelderSession();
@@ -254,6 +268,7 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
         }
 
         ResetWeldTable(WeldTable::KindDat);
+        tableReset = true;
         Pulpit->hide();
         ToolBarEdycjaPlikuTekstowego->hide();
         DetailsPanel->setMeasurementTabVisible(true);
@@ -270,24 +285,19 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
                                        widths.trackRow(Grid->cellsData(), row);
                                    });
 
-        if (result.end == DownloadResult::End::NotResponding) {
+        if (result.end == DownloadResult::End::NotResponding)
             showError(this, uiText(TxtFourTriesFailed));
-            ProgressBar->hide();
-            closeProgress();
-            dropSpareRow();
-            return;
+        finishRows();
+        if (!result.skippedWelds.isEmpty()) {
+            QStringList numbers;
+            for (const int weld : result.skippedWelds)
+                numbers << QString::number(weld);
+            showWarning(this, uiText(TxtFaultyWeldsSkipped)
+                                  .arg(result.skippedWelds.size())
+                                  .arg(numbers.join(QStringLiteral(", "))));
         }
-        dropSpareRow();
-        closeProgress();
-        ApplyColumnMaxWidths();
-        PanelZgrzewu->show();
-        ButtonZapiszPlik->setEnabled(true);
-        ProgressBar->hide();
-        RefreshWindowTexts();
     } catch (const ECommError &) {
-        ProgressBar->hide();
-        closeProgress();
-        dropSpareRow();
+        finishRows();
         SBWyszukajZgrzewarkeClick();
     }
 }

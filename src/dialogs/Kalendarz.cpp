@@ -88,9 +88,14 @@ TFormCalendar::TFormCalendar(QWidget *parent) : QDialog(parent)
 
     SBAkceptuj = new QPushButton(this);
     SBAkceptuj->setObjectName(QStringLiteral("SBAkceptuj"));
-    SBAkceptuj->setDefault(true);
     SBAnuluj = new QPushButton(this);
     SBAnuluj->setObjectName(QStringLiteral("SBAnuluj"));
+    // Enter in a year box takes the typed year only; the dialog is accepted
+    // by its button alone.
+    for (QPushButton *b : {SBAkceptuj, SBAnuluj}) {
+        b->setDefault(false);
+        b->setAutoDefault(false);
+    }
 
     auto *groups = new QHBoxLayout;
     groups->addWidget(GBStartDate);

@@ -123,13 +123,7 @@ void DrainLink(WelderLink &link, Clock::Source &clock, int chunk, int boundMs)
     const quint64 start = clock.ticks();
     QByteArray scratch(chunk, Qt::Uninitialized);
     for (;;) {
-        int waiting = link.BytesAvailable();
-        if (waiting <= 0 && link.ByteTimeUs() > 0) {
-            // On a serial line a reply may still be coming in: a pause of the
-            // read interval time-out ends the drain.
-            link.WaitForInput(WelderPort.PortTimeouts().ReadIntervalTimeout);
-            waiting = link.BytesAvailable();
-        }
+        const int waiting = link.BytesAvailable();
         if (waiting <= 0)
             return;
         // Only what is waiting, so a read never stands waiting for more and

@@ -60,7 +60,7 @@ inline constexpr int NoTimeBound = -1;
 // per byte).
 void SendCommandFrame(WelderLink &link, const CommandFrame &frame);
 // Discards what is waiting on the link, reading it in chunks of at most
-// `chunk` bytes. Stops when nothing is waiting, or when more than `boundMs`
+// `chunk` bytes. Stops as soon as nothing is waiting, or when more than `boundMs`
 // (NoTimeBound: DrainLinkSafetyBoundMs) have passed on `clock` since it
 // began, tested after each chunk.
 void DrainLink(WelderLink &link, Clock::Source &clock, int chunk, int boundMs = NoTimeBound);

@@ -57,6 +57,22 @@ QByteArray withoutLineEnd(const QByteArray &line)
     return line.left(n);
 }
 
+bool looksLikeWeld(QByteArrayView line)
+{
+    constexpr int NumberEnd = 4;    // positions 1-4
+    constexpr int DateTimeEnd = 19; // positions 5-19
+    if (line.size() < DateTimeEnd)
+        return false;
+    for (int i = 0; i < DateTimeEnd; ++i) {
+        const char c = line[i];
+        const bool digitOrBlank = (c >= '0' && c <= '9') || c == ' ';
+        const bool dateMark = c == '.' || c == '-' || c == '/' || c == ':';
+        if (!digitOrBlank && (i < NumberEnd || !dateMark))
+            return false;
+    }
+    return true;
+}
+
 void parseInto(const QByteArray &line, GridData &grid, int row)
 {
     // Windows-1250 maps every byte to one character, so byte positions hold.

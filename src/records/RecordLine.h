@@ -4,6 +4,7 @@
 // code: the main window writes the result into Grid and its filter lists.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <array>
 
 class GridData;
@@ -23,6 +24,13 @@ constexpr int MinimumLength = 294; // a complete record line, without its CR
 
 // The line without the CR (and LF) that ended it on the link.
 QByteArray withoutLineEnd(const QByteArray &line);
+
+// Whether the fixed fields at the head of a reply can be a weld's: the weld
+// number (positions 1-4) holds only digits and blanks, the date and time
+// (positions 5-19) only digits, blanks, ".", "-", "/" and ":". Anything else
+// (junk on the line before the record) is no weld. Loose on purpose: welders
+// write their dates with "." or "-", and one without a clock leaves blanks.
+bool looksLikeWeld(QByteArrayView line);
 
 // Writes every field of the line into row `row` of `grid` (columns 0..20 and
 // 22..36; the evaluation column and the measurement columns are left as they

@@ -16,6 +16,10 @@ const TextPair TxtSearchingWelder{u"Wyszukiwanie zgrzewarki....", u"Searching fo
 const TextPair TxtAbort{u"Przerwij", u"Abort"};
 const TextPair TxtLoadingWeldData{u"Pobieranie danych...", u"Loading welding data......"};
 const TextPair TxtSkippingFaultyRecords{u"Pomijanie błędnych danych...", u"Skipping faulty records..."};
+const TextPair TxtCannotOpenFolder{u"Nie można otworzyć folderu: %1",
+                                   u"The folder could not be opened: %1"};
+const TextPair TxtFaultyWeldsSkipped{u"Pominięto błędne zapisy zgrzewów (%1), numery: %2",
+                                     u"Faulty weld records were skipped (%1), numbers: %2"};
 const TextPair TxtWelderMemoryEmpty{u"Pamięć zgrzewarki jest pusta!", u"Welder memory is empty!"};
 const TextPair TxtRecoveringData{u"Odzyskiwanie danych...", u"Retrieving deleted data..."};
 const TextPair TxtRecoveredWelds{u"Odzyskano poprawnych zgrzewów: ", u"Welds successfuly uploaded: "};

@@ -42,6 +42,10 @@ extern const TextPair TxtSearchingWelder;
 extern const TextPair TxtAbort;
 extern const TextPair TxtLoadingWeldData;
 extern const TextPair TxtSkippingFaultyRecords;
+// The working folder (%1) could not be shown.
+extern const TextPair TxtCannotOpenFolder;
+// After a download that skipped welds: how many (%1) and their numbers (%2).
+extern const TextPair TxtFaultyWeldsSkipped;
 extern const TextPair TxtWelderMemoryEmpty;
 extern const TextPair TxtRecoveringData;
 extern const TextPair TxtRecoveredWelds;

@@ -8,6 +8,7 @@
 #include "texts/Tekstyekranowe.h"
 #include "transfers/ReplyReaders.h"
 #include "transfers/WeldDownloadFormat.h"
+#include "util/EventLog.h"
 
 #include <vector>
 
@@ -45,19 +46,23 @@ std::optional<int> WeldDownloadExchange::ReadWeldCount()
 // late reply to an earlier try is drained too, so no reply is ever taken for
 // the next request's.
 template <typename Read>
-bool WeldDownloadExchange::exchangeWithRetries(MainCommand command, int weld, Read read)
+WeldDownloadExchange::Reply WeldDownloadExchange::exchangeWithRetries(MainCommand command, int weld,
+                                                                      Read read)
 {
     const CommandFrame frame = *BuildMainCommand(command, weld);
+    bool unsoundSeen = false;
     for (int attempt = 0; attempt < WeldDownload::MaxTries; ++attempt) {
         DrainStaleReply(session_, attempt > 0 ? ReplyReaders::RetryQuietMs : 0);
         session_.send(frame);
-        if (read()) {
+        const Reply outcome = read();
+        if (outcome == Reply::Taken) {
             if (attempt > 0)
                 DrainStaleReply(session_, ReplyReaders::DuplicateQuietMs);
-            return true;
+            return outcome;
         }
+        unsoundSeen |= outcome == Reply::Unsound;
     }
-    return false;
+    return unsoundSeen ? Reply::Unsound : Reply::None;
 }
 
 DownloadResult WeldDownloadExchange::DownloadWelds(int count, bool measurements,
@@ -75,19 +80,24 @@ DownloadResult WeldDownloadExchange::DownloadWelds(int count, bool measurements,
             break;
         }
         QByteArray reply;
-        const bool answered = exchangeWithRetries(MainCommand::StoredWeld, m, [&] {
-            auto r = ReadRecordReply(session_);
-            if (r)
-                reply = std::move(*r);
-            return r.has_value();
+        const Reply answer = exchangeWithRetries(MainCommand::StoredWeld, m, [&] {
+            std::optional<QByteArray> r = ReadRecordReply(session_);
+            if (!r)
+                return Reply::None;
+            if (!r->contains(FaultyRecordMark) && !RecordLine::looksLikeWeld(*r))
+                return Reply::Unsound;
+            reply = std::move(*r);
+            return Reply::Taken;
         });
-        if (!answered) {
+        if (answer == Reply::None) {
             result.end = DownloadResult::End::NotResponding;
             result.rowsStored = nextRow - 1;
             return result;
         }
-        if (reply.contains(FaultyRecordMark)) {
+        if (answer == Reply::Unsound || reply.contains(FaultyRecordMark)) {
             progress_.showActivity(TxtSkippingFaultyRecords);
+            result.skippedWelds.append(m);
+            LogEvent(QStringLiteral("Weld %1: faulty record skipped").arg(m));
             continue;
         }
         progress_.showActivity(TxtLoadingWeldData);
@@ -119,13 +129,14 @@ DownloadResult WeldDownloadExchange::DownloadWelds(int count, bool measurements,
             break;
         }
         QByteArray block;
-        const bool answered = exchangeWithRetries(MainCommand::WeldMeasurements, m, [&] {
-            auto b = ReadMeasurementBlock(session_);
-            if (b)
-                block = std::move(*b);
-            return b.has_value();
+        const Reply answer = exchangeWithRetries(MainCommand::WeldMeasurements, m, [&] {
+            std::optional<QByteArray> b = ReadMeasurementBlock(session_);
+            if (!b)
+                return Reply::None;
+            block = std::move(*b);
+            return Reply::Taken;
         });
-        if (!answered) {
+        if (answer != Reply::Taken) {
             result.end = DownloadResult::End::NotResponding;
             return result;
         }

@@ -8,6 +8,7 @@
 
 #include "link/CommandFrame.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -23,7 +24,8 @@ struct DownloadResult {
         NotResponding, // a weld or its measurements went unanswered four times
     };
     End end = End::Completed;
-    int rowsStored = 0; // table rows 1..rowsStored hold welds
+    int rowsStored = 0;      // table rows 1..rowsStored hold welds
+    QList<int> skippedWelds; // welds whose record came faulty or never as a weld's
 };
 
 class WeldDownloadExchange {
@@ -40,7 +42,10 @@ public:
 
     // Welds 1..count into `table`, which has been reset to its header row and
     // one spare row: each record that is not a faulty one fills the spare row
-    // and a new spare row is added, then `rowStored` runs for it. With
+    // and a new spare row is added, then `rowStored` runs for it. A reply that
+    // can't be a weld's (junk on the line) counts as no reply and is asked for
+    // again; a weld that never gives a sound record is skipped like a faulty
+    // one. Every skipped weld is written to the event log. With
     // `measurements` the four series of each weld follow into columns 37..40
     // (numbers written with `decimalPoint`); without, those columns are
     // emptied. The spare row stays for the caller to drop.
@@ -48,8 +53,11 @@ public:
                                  GridModel &table, const std::function<void(int row)> &rowStored);
 
 private:
-    // Up to four tries of one request; `read` takes the reply.
-    template <typename Read> bool exchangeWithRetries(MainCommand command, int weld, Read read);
+    enum class Reply { Taken, Unsound, None };
+    // Up to four tries of one request; `read` takes the reply and says
+    // whether it was one (Taken), something that can't be one (Unsound), or
+    // nothing. A request that got only unsound replies gives Unsound.
+    template <typename Read> Reply exchangeWithRetries(MainCommand command, int weld, Read read);
 
     LinkSession &session_;
     ExchangeProgress &progress_;

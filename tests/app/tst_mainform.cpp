@@ -172,6 +172,8 @@ private slots:
         QCOMPARE(form.MeasurementsWanted, measurements);
         QCOMPARE(form.MapZoomLevel, zoom);
         QVERIFY(!form.TechnicianMode);
+        // No register read yet: no bit of it counts as set.
+        QCOMPARE(form.WelderConfigRegister, 0);
     }
 
     void firstShow_data()
@@ -376,6 +378,10 @@ private slots:
         form.ApplyLanguageTexts();
         QCOMPARE(form.statusText(0), QStringLiteral("kept"));
         QVERIFY(form.Narzdzia1->menuAction()->isEnabled());
+        // The transfer tool bar belongs to the newer protocol only.
+        QVERIFY(form.ToolBarPobieranieDanych->isHidden());
+        form.NewerProtocol = true;
+        form.ApplyLanguageTexts();
         QVERIFY(!form.ToolBarPobieranieDanych->isHidden());
         QCOMPARE(form.PanelConnectionColor(), QColor(Qt::green));
     }
@@ -410,10 +416,13 @@ private slots:
 
     void openCurrentFolder()
     {
+        ScriptedPrompts *prompts = nullptr;
+        const auto guard = ScriptedPrompts::install(prompts);
         QList<QUrl> opened;
+        bool openerWorks = true;
         const Shell::Opener previous = Shell::setOpener([&](const QUrl &u) {
             opened << u;
-            return true;
+            return openerWorks;
         });
         TMForm form;
         form.SBOpenCurrDir->click();
@@ -421,11 +430,20 @@ private slots:
         QDir().mkpath(chosen);
         form.OpenDialog1.FileName = chosen + QStringLiteral("/welds.dat");
         form.SBOpenCurrDir->click();
+        QVERIFY(prompts->asked.isEmpty());
+        // A folder that is gone, or no program to show folders: the user is told.
         form.OpenDialog1.FileName = QStringLiteral("/no/such/folder/welds.dat");
+        form.SBOpenCurrDir->click();
+        openerWorks = false;
+        form.OpenDialog1.FileName = chosen + QStringLiteral("/welds.dat");
         form.SBOpenCurrDir->click();
         Shell::setOpener(previous);
         QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(Paths::workingFolder()),
-                                      QUrl::fromLocalFile(chosen)}));
+                                      QUrl::fromLocalFile(chosen), QUrl::fromLocalFile(chosen)}));
+        QCOMPARE(prompts->asked.size(), 2);
+        QCOMPARE(prompts->asked[0].kind, Prompt::Kind::Error);
+        QVERIFY(prompts->asked[0].text.endsWith(QStringLiteral("/no/such/folder")));
+        QVERIFY(prompts->asked[1].text.endsWith(chosen));
     }
 
     void pagesFromTheWindowMenu()

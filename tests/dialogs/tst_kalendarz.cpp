@@ -139,6 +139,27 @@ private slots:
         dialog.exec();
         QCOMPARE(dialog.Tag, 0);
     }
+
+    // Enter in a year box takes the typed year; only "Akceptuj" accepts.
+    void enterInTheYearBoxTakesTheYearOnly()
+    {
+        TFormCalendar dialog;
+        dialog.CCalendar1->setSelectedDate(QDate(2019, 5, 15));
+        bool stillOpen = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            QLineEdit *year = dialog.CBYearStart->lineEdit();
+            year->setFocus();
+            year->selectAll();
+            QTest::keyClicks(year, QStringLiteral("2021"));
+            QTest::keyClick(year, Qt::Key_Return);
+            stillOpen = dialog.isVisible();
+            dialog.SBAnuluj->click();
+        });
+        dialog.exec();
+        QVERIFY(stillOpen);
+        QCOMPARE(dialog.Tag, 0);
+        QCOMPARE(dialog.startDateText(), QStringLiteral("15-05-2021"));
+    }
 };
 
 QTEST_MAIN(TestKalendarz)

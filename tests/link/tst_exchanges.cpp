@@ -3,10 +3,12 @@
 // progress window and the questions.
 
 #include "InMemoryWelder.h"
+#include "ScriptedLink.h"
 #include "link/CommPort.h"
 #include "link/ExchangeSeams.h"
 #include "link/LinkSession.h"
 #include "link/WelderSearchExchange.h"
+#include "link/ZwrotnicaDanych.h"
 #include "records/GridModel.h"
 #include "records/WeldTable.h"
 #include "texts/Tekstyekranowe.h"
@@ -133,6 +135,21 @@ private slots:
         QCOMPARE(int(result.end), int(DownloadResult::End::NotResponding));
         QCOMPARE(result.rowsStored, 2);
         QCOMPARE(rig.welder.engine().commands().count("3"), 2 + 4);
+    }
+
+    // A drain ends at once when nothing is waiting: it doesn't wait for more.
+    void drainOfAQuietLinkReturnsAtOnce()
+    {
+        Clock::ManualClock clock;
+        ScriptedLink link(clock);
+        const quint64 start = clock.ticks();
+        DrainLink(link, clock, 30);
+        QCOMPARE(link.waits, 0);
+        QCOMPARE(clock.ticks(), start);
+        link.arrive("stale");
+        DrainLink(link, clock, 30);
+        QCOMPARE(link.BytesAvailable(), 0);
+        QCOMPARE(link.waits, 0);
     }
 
     void droppedLinkIsACommError()

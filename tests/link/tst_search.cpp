@@ -139,6 +139,8 @@ private slots:
             QCOMPARE(form.StatusPanels[1]->textFormat(), Qt::PlainText);
         }
         QCOMPARE(form.statusText(0), QString("Welder connected..."));
+        // The transfer tool bar is the newer protocol's.
+        QCOMPARE(form.ToolBarPobieranieDanych->isHidden(), !newer);
         const QStringList log = bench.eventLog();
         QCOMPARE(log.size(), expected.size() + (newer ? 2 : 1));
         QVERIFY(log.last().endsWith("] Welder connected"));

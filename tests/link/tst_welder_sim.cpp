@@ -132,6 +132,11 @@ void TestWelderSim::generatedRecordsFollowTheLayout()
         }
         QVERIFY(!l.contains('\r') && !l.contains('\n'));
         operators.insert(weldersim::RecordField(l, 20, 20));
+        // Locations as welders store them: a two-digit number and a blank first.
+        QVERIFY2(QRegularExpression("^\\d\\d ")
+                     .match(QString::fromLatin1(weldersim::RecordField(l, 40, 4)))
+                     .hasMatch(),
+                 weldersim::RecordField(l, 40, 20).constData());
         errors.insert(weldersim::RecordField(l, 128, 2));
     }
     QVERIFY(automatic > 50);

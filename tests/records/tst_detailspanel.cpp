@@ -1,6 +1,7 @@
 #include "ScriptedPrompts.h"
 #include "app/Mainform.h"
 #include "dialogs/Kalendarz.h"
+#include "platform/Paths.h"
 #include "records/PanelZgrzewu.h"
 #include "records/StringGrid.h"
 #include "records/WeldTable.h"
@@ -71,6 +72,8 @@ bool isRed(QWidget *w)
 class TestDetailsPanel : public QObject {
     Q_OBJECT
 private slots:
+    // Every window starts from no settings (in Polish).
+    void init() { QFile::remove(Paths::settingsFile()); }
     void selectingACellFillsThePanel()
     {
         TMForm form;
@@ -96,7 +99,10 @@ private slots:
         QVERIFY(!ui.label("ButtonSkaner")->pixmap().isNull());
         QCOMPARE(form.Memo1->toPlainText().split(QLatin1Char('\n')).size(), 6);
 
-        form.UiLanguage = 1;
+        // The language button shows the selected weld again in its language.
+        form.SBAngielskiClick();
+        QCOMPARE(ui.label("L16")->text().trimmed(), QStringLiteral("16.Welder too hot."));
+        QCOMPARE(form.statusText(2), QStringLiteral("Column: 3  Row: 2"));
         form.Grid->selectCell(0, 1);
         QCOMPARE(form.statusText(2), QStringLiteral("Column: 0  Row: 1"));
         QCOMPARE(ui.label("L16")->text(), QStringLiteral("Welding correct  "));

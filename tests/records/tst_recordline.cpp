@@ -121,6 +121,28 @@ private slots:
         QVERIFY(!grid.cell(36, 1).contains('\r'));
     }
 
+    // Junk on the line before a record can't pass for a weld; every way a
+    // real welder writes its number, date and time does.
+    void looksLikeWeld_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("weld");
+        QTest::newRow("dotted date") << QByteArray("  1203.04.202413:45") << true;
+        QTest::newRow("dashed date") << QByteArray("999903-04-2024 1:45") << true;
+        QTest::newRow("slashes") << QByteArray("   12024/04/0313:45") << true;
+        QTest::newRow("no clock") << QByteArray("  12               ") << true;
+        QTest::newRow("junk in the number") << QByteArray("+FgI03.04.202413:45") << false;
+        QTest::newRow("letter in the date") << QByteArray("  1203.O4.202413:45") << false;
+        QTest::newRow("colon in the number") << QByteArray(" 1:203.04.202413:45") << false;
+        QTest::newRow("too short") << QByteArray("  1203.04") << false;
+    }
+    void looksLikeWeld()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(bool, weld);
+        QCOMPARE(RecordLine::looksLikeWeld(head + QByteArray(275, 'x')), weld);
+    }
+
     void shortLineLeavesLaterFieldsEmpty()
     {
         GridData grid;

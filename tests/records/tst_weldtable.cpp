@@ -5,6 +5,7 @@
 #include "records/WeldTable.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QtTest>
 
 using namespace WeldTable;
@@ -78,6 +79,15 @@ private slots:
         QCOMPARE(grid.rowCells(1), QStringList(41, QString()));
         grid.setRowCount(5);
         QCOMPARE(grid.rowCells(4), QStringList(41, QString()));
+    }
+
+    // The header row is drawn like the cells: from the left edge, clipped on
+    // the right, never centred and cut at both ends.
+    void headerRowStartsAtTheLeftEdge()
+    {
+        StringGrid grid;
+        QVERIFY(grid.horizontalHeader()->defaultAlignment() & Qt::AlignLeft);
+        QCOMPARE(grid.horizontalHeader()->textElideMode(), Qt::ElideNone);
     }
 
     void resetClearsTheColumnWidths()

@@ -44,7 +44,8 @@ public:
         return b;
     }
     void WriteByte(quint8 byte) override { written.append(char(byte)); }
-    void WaitForInput(int) override {}
+    void WaitForInput(int) override { ++waits; }
+    int waits = 0; // how often something waited on the link itself
     int ByteTimeUs() const override { return byteTimeUs_; }
 
 private:

@@ -172,7 +172,64 @@ private slots:
         QCOMPARE(bench.form->Grid->rowCount(), 2);
         QCOMPARE(bench.form->Grid->cellsData().rowCells(1), QStringList(41, QString()));
         QCOMPARE(bench.form->Grid->cell(0, 0), QString("Weld No"));
-        QVERIFY(bench.prompts->asked.isEmpty());
+        // The user learns which welds were skipped.
+        QCOMPARE(bench.prompts->asked.size(), 1);
+        QCOMPARE(bench.prompts->asked[0].text,
+                 QString("Faulty weld records were skipped (2), numbers: 1, 2"));
+    }
+
+    // A reply with junk before the record is no weld: it is asked for again,
+    // and a weld that never comes sound is skipped and named, like a faulty one.
+    void unsoundOrFaultyRecordsAreNeverRows_data()
+    {
+        QTest::addColumn<QSet<int>>("garbageFrames");
+        QTest::addColumn<QSet<int>>("crcErrors");
+        QTest::addColumn<QList<int>>("skipped");
+        // Frames: 1 register, 2 count, 3.. the welds' requests and their retries.
+        QTest::newRow("junk before one reply") << QSet<int>{4} << QSet<int>{} << QList<int>{};
+        QTest::newRow("junk before every try")
+            << QSet<int>{4, 5, 6, 7} << QSet<int>{} << QList<int>{2};
+        QTest::newRow("faulty records") << QSet<int>{} << QSet<int>{2, 3} << QList<int>{2, 3};
+    }
+    void unsoundOrFaultyRecordsAreNeverRows()
+    {
+        QFETCH(QSet<int>, garbageFrames);
+        QFETCH(QSet<int>, crcErrors);
+        QFETCH(QList<int>, skipped);
+        SimulatorOptions o;
+        o.welds = 4;
+        o.garbageFrames = garbageFrames;
+        o.crcErrorRecords = crcErrors;
+        o.splitReplies = true;
+        MemoryBench bench(o);
+        QVERIFY(bench.connectDirectly());
+        download(bench, false);
+        const auto welds = bench.sim().welds();
+        const StringGrid &grid = *bench.form->Grid;
+        QCOMPARE(grid.rowCount(), 1 + 4 - int(skipped.size()));
+        int row = 1;
+        for (int weld = 1; weld <= 4; ++weld) {
+            if (skipped.contains(weld))
+                continue;
+            QCOMPARE(grid.cell(0, row), QString::fromLatin1(welds[weld - 1].line.left(4)));
+            QCOMPARE(grid.cell(36, row), QString::fromLatin1(welds[weld - 1].line.mid(289, 5)));
+            ++row;
+        }
+        if (skipped.isEmpty()) {
+            QVERIFY(bench.prompts->asked.isEmpty());
+            return;
+        }
+        QStringList numbers;
+        for (const int weld : skipped)
+            numbers << QString::number(weld);
+        QCOMPARE(bench.prompts->asked.size(), 1);
+        QCOMPARE(bench.prompts->asked[0].text,
+                 QString("Faulty weld records were skipped (%1), numbers: %2")
+                     .arg(skipped.size())
+                     .arg(numbers.join(", ")));
+        const QString log = bench.eventLog().join('\n');
+        for (const int weld : skipped)
+            QVERIFY(log.contains(QString("Weld %1: faulty record skipped").arg(weld)));
     }
 
     void withoutMeasurementsSeriesStayEmpty()
@@ -274,6 +331,11 @@ private slots:
         QCOMPARE(countOf(bench.sim().commands(), "3"), 2 + 4);
         QCOMPARE(bench.form->Grid->rowCount(), 3); // the two welds, no spare row
         QVERIFY(!bench.form->Grid->cell(0, 2).isEmpty());
+        // The welds that came are finished like those of a whole download.
+        QVERIFY(!bench.form->PanelZgrzewu->isHidden());
+        QVERIFY(bench.form->ButtonZapiszPlik->isEnabled());
+        QVERIFY(bench.form->ColumnMaxWidth[1] > 0);
+        QCOMPARE(bench.form->Grid->colWidth(1), bench.form->ColumnMaxWidth[1] + 5);
         timersRunAgain(bench);
     }
 
@@ -307,10 +369,17 @@ private slots:
         o.reconnectMs = -1;
         QVERIFY(bench.startWelder(o));
         QVERIFY(bench.connectDirectly());
-        bench.prompts->answers = {Prompt::Cancel}; // the search's cable question
+        // The search that follows runs, finds nothing (the welder is gone), and
+        // the user declines to search again.
+        bench.prompts->answers = {Prompt::Ok, Prompt::Cancel};
         download(bench, false);
-        QCOMPARE(bench.prompts->asked.size(), 1);
+        QCOMPARE(bench.prompts->asked.size(), 2);
         QVERIFY(bench.prompts->asked[0].text.startsWith("Make sure welder is connected"));
+        QVERIFY(!bench.form->WelderConnected);
+        // The welds downloaded before the link went are shown, not hidden.
+        QVERIFY(!bench.form->Grid->isHidden());
+        QVERIFY(!bench.form->PanelZgrzewu->isHidden());
+        QVERIFY(bench.form->ButtonZapiszPlik->isEnabled());
         const StringGrid &grid = *bench.form->Grid;
         QCOMPARE(bench.sim->drops(), 1);
         QVERIFY2(grid.rowCount() >= 3 && grid.rowCount() < 61,
@@ -342,6 +411,15 @@ private slots:
                                          static_cast<QObject *>(form.Narzdzia1->menuAction()),
                                          static_cast<QObject *>(form.SBWyszukajZgrzewarke),
                                          static_cast<QObject *>(button)})
+                          if (o->property("enabled").toBool())
+                              enabledDuring << o->objectName();
+                      // Neither the language button nor the status timer enables
+                      // them again while the download runs.
+                      form.SBPolski->click();
+                      form.TimerStatusPolaczeniaTimer();
+                      for (QObject *o : {static_cast<QObject *>(form.Narzdzia1->menuAction()),
+                                         static_cast<QObject *>(form.Usuzaznaczonezgrzewy1),
+                                         static_cast<QObject *>(form.Wyczyekran1)})
                           if (o->property("enabled").toBool())
                               enabledDuring << o->objectName();
                       // The search, started from here, would ask the cable question.
@@ -380,6 +458,7 @@ private slots:
         bench.form->WelderConfigRegister = -5;
         bench.form->TimerStatusPolaczenia->start();
         QCOMPARE(bench.form->ReadWelderConfigRegister(), result);
+        QCOMPARE(bench.form->BPobierzRejKonfZgrzewarki->property("Tag").toInt(), result);
         QCOMPARE(bench.form->WelderConfigRegister, value);
         QVERIFY(!bench.form->TimerStatusPolaczenia->isActive());
         QCOMPARE(link.written, CommandFrameBytes(*BuildMainCommand(MainCommand::ConfigRegister)));

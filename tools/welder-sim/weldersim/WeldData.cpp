@@ -38,8 +38,9 @@ QByteArray cp1250(const char *utf8)
 
 const char *const kOperators[] = {"Jan Kowalski", "Anna Nowak",      "Piotr Wiśniewski",
                                   "Marek Zając",  "Ewa Lewandowska", "Tomasz Wójcik"};
-const char *const kLocations[] = {"Gdańsk Oliwa", "Kraków ul. Długa", "Łódź Retkinia",
-                                  "  Wrocław Psie Pole", "Poznań Rataje"};
+// As welders store them: the location's number, a blank, then the place.
+const char *const kLocations[] = {"01 Gdańsk Oliwa", "02 Kraków ul. Długa", "03 Łódź Retkinia",
+                                  "04   Wrocław Psie Pole", "05 Poznań Rataje"};
 const char *const kReferences[] = {"ZL/2024/001", "ZL/2024/017", "GAZ-PE-88", "WOD-110-3"};
 const int kErrorCodes[] = {0, 0, 0, 0, 0, 0, 1, 3, 5, 16, 22};
 const int kStatusMasks[] = {0, 0, 0, 0, 0, 1, 4, 5, 1024};

@@ -146,12 +146,14 @@ std::array<QString, 16> rowValues(const GridData &grid, int row, const QString &
     } else {
         error = cell(Dat::ErrorCode);
     }
-    return {cell(Dat::Date),        cell(Dat::Time),         cell(Dat::Operator),
-            cell(Dat::WeldNo),      cell(Dat::SettingMode),  cell(Dat::FittingMaker),
-            cell(Dat::FittingType), cell(Dat::VoltageSet),   cell(Dat::VoltageAvg),
-            cell(Dat::WeldTimeSet), cell(Dat::WeldTimeDone), cell(Dat::CoolTimeSet),
-            cell(Dat::CoolTimeDone), cell(Dat::AmbientTemp), cell(Dat::Resistance),
-            error};
+    return {cell(Dat::Date),         cell(Dat::Time),
+            cell(Dat::Operator),     cell(Dat::WeldNo),
+            cell(Dat::SettingMode),  cell(Dat::FittingMaker),
+            cell(Dat::FittingType),  cell(Dat::VoltageSet),
+            cell(Dat::VoltageAvg),   cell(Dat::WeldTimeSet),
+            cell(Dat::WeldTimeDone), cell(Dat::CoolTimeSet),
+            cell(Dat::CoolTimeDone), cell(Dat::AmbientTemp),
+            cell(Dat::Resistance),   error};
 }
 
 QString blockKey(const GridData &grid, int row)
@@ -211,7 +213,8 @@ QByteArray tableReportBytes(const TableReport &report)
         anyWeldWritten = true;
     }
 
-    const QString frame = QLatin1Char('|') + QString(LineWidth - 2, QLatin1Char('-')) + QLatin1Char('|');
+    const QString frame =
+        QLatin1Char('|') + QString(LineWidth - 2, QLatin1Char('-')) + QLatin1Char('|');
     out.line(frame);
     out.line(t.legendTitle);
     out.line(frame);

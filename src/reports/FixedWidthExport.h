@@ -44,7 +44,7 @@ struct TableReport {
     const GridData *grid = nullptr; // the full table (Grid)
     QString dataKind;               // "DAT" or "XLS"
     int templateSet = Polish;
-    QString identification;         // status panel 1
+    QString identification;           // status panel 1
     QString headerText1, headerText2; // written under the identification
 };
 

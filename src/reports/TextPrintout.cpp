@@ -29,8 +29,8 @@ std::optional<std::vector<Step>> layout(const QStringList &lines, int pageWidth,
         return std::nullopt;
     const int labelX = pageWidth / 2;
     std::vector<Step> steps;
-    steps.reserve(static_cast<size_t>(lines.size()) + static_cast<size_t>(lines.size() / (n - 1)) * 2
-                  + 2);
+    steps.reserve(static_cast<size_t>(lines.size())
+                  + static_cast<size_t>(lines.size() / (n - 1)) * 2 + 2);
     int page = 1;
     int row = 1;
     steps.push_back({Step::Text, labelX, 0, pageLabel(page, language)});

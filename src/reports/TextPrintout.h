@@ -11,8 +11,8 @@
 
 namespace TextPrintout {
 
-constexpr int LeftMargin = 300;        // x of every text line, in device pixels
-constexpr int FontHeightDivisor = 75;  // font height = page height / 75
+constexpr int LeftMargin = 300;       // x of every text line, in device pixels
+constexpr int FontHeightDivisor = 75; // font height = page height / 75
 inline const QString FontName = QStringLiteral("Courier New");
 
 // The font height for a page: page height / 75.

@@ -35,7 +35,8 @@ const TextPair TxtNoHtmlForThisData{
 const TextPair TxtExportOpenError{u"Błąd otwierania pliku do zapisu!",
                                   u"Unable to save the file.File open error!"};
 const char16_t TxtNoDataToPrint[] = u"Brak danych do wydrukowania!";
-const TextPair TxtCannotStartPrinting{u"Nie można rozpocząć wydruku.", u"Unable to start printing."};
+const TextPair TxtCannotStartPrinting{u"Nie można rozpocząć wydruku.",
+                                      u"Unable to start printing."};
 const TextPair TxtPageTooSmall{u"Strona wydruku jest za mała, aby zmieścić choć jeden wiersz.",
                                u"The printed page is too small to hold a single line."};
 

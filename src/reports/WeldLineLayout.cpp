@@ -130,13 +130,15 @@ QString lineTemplate()
 {
     return QStringLiteral(
         "|          |     |   | |    |              |  , |            |            |           |"
-        "         |         ,  |     |                    |                    |                    |");
+        "         |         ,  |     |                    |                    |                   "
+        " |");
 }
 
 QString blockTemplate()
 {
-    return QStringLiteral("|                        |                     |                        |"
-                          "                        |                          |");
+    return QStringLiteral(
+        "|                        |                     |                        |"
+        "                        |                          |");
 }
 
 int rowFittingType(const GridData &grid, int row, const QString &dataKind)
@@ -172,7 +174,8 @@ QString weldNumberText(const GridData &grid, int row, const QString &)
     QString n = plain(grid, row, Dat::WeldNo);
     // "  42" or "0042" is written as its last three characters; "1234" whole.
     qsizetype drop = 0;
-    while (n.size() - drop > 3 && (n.at(drop) == QLatin1Char(' ') || n.at(drop) == QLatin1Char('0')))
+    while (n.size() - drop > 3
+           && (n.at(drop) == QLatin1Char(' ') || n.at(drop) == QLatin1Char('0')))
         ++drop;
     return n.mid(drop);
 }

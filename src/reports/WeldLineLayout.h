@@ -32,8 +32,8 @@ extern const TextPair LegendTitle;
 namespace WeldLineLayout {
 
 constexpr int LineWidth = 179;
-constexpr int BlockWidth = 125;       // with the traceability column
-constexpr int NarrowBlockWidth = 98;  // without it
+constexpr int BlockWidth = 125;      // with the traceability column
+constexpr int NarrowBlockWidth = 98; // without it
 constexpr int BlockLineCount = 4;
 
 // Bit of the welder's configuration register that says the welder records

@@ -41,7 +41,10 @@ public:
         calls << QStringLiteral("FontHeight %1").arg(pixels);
     }
     void setFontName(const QString &name) override { calls << QStringLiteral("FontName ") + name; }
-    int fontHeight() const override { return fontHeightReadBack >= 0 ? fontHeightReadBack : fontHeight_; }
+    int fontHeight() const override
+    {
+        return fontHeightReadBack >= 0 ? fontHeightReadBack : fontHeight_;
+    }
     void textOut(int x, int y, const QString &text) override
     {
         calls << QStringLiteral("Text %1 %2 %3").arg(x).arg(y).arg(text);

@@ -137,8 +137,10 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("label");
-        QTest::newRow("Polish") << 0 << "Zizero - Drukowanie danych..." << "Strona ";
-        QTest::newRow("English") << 1 << "Zizero - Printing data..." << "Page ";
+        QTest::newRow("Polish") << 0 << "Zizero - Drukowanie danych..."
+                                << "Strona ";
+        QTest::newRow("English") << 1 << "Zizero - Printing data..."
+                                 << "Page ";
     }
     void printsOnTheFakePrinter()
     {
@@ -155,11 +157,13 @@ private slots:
         form.Drukuj1->trigger();
 
         QStringList expected = {QStringLiteral("Title ") + title, QStringLiteral("BeginDoc"),
-                                QStringLiteral("FontHeight 88"), QStringLiteral("FontName Courier New"),
+                                QStringLiteral("FontHeight 88"),
+                                QStringLiteral("FontName Courier New"),
                                 QStringLiteral("Text 2400 0 ") + label + QStringLiteral("1")};
         for (int i = 1; i <= 73; ++i)
             expected << QStringLiteral("Text 300 %1 line %2").arg(i * 88).arg(i);
-        expected << QStringLiteral("NewPage") << QStringLiteral("Text 2400 0 ") + label + QStringLiteral("2");
+        expected << QStringLiteral("NewPage")
+                 << QStringLiteral("Text 2400 0 ") + label + QStringLiteral("2");
         for (int i = 74; i <= 100; ++i)
             expected << QStringLiteral("Text 300 %1 line %2").arg((i - 73) * 88).arg(i);
         expected << QStringLiteral("EndDoc");
@@ -180,8 +184,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("empty text view") << QStringList{} << true << true << 6600 << -1
                                          << QStringList{} << "Brak danych do wydrukowania!";
-        QTest::newRow("dialog cancelled") << QStringList{"a"} << false << true << 6600 << -1
-                                          << QStringList{} << "";
+        QTest::newRow("dialog cancelled")
+            << QStringList{"a"} << false << true << 6600 << -1 << QStringList{} << "";
         QTest::newRow("printer won't start")
             << QStringList{"a"} << true << false << 6600 << -1
             << QStringList{"Title Zizero - Drukowanie danych...", "BeginDoc"}

@@ -53,18 +53,29 @@ private slots:
     {
         const GridData grid = gridOf(41, {datWeld(QStringLiteral("00"))});
         const QStringList pl = build(grid, TextReport::Simplified, 0);
-        QCOMPARE(pl.mid(0, 5),
-                 QStringList({
-                     QStringLiteral("Zgrzewarka elektrooporowa: YJ90BSC 0123"),
-                     rule('_', 179),
-                     QStringLiteral("|   Data   |Godz.|Nr.|A|Prod|     Typ      |Uzad|Czas zgrzew.|Czas zgrzew.|Czas studz.|Temperat.|Rezystancja |Nr   |Nazwa operatora     |Lokalizacja zgrzewu |Numer budowy        |"),
-                     QStringLiteral("| zgrzewu  |zgrz.|   |M|kszt|  ksztaltki   |[V] |wymagany [s]|wykonany [s]|wykonany[m]|otocz.[C]|kszt. [Ohm] |Bledu|                    |                    |                    |"),
-                     rule('-', 179),
-                 }));
+        QCOMPARE(
+            pl.mid(0, 5),
+            QStringList({
+                QStringLiteral("Zgrzewarka elektrooporowa: YJ90BSC 0123"),
+                rule('_', 179),
+                QStringLiteral("|   Data   |Godz.|Nr.|A|Prod|     Typ      |Uzad|Czas zgrzew.|Czas "
+                               "zgrzew.|Czas studz.|Temperat.|Rezystancja |Nr   |Nazwa operatora   "
+                               "  |Lokalizacja zgrzewu |Numer budowy        |"),
+                QStringLiteral("| zgrzewu  |zgrz.|   |M|kszt|  ksztaltki   |[V] |wymagany "
+                               "[s]|wykonany [s]|wykonany[m]|otocz.[C]|kszt. [Ohm] |Bledu|         "
+                               "           |                    |                    |"),
+                rule('-', 179),
+            }));
         const QStringList en = build(grid, TextReport::Simplified, 1);
         QCOMPARE(en[0], QStringLiteral("Electrofusion welder: YJ90BSC 0123"));
-        QCOMPARE(en[2], QStringLiteral("|   Date   |Time |Nr.|A|Manu|   Fitting    |Uset|Welding time|Weld.time   |Cooling    |Ambient  |Fitt.resis- |Error|Operator name       |Job location        |Job reference       |"));
-        QCOMPARE(en[3], QStringLiteral("|          |     |   |M|fact|     type     |[V] |set.     [s]|elapsed  [s]|elapsed [m]|temper[C]|tance [Ohm] |     |                    |                    |                    |"));
+        QCOMPARE(en[2], QStringLiteral(
+                            "|   Date   |Time |Nr.|A|Manu|   Fitting    |Uset|Welding "
+                            "time|Weld.time   |Cooling    |Ambient  |Fitt.resis- |Error|Operator "
+                            "name       |Job location        |Job reference       |"));
+        QCOMPARE(en[3],
+                 QStringLiteral("|          |     |   |M|fact|     type     |[V] |set.     "
+                                "[s]|elapsed  [s]|elapsed [m]|temper[C]|tance [Ohm] |     |        "
+                                "            |                    |                    |"));
         QCOMPARE(en[5], WeldLineLayout::weldLine(grid, 1, QStringLiteral("DAT"), 1));
     }
 
@@ -78,16 +89,19 @@ private slots:
         const QString closing = rule('_', 179);
         QTest::newRow("0, 3, 3") << QStringList{"00", "03", "03"} << 0
                                  << QStringList{"0 - Zgrzew prawidlowy.",
-                                                "3 - Przerwanie zgrzewania klawiszem STOP.", closing};
+                                                "3 - Przerwanie zgrzewania klawiszem STOP.",
+                                                closing};
         QTest::newRow("22, 16, 1 in English")
             << QStringList{"22", "16", "01"} << 1
             << QStringList{"1 - Fitting open circuit (no fitting)", "16- Welder too hot.",
                            "22- Welder measurement unit fail.", closing};
-        QTest::newRow("codes without a legend line") << QStringList{"12", "21"} << 0 << QStringList{};
+        QTest::newRow("codes without a legend line")
+            << QStringList{"12", "21"} << 0 << QStringList{};
         QTest::newRow("out of range or no number")
             << QStringList{"23", "60", "-1", "ab", ""} << 0 << QStringList{};
-        QTest::newRow("diacritics kept") << QStringList{"08"} << 0
-                                         << QStringList{"8 - Zwarcie uzwojeń elektrozłączki.", closing};
+        QTest::newRow("diacritics kept")
+            << QStringList{"08"} << 0
+            << QStringList{"8 - Zwarcie uzwojeń elektrozłączki.", closing};
     }
     void legend()
     {
@@ -102,14 +116,16 @@ private slots:
         const int head = 5;
         QCOMPARE(lines.size(), head + codes.size() + 2 + legend.size());
         QCOMPARE(lines[head + codes.size()], rule('-', 179));
-        QCOMPARE(lines[head + codes.size() + 1], language ? QStringLiteral("LEGEND") : QStringLiteral("LEGENDA"));
+        QCOMPARE(lines[head + codes.size() + 1],
+                 language ? QStringLiteral("LEGEND") : QStringLiteral("LEGENDA"));
         QCOMPARE(lines.mid(head + codes.size() + 2), legend);
     }
 
     void errorCodeFlags()
     {
         TextReport::ErrorCodeFlags flags;
-        const GridData dat = gridOf(41, {datWeld("00"), datWeld("16"), datWeld("60"), datWeld("x")});
+        const GridData dat =
+            gridOf(41, {datWeld("00"), datWeld("16"), datWeld("60"), datWeld("x")});
         build(dat, TextReport::Full, 0, 0, QStringLiteral("DAT"), &flags);
         QCOMPARE(flags.count(), size_t(2));
         QVERIFY(flags.test(0) && flags.test(16));
@@ -129,10 +145,11 @@ private slots:
     void tableWithoutWelds()
     {
         const GridData empty(41, 2);
-        QCOMPARE(build(empty, TextReport::Simplified),
-                 QStringList({QStringLiteral("Zgrzewarka elektrooporowa: YJ90BSC 0123"), rule('_', 179),
-                              TextReport::simplifiedHeader(0)[0], TextReport::simplifiedHeader(0)[1],
-                              rule('-', 179), rule('-', 179), QStringLiteral("LEGENDA")}));
+        QCOMPARE(
+            build(empty, TextReport::Simplified),
+            QStringList({QStringLiteral("Zgrzewarka elektrooporowa: YJ90BSC 0123"), rule('_', 179),
+                         TextReport::simplifiedHeader(0)[0], TextReport::simplifiedHeader(0)[1],
+                         rule('-', 179), rule('-', 179), QStringLiteral("LEGENDA")}));
         const QStringList full = build(empty, TextReport::Full);
         QCOMPARE(full.size(), 7);
         QCOMPARE(full.last(), rule('-', 98));
@@ -157,10 +174,12 @@ private slots:
         QCOMPARE(lines.size(), 1 + 6 + 2 * 5);
         QCOMPARE(lines[1], rule('-', width));
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(lines[2 + i], FullReportBlockHeader[static_cast<size_t>(i)].text(1).left(width));
+            QCOMPARE(lines[2 + i],
+                     FullReportBlockHeader[static_cast<size_t>(i)].text(1).left(width));
         QCOMPARE(lines[6], rule('-', width));
         for (int w = 0; w < 2; ++w) {
-            const auto block = WeldLineLayout::weldBlock(grid, w + 1, QStringLiteral("DAT"), 1, width);
+            const auto block =
+                WeldLineLayout::weldBlock(grid, w + 1, QStringLiteral("DAT"), 1, width);
             for (int i = 0; i < 4; ++i)
                 QCOMPARE(lines[7 + 5 * w + i], block[static_cast<size_t>(i)]);
             QCOMPARE(lines[7 + 5 * w + 4], rule('-', width));
@@ -190,20 +209,54 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("name");
-        QTest::newRow(".dat") << "/home/u/welds.dat" << "" << "" << "/home/u/welds.txt";
-        QTest::newRow(".DAT") << "/home/u/WELDS.DAT" << "" << "" << "/home/u/WELDS.txt";
-        QTest::newRow(".xls") << "/home/u/t.xls" << "" << "" << "/home/u/t.txt";
-        QTest::newRow(".xlsx") << "/home/u/t.xlsx" << "" << "" << "/home/u/t.txt";
-        QTest::newRow("folder named .dat") << "/data/x.dat.d/report.xls" << "" << ""
+        QTest::newRow(".dat") << "/home/u/welds.dat"
+                              << ""
+                              << ""
+                              << "/home/u/welds.txt";
+        QTest::newRow(".DAT") << "/home/u/WELDS.DAT"
+                              << ""
+                              << ""
+                              << "/home/u/WELDS.txt";
+        QTest::newRow(".xls") << "/home/u/t.xls"
+                              << ""
+                              << ""
+                              << "/home/u/t.txt";
+        QTest::newRow(".xlsx") << "/home/u/t.xlsx"
+                               << ""
+                               << ""
+                               << "/home/u/t.txt";
+        QTest::newRow("folder named .dat") << "/data/x.dat.d/report.xls"
+                                           << ""
+                                           << ""
                                            << "/data/x.dat.d/report.txt";
-        QTest::newRow("folder named .dat, no extension") << "/data/x.dat.d/report" << "" << ""
+        QTest::newRow("folder named .dat, no extension") << "/data/x.dat.d/report"
+                                                         << ""
+                                                         << ""
                                                          << "/data/x.dat.d/report";
-        QTest::newRow("text file") << "/home/u/r.txt" << "" << "" << "/home/u/r.txt";
-        QTest::newRow("model and serial") << "" << " YJ90BSC " << "Nr:0123 N" << "YJ90BSC_0123";
-        QTest::newRow("label, number, word") << "" << "ZG3" << "Numer seryjny:4711 Nowa" << "ZG3_4711";
-        QTest::newRow("no colon") << "" << "ZG3" << "4711 N" << "ZG3_4711";
-        QTest::newRow("no N") << "" << "ZG3" << "SN:4711" << "ZG3_";
-        QTest::newRow("unsafe characters") << "" << "YJ/90 \\x" << "SN:../12 3*? N" << "YJ90x_..123";
+        QTest::newRow("text file") << "/home/u/r.txt"
+                                   << ""
+                                   << ""
+                                   << "/home/u/r.txt";
+        QTest::newRow("model and serial") << ""
+                                          << " YJ90BSC "
+                                          << "Nr:0123 N"
+                                          << "YJ90BSC_0123";
+        QTest::newRow("label, number, word") << ""
+                                             << "ZG3"
+                                             << "Numer seryjny:4711 Nowa"
+                                             << "ZG3_4711";
+        QTest::newRow("no colon") << ""
+                                  << "ZG3"
+                                  << "4711 N"
+                                  << "ZG3_4711";
+        QTest::newRow("no N") << ""
+                              << "ZG3"
+                              << "SN:4711"
+                              << "ZG3_";
+        QTest::newRow("unsafe characters") << ""
+                                           << "YJ/90 \\x"
+                                           << "SN:../12 3*? N"
+                                           << "YJ90x_..123";
     }
     void suggestedFileName()
     {
@@ -217,7 +270,8 @@ private slots:
     void fileBytesAreUtf8WithCrLf()
     {
         QCOMPARE(TextReport::fileBytes({QStringLiteral("Łódź"), QString(), QStringLiteral("x")}),
-                 QByteArray("\xC5\x81\xC3\xB3""d\xC5\xBA\r\n\r\nx\r\n"));
+                 QByteArray("\xC5\x81\xC3\xB3"
+                            "d\xC5\xBA\r\n\r\nx\r\n"));
     }
 };
 

@@ -87,21 +87,21 @@ QString trace(const QString &code)
 // `fitting` the whole name (7 characters), `error` the 24-character text.
 QString datLine(const QString &fitting6)
 {
-    return QStringLiteral("|05-03-2019|14:07| 42|A|0011|") + fitting6 + QStringLiteral(" 110/063|39.5|")
-           + blanks(8) + QStringLiteral(" 120|")  // 49..61
-           + blanks(8) + QStringLiteral(" 118|")  // 62..74
-           + blanks(9) + QStringLiteral("14|")    // 75..86
-           + blanks(6) + QStringLiteral("23 |")   // 87..96
-           + blanks(8) + QStringLiteral("1.20|")  // 97..109
-           + blanks(2) + QStringLiteral("03 |")   // 110..115
+    return QStringLiteral("|05-03-2019|14:07| 42|A|0011|") + fitting6
+           + QStringLiteral(" 110/063|39.5|") + blanks(8) + QStringLiteral(" 120|") // 49..61
+           + blanks(8) + QStringLiteral(" 118|")                                    // 62..74
+           + blanks(9) + QStringLiteral("14|")                                      // 75..86
+           + blanks(6) + QStringLiteral("23 |")                                     // 87..96
+           + blanks(8) + QStringLiteral("1.20|")                                    // 97..109
+           + blanks(2) + QStringLiteral("03 |")                                     // 110..115
            + QStringLiteral("Jan Kowalski        |Budowa Wschod       |REF-2019/77         |");
 }
 
 QStringList datBlock(const QString &fitting, const QString &error)
 {
     return {
-        QStringLiteral("| 42") + blanks(19) + QStringLiteral("A |Jan Kowalski         |") + blanks(18)
-            + QStringLiteral("39.5 V|") + blanks(18) + QStringLiteral("15 min|")
+        QStringLiteral("| 42") + blanks(19) + QStringLiteral("A |Jan Kowalski         |")
+            + blanks(18) + QStringLiteral("39.5 V|") + blanks(18) + QStringLiteral("15 min|")
             + trace(QStringLiteral("PE100 SDR11 LOT001001 T1")),
         QStringLiteral("|05-03-2019") + blanks(8) + QStringLiteral("14:07 |Budowa Wschod        |")
             + blanks(18) + QStringLiteral("39.3 V|") + blanks(18) + QStringLiteral("14 min|")
@@ -117,28 +117,29 @@ QStringList datBlock(const QString &fitting, const QString &error)
 
 QString xlsLine(const QString &fitting6)
 {
-    return QStringLiteral("|12-11-2020|08:30|1234M|0007|") + fitting6 + QStringLiteral(" 90     |40.0|")
-           + blanks(8) + QStringLiteral(" 200|")  // 49..61
-           + blanks(8) + QStringLiteral(" 199|")  // 62..74
-           + blanks(9) + QStringLiteral("6 |")    // 75..86
-           + blanks(6) + QStringLiteral("-4 |")   // 87..96
-           + blanks(8) + QStringLiteral("2.25|")  // 97..109
-           + blanks(2) + QStringLiteral("16 |")   // 110..115
+    return QStringLiteral("|12-11-2020|08:30|1234M|0007|") + fitting6
+           + QStringLiteral(" 90     |40.0|") + blanks(8) + QStringLiteral(" 200|") // 49..61
+           + blanks(8) + QStringLiteral(" 199|")                                    // 62..74
+           + blanks(9) + QStringLiteral("6 |")                                      // 75..86
+           + blanks(6) + QStringLiteral("-4 |")                                     // 87..96
+           + blanks(8) + QStringLiteral("2.25|")                                    // 97..109
+           + blanks(2) + QStringLiteral("16 |")                                     // 110..115
            + QStringLiteral("Ewa Nowak           |Plac                |R-9                 |");
 }
 
 QStringList xlsBlock(const QString &fitting, const QString &error)
 {
     return {
-        QStringLiteral("|1234") + blanks(18) + QStringLiteral("M |Ewa Nowak            |") + blanks(18)
-            + QStringLiteral("40.0 V|") + blanks(18) + QStringLiteral(" 5 min|")
+        QStringLiteral("|1234") + blanks(18) + QStringLiteral("M |Ewa Nowak            |")
+            + blanks(18) + QStringLiteral("40.0 V|") + blanks(18) + QStringLiteral(" 5 min|")
             + trace(QStringLiteral("X-TRACE-1")),
         QStringLiteral("|12-11-2020") + blanks(8) + QStringLiteral("08:30 |Plac                 |")
             + blanks(18) + QStringLiteral("39.8 V|") + blanks(18) + QStringLiteral(" 6 min|")
             + trace(QStringLiteral("X-TRACE-2")),
         QStringLiteral("|") + fitting + QStringLiteral(" 90 ") + blanks(8)
-            + QStringLiteral("0007 |R-9                  |") + blanks(18) + QStringLiteral(" 200 s|")
-            + blanks(16) + QStringLiteral("2.25 Ohm|") + trace(QStringLiteral("X-TRACE-3")),
+            + QStringLiteral("0007 |R-9                  |") + blanks(18)
+            + QStringLiteral(" 200 s|") + blanks(16) + QStringLiteral("2.25 Ohm|")
+            + trace(QStringLiteral("X-TRACE-3")),
         QStringLiteral("|") + error + QStringLiteral("|") + blanks(16) + QStringLiteral("-4  C|")
             + blanks(18) + QStringLiteral(" 199 s|") + QStringLiteral("950000001108991503090239|")
             + trace(QStringLiteral("X-TRACE-4")),
@@ -146,7 +147,7 @@ QStringList xlsBlock(const QString &fitting, const QString &error)
 }
 
 // The separators of the line template and of the block template.
-const QList<int> LineSeparators = {0,  11, 17, 21, 23, 28, 43, 48, 61,
+const QList<int> LineSeparators = {0,  11, 17, 21,  23,  28,  43,  48, 61,
                                    74, 86, 96, 109, 115, 136, 157, 178};
 const QList<int> BlockSeparators = {0, 25, 47, 72, 97, 124};
 
@@ -202,13 +203,34 @@ private slots:
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("inLine");  // positions 18..21
         QTest::addColumn<QString>("inBlock"); // positions 1..4
-        QTest::newRow("DAT blank-padded") << "DAT" << "  42" << " 42|" << " 42 ";
-        QTest::newRow("DAT zero-padded") << "DAT" << "0042" << "042|" << "042 ";
-        QTest::newRow("DAT 4 digits") << "DAT" << "1234" << "1234" << "1234";
-        QTest::newRow("DAT 9999") << "DAT" << "9999" << "9999" << "9999";
-        QTest::newRow("XLS short") << "XLS" << "7" << "7  |" << "7   ";
-        QTest::newRow("XLS 4 digits") << "XLS" << "1000" << "1000" << "1000";
-        QTest::newRow("XLS padded") << "XLS" << "  12" << " 12|" << " 12 ";
+        QTest::newRow("DAT blank-padded") << "DAT"
+                                          << "  42"
+                                          << " 42|"
+                                          << " 42 ";
+        QTest::newRow("DAT zero-padded") << "DAT"
+                                         << "0042"
+                                         << "042|"
+                                         << "042 ";
+        QTest::newRow("DAT 4 digits") << "DAT"
+                                      << "1234"
+                                      << "1234"
+                                      << "1234";
+        QTest::newRow("DAT 9999") << "DAT"
+                                  << "9999"
+                                  << "9999"
+                                  << "9999";
+        QTest::newRow("XLS short") << "XLS"
+                                   << "7"
+                                   << "7  |"
+                                   << "7   ";
+        QTest::newRow("XLS 4 digits") << "XLS"
+                                      << "1000"
+                                      << "1000"
+                                      << "1000";
+        QTest::newRow("XLS padded") << "XLS"
+                                    << "  12"
+                                    << " 12|"
+                                    << " 12 ";
     }
     void weldNumbers()
     {
@@ -232,18 +254,42 @@ private slots:
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("lineCode"); // positions 112..114
         QTest::addColumn<QString>("text");     // block line 4, positions 1..24
-        QTest::newRow("DAT 0") << "DAT" << "00" << "00 " << "Zgrzew prawidlowy       ";
-        QTest::newRow("DAT 16") << "DAT" << "16" << "16 " << "16.Zgrzewarka przegrzana";
-        QTest::newRow("DAT 12 without text") << "DAT" << "12" << "12 " << "??                      ";
-        QTest::newRow("DAT 60 out of range") << "DAT" << "60" << "60 " << "??                      ";
-        QTest::newRow("DAT no number") << "DAT" << "x1" << "?? " << "??                      ";
-        QTest::newRow("XLS correct") << "XLS" << "Zgrzew prawidlowy" << "0  "
+        QTest::newRow("DAT 0") << "DAT"
+                               << "00"
+                               << "00 "
+                               << "Zgrzew prawidlowy       ";
+        QTest::newRow("DAT 16") << "DAT"
+                                << "16"
+                                << "16 "
+                                << "16.Zgrzewarka przegrzana";
+        QTest::newRow("DAT 12 without text") << "DAT"
+                                             << "12"
+                                             << "12 "
+                                             << "??                      ";
+        QTest::newRow("DAT 60 out of range") << "DAT"
+                                             << "60"
+                                             << "60 "
+                                             << "??                      ";
+        QTest::newRow("DAT no number") << "DAT"
+                                       << "x1"
+                                       << "?? "
+                                       << "??                      ";
+        QTest::newRow("XLS correct") << "XLS"
+                                     << "Zgrzew prawidlowy"
+                                     << "0  "
                                      << "Zgrzew prawidlowy       ";
-        QTest::newRow("XLS code text") << "XLS" << "3.Zgrzewanie przerwane" << "3  "
+        QTest::newRow("XLS code text") << "XLS"
+                                       << "3.Zgrzewanie przerwane"
+                                       << "3  "
                                        << "3.Zgrzewanie przerwane  ";
-        QTest::newRow("XLS English text, no number") << "XLS" << "Welding correct" << "?? "
+        QTest::newRow("XLS English text, no number") << "XLS"
+                                                     << "Welding correct"
+                                                     << "?? "
                                                      << "??                      ";
-        QTest::newRow("XLS empty") << "XLS" << "" << "?? " << "??                      ";
+        QTest::newRow("XLS empty") << "XLS"
+                                   << ""
+                                   << "?? "
+                                   << "??                      ";
     }
     void errorTexts()
     {
@@ -267,14 +313,33 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("lineFitting"); // positions 29..42
         QTest::addColumn<QString>("blockStart");  // block line 3, positions 1..19
-        QTest::newRow("DAT saddle") << "DAT" << "92" << "Siod.+ 110/063" << "Siod.+. 110/063    ";
-        QTest::newRow("DAT coupler") << "DAT" << "95" << "Mufa I 110    " << "Mufa I  110        ";
-        QTest::newRow("DAT elbow") << "DAT" << "98" << "Kol C  110    " << "Kol C 110          ";
-        QTest::newRow("DAT tee") << "DAT" << "97" << "Troj T 110/063" << "Troj T 110/063     ";
-        QTest::newRow("DAT unknown") << "DAT" << "9x" << "       110    " << "                   ";
-        QTest::newRow("XLS reducer") << "XLS" << "REDUKCJA" << "Red Y  110/063"
+        QTest::newRow("DAT saddle") << "DAT"
+                                    << "92"
+                                    << "Siod.+ 110/063"
+                                    << "Siod.+. 110/063    ";
+        QTest::newRow("DAT coupler") << "DAT"
+                                     << "95"
+                                     << "Mufa I 110    "
+                                     << "Mufa I  110        ";
+        QTest::newRow("DAT elbow") << "DAT"
+                                   << "98"
+                                   << "Kol C  110    "
+                                   << "Kol C 110          ";
+        QTest::newRow("DAT tee") << "DAT"
+                                 << "97"
+                                 << "Troj T 110/063"
+                                 << "Troj T 110/063     ";
+        QTest::newRow("DAT unknown") << "DAT"
+                                     << "9x"
+                                     << "       110    "
+                                     << "                   ";
+        QTest::newRow("XLS reducer") << "XLS"
+                                     << "REDUKCJA"
+                                     << "Red Y  110/063"
                                      << "Red Y   110/063    ";
-        QTest::newRow("XLS lower case") << "XLS" << "Mufa" << "       110    "
+        QTest::newRow("XLS lower case") << "XLS"
+                                        << "Mufa"
+                                        << "       110    "
                                         << "                   ";
     }
     void fittings()
@@ -313,7 +378,8 @@ private slots:
                 if (i != 21)
                     QCOMPARE(line.at(i) == QLatin1Char('|'), LineSeparators.contains(i));
             for (int width : {125, 98}) {
-                const auto block = WeldLineLayout::weldBlock(grid, 1, QStringLiteral("XLS"), lang, width);
+                const auto block =
+                    WeldLineLayout::weldBlock(grid, 1, QStringLiteral("XLS"), lang, width);
                 for (const QString &l : block) {
                     QCOMPARE(l.size(), width);
                     for (int i = 0; i < l.size(); ++i)
@@ -331,11 +397,16 @@ private slots:
     {
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("shown"); // positions 40..46
-        QTest::newRow("blank and two digits") << " 23" << "  23  C";
-        QTest::newRow("negative") << " -5" << "  -5  C";
-        QTest::newRow("one digit cell") << "7" << "    7 C";
-        QTest::newRow("three digits") << "-12" << "  -12 C";
-        QTest::newRow("empty") << "" << "      C";
+        QTest::newRow("blank and two digits") << " 23"
+                                              << "  23  C";
+        QTest::newRow("negative") << " -5"
+                                  << "  -5  C";
+        QTest::newRow("one digit cell") << "7"
+                                        << "    7 C";
+        QTest::newRow("three digits") << "-12"
+                                      << "  -12 C";
+        QTest::newRow("empty") << ""
+                               << "      C";
     }
     void blockTemperature()
     {
@@ -344,7 +415,8 @@ private slots:
         QStringList row = datRow();
         row[20] = cell;
         const GridData grid = gridOf(41, {row});
-        QCOMPARE(WeldLineLayout::weldBlock(grid, 1, QStringLiteral("DAT"), 0, 98)[3].mid(40, 7), shown);
+        QCOMPARE(WeldLineLayout::weldBlock(grid, 1, QStringLiteral("DAT"), 0, 98)[3].mid(40, 7),
+                 shown);
     }
 
     void tables()

@@ -12,12 +12,11 @@
 #include "reports/TextPrintout.h"
 #include "reports/TextReport.h"
 #include "texts/Tekstyekranowe.h"
-#include "transfers/WeldDownload.h"
+#include "util/SafeSave.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -46,9 +45,9 @@ const QString ExportTemporaryFile = QStringLiteral("~tmp.html");
 
 // The welder's configuration register as the reports read it; 0 (no
 // traceability codes) until it has been read from a welder.
-int reportConfigRegister()
+int reportConfigRegister(const TMForm &form)
 {
-    return WelderConfigRegister < 0 ? 0 : WelderConfigRegister;
+    return form.WelderConfigRegister < 0 ? 0 : form.WelderConfigRegister;
 }
 
 QString questionText(const TextPair &text, int language, const QString &name)
@@ -73,7 +72,7 @@ QStringList buildReport(TMForm &form, int layout)
     if (!shown)
         return {};
     TextReport::Builder builder({&shown->cellsData(), form.DataKind, form.UiLanguage,
-                                 reportConfigRegister(), form.IdentificationForFiles()});
+                                 reportConfigRegister(form), form.IdentificationForFiles()});
     QStringList lines = builder.build(layout);
     form.Editor->setAcceptRichText(false);
     form.Editor->setPlainText(lines.join(QLatin1Char('\n')));
@@ -88,12 +87,9 @@ bool isOwnTemporaryFile(const QString &fileName)
 
 bool writeAtomically(const QString &fileName, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    const SafeSaveResult result = SaveFileSafely(fileName, bytes);
+    *error = result.reason;
+    return result.ok();
 }
 
 } // namespace
@@ -138,7 +134,8 @@ void TMForm::SaveTextReport(int layout)
         showError(this, TxtCannotSaveReport.text(UiLanguage).arg(name, error));
         return;
     }
-    if (askQuestion(this, uiText(TxtReportSavedOpenIt), Prompt::Yes | Prompt::No) == Prompt::Yes)
+    if (askQuestion(this, TxtReportSavedOpenIt.text(UiLanguage), Prompt::Yes | Prompt::No)
+        == Prompt::Yes)
         LoadReportFile(name);
 }
 

@@ -158,6 +158,22 @@ private slots:
         QCOMPARE(bytes.count("\r\n"), 6 + 3 + 19 + 1);
     }
 
+    // Welds without a reference before the first block get no block head;
+    // the block that follows begins with a rule.
+    void weldsBeforeTheFirstBlock()
+    {
+        GridData grid = sampleTable();
+        grid.setCell(5, 1, QString());
+        FixedWidthExport::TableReport r;
+        r.grid = &grid;
+        r.dataKind = QStringLiteral("DAT");
+        const QList<QByteArray> lines = FixedWidthExport::tableReportBytes(r).split('\n');
+        QVERIFY(lines[6].startsWith("|05-03-2019|14:07|Jan|   1|"));
+        QCOMPARE(lines[7], QByteArray(80, '-') + "\r");
+        QCOMPARE(lines[8], QByteArray("Numer budowy:BUD-A\r"));
+        QCOMPARE(lines.count(QByteArray(80, '_') + "\r"), 2);
+    }
+
     // A table file holds the error as a text; the report writes its code.
     void xlsErrorColumn_data()
     {

@@ -201,6 +201,7 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
 
     connectCommands();
     CreateWeldDetailsPanel();
+    ConnectTextReportCommands();
     FormCreate();
 }
 

@@ -228,6 +228,30 @@ public:
     bool SaveTableFile(const QString &fileName);
     // ---- end of report and table files ----
 
+    // ---- Text reports, the 80-column export and printing (reports/TextReportCommands.cpp) ----
+    // The text report of the shown table into Editor: layout 1 simplified
+    // (one line per weld and the error legend), 0 full (a block per weld).
+    // Editor is left empty while no table is shown.
+    void BuildTextReport(int layout);
+    // Asks for a file name, builds the report, saves it as UTF-8 and offers
+    // to open it. Does nothing while no table is shown.
+    void SaveTextReport(int layout);
+    // Proposes a file name in SaveDialog1, then runs SaveTextReport.
+    void SuggestReportFileName(int layout);
+    // The 80-column report of Grid (or the text view's lines while it is
+    // shown) into `fileName`, ".txt" or ".htm" added where missing. 0 when the
+    // file was written, 1 when nothing was written.
+    int ExportTextReport(const QString &fileName);
+    void Eksportujdoplikutekstowegojakoraportpeny1Click();
+    void Eksportujdoplikutekstowegojakoraportuproszczony1Click();
+    // Prints the text view's lines.
+    void Drukuj1Click();
+    // The printer set-up dialog.
+    void Ustawieniadrukarki1Click();
+    // Binds the commands above to their menu items and buttons.
+    void ConnectTextReportCommands();
+    // ---- end of text reports ----
+
     // Status panel texts (QStatusBar has no panels of its own).
     void setStatusText(int panel, const QString &text);
     QString statusText(int panel) const;

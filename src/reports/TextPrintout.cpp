@@ -1,0 +1,50 @@
+#include "reports/TextPrintout.h"
+
+namespace TextPrintout {
+
+QString jobTitle(int language)
+{
+    return language == 1 ? QStringLiteral("Zizero - Printing data...")
+                         : QStringLiteral("Zizero - Drukowanie danych...");
+}
+
+QString pageLabel(int page, int language)
+{
+    return (language == 1 ? QStringLiteral("Page ") : QStringLiteral("Strona "))
+           + QString::number(page);
+}
+
+int breakRow(int pageHeight, int lineHeight)
+{
+    if (lineHeight <= 0 || pageHeight <= 0)
+        return 0;
+    return pageHeight / lineHeight - 1;
+}
+
+std::optional<std::vector<Step>> layout(const QStringList &lines, int pageWidth, int pageHeight,
+                                        int lineHeight, int language)
+{
+    const int n = breakRow(pageHeight, lineHeight);
+    if (n < 2)
+        return std::nullopt;
+    const int labelX = pageWidth / 2;
+    std::vector<Step> steps;
+    steps.reserve(static_cast<size_t>(lines.size())
+                  + static_cast<size_t>(lines.size() / (n - 1)) * 2 + 2);
+    int page = 1;
+    int row = 1;
+    steps.push_back({Step::Text, labelX, 0, pageLabel(page, language)});
+    for (const QString &line : lines) {
+        if (row >= n) {
+            ++page;
+            row = 1;
+            steps.push_back({Step::NewPage, 0, 0, {}});
+            steps.push_back({Step::Text, labelX, 0, pageLabel(page, language)});
+        }
+        steps.push_back({Step::Text, LeftMargin, row * lineHeight, line});
+        ++row;
+    }
+    return steps;
+}
+
+} // namespace TextPrintout

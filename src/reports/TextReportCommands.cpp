@@ -1,0 +1,237 @@
+// The main window's side of the text reports: the full and simplified report
+// into Editor and its file, the 80-column export, and printing the text view.
+// The reports themselves are built without widgets (TextReport,
+// FixedWidthExport, TextPrintout); these handlers ask, write and show.
+
+#include "app/Mainform.h"
+#include "platform/Paths.h"
+#include "platform/Printer.h"
+#include "platform/Prompts.h"
+#include "records/StringGrid.h"
+#include "reports/FixedWidthExport.h"
+#include "reports/TextPrintout.h"
+#include "reports/TextReport.h"
+#include "texts/Tekstyekranowe.h"
+#include "util/SafeSave.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace {
+
+const TextPair TxtTextReportFilter{u"Raporty w wersji tekstowej (*.txt)",
+                                   u"Fusion report as text file (*.txt)"};
+const TextPair TxtFileExistsReplace{u"Plik: '%1' już istnieje. Zastąpić ten plik?",
+                                    u"File: '%1' already exists.Replace?"};
+const TextPair TxtCannotSaveReport{u"Nie można zapisać pliku '%1': %2",
+                                   u"Unable to save the file '%1': %2"};
+const TextPair TxtNoHtmlForThisData{
+    u"Tego typu danych nie można zapisac w pliku HTML (*.htm). Zapisz jako plik tekstowy (*.txt) !",
+    u"This type of data cannot be saved as an HTML (*.htm) file. Save it as a text file (*.txt) !"};
+const TextPair TxtExportOpenError{u"Błąd otwierania pliku do zapisu!",
+                                  u"Unable to save the file.File open error!"};
+const char16_t TxtNoDataToPrint[] = u"Brak danych do wydrukowania!";
+const TextPair TxtCannotStartPrinting{u"Nie można rozpocząć wydruku.",
+                                      u"Unable to start printing."};
+const TextPair TxtPageTooSmall{u"Strona wydruku jest za mała, aby zmieścić choć jeden wiersz.",
+                               u"The printed page is too small to hold a single line."};
+
+// The program's own temporary file of the export, the only file written
+// over without a question.
+const QString ExportTemporaryFile = QStringLiteral("~tmp.html");
+
+// The welder's configuration register as the reports read it; 0 (no
+// traceability codes) until it has been read from a welder.
+int reportConfigRegister(const TMForm &form)
+{
+    return form.WelderConfigRegister < 0 ? 0 : form.WelderConfigRegister;
+}
+
+QString questionText(const TextPair &text, int language, const QString &name)
+{
+    return text.text(language).arg(name);
+}
+
+// The lines of a text control; none when it holds no text.
+QStringList textLines(const QTextEdit *edit)
+{
+    const QString text = edit->toPlainText();
+    if (text.isEmpty())
+        return {};
+    return text.split(QLatin1Char('\n'));
+}
+
+// Builds the report of the shown table into Editor and returns its lines.
+QStringList buildReport(TMForm &form, int layout)
+{
+    form.Editor->clear();
+    const StringGrid *shown = form.ShownGrid();
+    if (!shown)
+        return {};
+    TextReport::Builder builder({&shown->cellsData(), form.DataKind, form.UiLanguage,
+                                 reportConfigRegister(form), form.IdentificationForFiles()});
+    QStringList lines = builder.build(layout);
+    form.Editor->setAcceptRichText(false);
+    form.Editor->setPlainText(lines.join(QLatin1Char('\n')));
+    return lines;
+}
+
+bool isOwnTemporaryFile(const QString &fileName)
+{
+    const QString own = QDir(Paths::workingFolder()).absoluteFilePath(ExportTemporaryFile);
+    return QFileInfo(fileName).absoluteFilePath() == QFileInfo(own).absoluteFilePath();
+}
+
+bool writeAtomically(const QString &fileName, const QByteArray &bytes, QString *error)
+{
+    const SafeSaveResult result = SaveFileSafely(fileName, bytes);
+    *error = result.reason;
+    return result.ok();
+}
+
+} // namespace
+
+void TMForm::ConnectTextReportCommands()
+{
+    connect(Eksportujdoplikutekstowegojakoraportpeny1, &QAction::triggered, this,
+            &TMForm::Eksportujdoplikutekstowegojakoraportpeny1Click);
+    connect(Eksportujdoplikutekstowegojakoraportuproszczony1, &QAction::triggered, this,
+            &TMForm::Eksportujdoplikutekstowegojakoraportuproszczony1Click);
+    connect(Drukuj1, &QAction::triggered, this, &TMForm::Drukuj1Click);
+    connect(Ustawieniadrukarki1, &QAction::triggered, this, &TMForm::Ustawieniadrukarki1Click);
+    connect(PrintDialog, &QToolButton::clicked, this, &TMForm::Ustawieniadrukarki1Click);
+}
+
+void TMForm::BuildTextReport(int layout)
+{
+    buildReport(*this, layout);
+}
+
+void TMForm::SaveTextReport(int layout)
+{
+    if (!ShownGrid())
+        return;
+    QString name = prompts().chooseSaveFile(this, QString(), SaveDialog1.FileName,
+                                            TxtTextReportFilter.text(UiLanguage));
+    if (name.isEmpty())
+        return;
+    // The dialog's default extension.
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QLatin1String(".txt");
+    SaveDialog1.FileName = name;
+    if (QFileInfo::exists(name)
+        && askQuestion(this, questionText(TxtFileExistsReplace, UiLanguage, name),
+                       Prompt::Yes | Prompt::No)
+               != Prompt::Yes)
+        return;
+
+    const QStringList lines = buildReport(*this, layout);
+    QString error;
+    if (!writeAtomically(name, TextReport::fileBytes(lines), &error)) {
+        showError(this, TxtCannotSaveReport.text(UiLanguage).arg(name, error));
+        return;
+    }
+    if (askQuestion(this, TxtReportSavedOpenIt.text(UiLanguage), Prompt::Yes | Prompt::No)
+        == Prompt::Yes)
+        LoadReportFile(name);
+}
+
+void TMForm::SuggestReportFileName(int layout)
+{
+    SaveDialog1.FileName = TextReport::suggestedFileName(LoadedFileName, WelderModel, WelderSerial);
+    SaveTextReport(layout);
+}
+
+int TMForm::ExportTextReport(const QString &fileName)
+{
+    const bool textView = !Pulpit->isHidden();
+    // The text view's lines are plain text only; the table report may go
+    // into an .htm file.
+    if (FixedWidthExport::isHtmlRequest(fileName) && textView) {
+        prompts().ask(this, Prompt::Kind::Warning, TxtNoHtmlForThisData.text(UiLanguage),
+                      Prompt::Ok);
+        return 1;
+    }
+    const QString target = FixedWidthExport::targetFileName(fileName);
+    if (!isOwnTemporaryFile(target) && QFileInfo::exists(target)
+        && askQuestion(this, questionText(TxtFileExistsReplace, UiLanguage, target),
+                       Prompt::Yes | Prompt::No)
+               != Prompt::Yes)
+        return 1;
+    if (ReportLanguage != FixedWidthExport::Polish && ReportLanguage != FixedWidthExport::English)
+        ReportLanguage = UiLanguage == 1 ? FixedWidthExport::English : FixedWidthExport::Polish;
+
+    QByteArray bytes;
+    if (textView) {
+        bytes = FixedWidthExport::textViewBytes(textLines(Pulpit));
+    } else {
+        FixedWidthExport::TableReport report;
+        report.grid = &Grid->cellsData();
+        report.dataKind = DataKind;
+        report.templateSet = ReportLanguage;
+        report.identification = IdentificationForFiles();
+        report.headerText1 = ExportHeaderText1;
+        report.headerText2 = ExportHeaderText2;
+        bytes = FixedWidthExport::tableReportBytes(report);
+    }
+    QString error;
+    if (!writeAtomically(target, bytes, &error)) {
+        showError(this, TxtExportOpenError.text(UiLanguage));
+        return 1;
+    }
+    return 0;
+}
+
+void TMForm::Eksportujdoplikutekstowegojakoraportpeny1Click()
+{
+    if (ShownGrid())
+        SuggestReportFileName(TextReport::Full);
+}
+
+void TMForm::Eksportujdoplikutekstowegojakoraportuproszczony1Click()
+{
+    if (ShownGrid())
+        SuggestReportFileName(TextReport::Simplified);
+}
+
+void TMForm::Drukuj1Click()
+{
+    const QStringList lines = textLines(Pulpit);
+    if (lines.isEmpty()) {
+        showError(this, QString::fromUtf16(TxtNoDataToPrint));
+        return;
+    }
+    Printer &p = printer();
+    if (!p.execPrintDialog(this))
+        return;
+    const int language = UiLanguage;
+    p.setTitle(TextPrintout::jobTitle(language));
+    if (!p.beginDoc()) {
+        showError(this, TxtCannotStartPrinting.text(language));
+        return;
+    }
+    p.setFontHeight(TextPrintout::fontHeightFor(p.pageHeight()));
+    p.setFontName(TextPrintout::FontName);
+    const auto steps =
+        TextPrintout::layout(lines, p.pageWidth(), p.pageHeight(), p.fontHeight(), language);
+    if (!steps) {
+        p.abortDoc();
+        showError(this, TxtPageTooSmall.text(language));
+        return;
+    }
+    for (const TextPrintout::Step &s : *steps) {
+        if (s.kind == TextPrintout::Step::NewPage)
+            p.newPage();
+        else
+            p.textOut(s.x, s.y, s.text);
+    }
+    p.endDoc();
+}
+
+void TMForm::Ustawieniadrukarki1Click()
+{
+    printer().execSetupDialog(this);
+}

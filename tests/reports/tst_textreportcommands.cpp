@@ -1,0 +1,361 @@
+// The main window's text-report commands: the report into Editor from the
+// shown table, saving it with the proposed name and the questions, and the
+// 80-column export with its overwrite question, language and text view.
+
+#include "Fixtures.h"
+#include "ScriptedPrompts.h"
+#include "app/Mainform.h"
+#include "platform/Paths.h"
+#include "records/StringGrid.h"
+#include "reports/FixedWidthExport.h"
+#include "reports/TextReport.h"
+#include "texts/Tekstyekranowe.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+QStringList weld(int number, const QString &op, const QString &ref, const QString &error)
+{
+    QStringList c(41);
+    c[0] = QString::number(number).rightJustified(4);
+    c[1] = QStringLiteral("05-03-2019");
+    c[2] = QStringLiteral("14:07");
+    c[3] = op;
+    c[4] = QStringLiteral("01 Plac");
+    c[5] = ref;
+    c[6] = QStringLiteral("A");
+    c[8] = QStringLiteral("95");
+    c[22] = error;
+    return c;
+}
+
+// A DAT table of three welds in Grid, shown, with the welder identified.
+void loadTable(TMForm &form)
+{
+    form.ResetWeldTable(QStringLiteral("DAT"));
+    GridData &g = form.Grid->cellsData();
+    const GridData welds = gridOf(41, {weld(1, "Jan", "BUD-A", "00"), weld(2, "Ewa", "BUD-A", "03"),
+                                       weld(3, "Ola", "BUD-B", "16")});
+    g.setRowCount(welds.rowCount());
+    for (int r = 1; r < welds.rowCount(); ++r)
+        g.setRow(r, welds.row(r));
+    form.Grid->refresh();
+    form.ShowWelderIdentification(QStringLiteral("YJ90BSC 0123"));
+    form.ApplyLanguageTexts();
+}
+
+// Only row `gridRow` of Grid in the filtered table, which is shown instead.
+void showFiltered(TMForm &form, int gridRow)
+{
+    GridData &f = form.StringGridFiltr->cellsData();
+    f.setColCount(41);
+    f.setRowCount(2);
+    f.setRow(1, form.Grid->cellsData().row(gridRow));
+    form.StringGridFiltr->refresh();
+    form.Grid->hide();
+    form.StringGridFiltr->show();
+}
+
+QStringList editorLines(const TMForm &form)
+{
+    const QString text = form.Editor->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestTextReportCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(Paths::enterWorkingFolder()); }
+
+    void reportOfTheShownTable()
+    {
+        TMForm form;
+        loadTable(form);
+        form.BuildTextReport(TextReport::Simplified);
+        QStringList lines = editorLines(form);
+        QCOMPARE(lines[0], QStringLiteral("Zgrzewarka elektrooporowa: YJ90BSC 0123"));
+        QCOMPARE(lines.size(),
+                 5 + 3 + 2 + 3 + 1); // head, welds, rule and title, legend lines, closing
+        QVERIFY(!form.Editor->acceptRichText());
+
+        // The filtered table shown: only its weld.
+        showFiltered(form, 2);
+        form.BuildTextReport(TextReport::Full);
+        lines = editorLines(form);
+        QCOMPARE(lines.size(), 7 + 5);
+        QVERIFY(lines[7].startsWith(QLatin1String("|  2 ")));
+
+        // No table shown: Editor is left empty, never with an earlier report.
+        form.StringGridFiltr->hide();
+        form.BuildTextReport(TextReport::Full);
+        QVERIFY(form.Editor->toPlainText().isEmpty());
+    }
+
+    void exportCommandsNeedAShownTable()
+    {
+        ScriptedPrompts *prompts = nullptr;
+        const auto guard = ScriptedPrompts::install(prompts);
+        TMForm form;
+        form.SaveDialog1.FileName = QStringLiteral("kept");
+        form.Eksportujdoplikutekstowegojakoraportpeny1Click();
+        form.Eksportujdoplikutekstowegojakoraportuproszczony1Click();
+        form.SaveTextReport(TextReport::Full);
+        QVERIFY(prompts->fileTitles.isEmpty());
+        QVERIFY(prompts->asked.isEmpty());
+        QCOMPARE(form.SaveDialog1.FileName, QStringLiteral("kept"));
+    }
+
+    // The menu item proposes the loaded file's name with .txt, saves the
+    // report as UTF-8 with CR LF and offers to open it.
+    void exportFromTheMenu_data()
+    {
+        QTest::addColumn<bool>("simplified");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("full, not opened") << false << false;
+        QTest::newRow("simplified, opened") << true << true;
+    }
+    void exportFromTheMenu()
+    {
+        QFETCH(bool, simplified);
+        QFETCH(bool, open);
+        QTemporaryDir dir;
+        ScriptedPrompts *prompts = nullptr;
+        const auto guard = ScriptedPrompts::install(prompts);
+        const QString chosen = dir.filePath(QStringLiteral("raport"));
+        prompts->files = {chosen};
+        prompts->answers = {open ? Prompt::Yes : Prompt::No};
+        TMForm form;
+        QStringList opened;
+        form.LoadOtherReportFile = [&](const QString &name) { opened << name; };
+        loadTable(form);
+        form.LoadedFileName = dir.filePath(QStringLiteral("spawy.dat"));
+
+        (simplified ? form.Eksportujdoplikutekstowegojakoraportuproszczony1
+                    : form.Eksportujdoplikutekstowegojakoraportpeny1)
+            ->trigger();
+
+        QCOMPARE(prompts->fileTitles.size(), 1);
+        const QString written = chosen + QStringLiteral(".txt");
+        QCOMPARE(form.SaveDialog1.FileName, written);
+        QCOMPARE(fileBytes(written), TextReport::fileBytes(editorLines(form)));
+        QVERIFY(fileBytes(written).startsWith("Zgrzewarka elektrooporowa: YJ90BSC 0123\r\n"));
+        QCOMPARE(editorLines(form).size(), simplified ? 14 : 7 + 3 * 5);
+        QCOMPARE(prompts->asked.size(), 1);
+        QCOMPARE(prompts->asked[0].text, TxtReportSavedOpenIt.text(0));
+        QCOMPARE(opened, open ? QStringList{written} : QStringList{});
+    }
+
+    void proposedName()
+    {
+        ScriptedPrompts *prompts = nullptr;
+        const auto guard = ScriptedPrompts::install(prompts);
+        TMForm form;
+        loadTable(form);
+        form.LoadedFileName = QStringLiteral("/data/x.dat.d/spawy.DAT");
+        form.SuggestReportFileName(TextReport::Full); // the dialog is cancelled
+        QCOMPARE(form.SaveDialog1.FileName, QStringLiteral("/data/x.dat.d/spawy.txt"));
+        form.LoadedFileName.clear();
+        form.WelderModel = QStringLiteral("YJ90BSC");
+        form.WelderSerial = QStringLiteral("Nr:0123 N");
+        form.SuggestReportFileName(TextReport::Full);
+        QCOMPARE(form.SaveDialog1.FileName, QStringLiteral("YJ90BSC_0123"));
+        QVERIFY(prompts->asked.isEmpty());
+    }
+
+    // An existing file is replaced only when the user says so.
+    void saveOverExistingFile_data()
+    {
+        QTest::addColumn<Prompt::Button>("answer");
+        QTest::newRow("No keeps it") << Prompt::No;
+        QTest::newRow("Yes replaces it") << Prompt::Yes;
+    }
+    void saveOverExistingFile()
+    {
+        QFETCH(Prompt::Button, answer);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("r.txt"));
+        writeFile(name, "old");
+        ScriptedPrompts *prompts = nullptr;
+        const auto guard = ScriptedPrompts::install(prompts);
+        prompts->files = {name};
+        prompts->answers = {answer, Prompt::No};
+        TMForm form;
+        loadTable(form);
+        form.UiLanguage = 1;
+        form.SaveTextReport(TextReport::Simplified);
+        QCOMPARE(prompts->asked[0].text,
+                 QStringLiteral("File: '%1' already exists.Replace?").arg(name));
+        QCOMPARE(prompts->asked.size(), answer == Prompt::Yes ? 2 : 1);
+        QCOMPARE(fileBytes(name) == "old", answer == Prompt::No);
+    }
+
+    void saveFailureIsShownAndEditorKeepsTheReport()
+    {
+        QTemporaryDir dir;
+        ScriptedPrompts *prompts = nullptr;
+        const auto guard = ScriptedPrompts::install(prompts);
+        const QString name = dir.filePath(QStringLiteral("missing/r.txt"));
+        prompts->files = {name};
+        TMForm form;
+        loadTable(form);
+        form.SaveTextReport(TextReport::Full);
+        QCOMPARE(prompts->asked.size(), 1);
+        QCOMPARE(prompts->asked[0].kind, Prompt::Kind::Error);
+        QVERIFY(prompts->asked[0].text.startsWith(
+            QStringLiteral("Nie można zapisać pliku '%1'").arg(name)));
+        QVERIFY(!QFile::exists(name));
+        QVERIFY(!editorLines(form).isEmpty());
+    }
+
+    // The 80-column export: the question names the file it will write.
+    void exportAsksAboutTheNameItWrites_data()
+    {
+        QTest::addColumn<Prompt::Button>("answer");
+        QTest::addColumn<int>("result");
+        QTest::newRow("No") << Prompt::No << 1;
+        QTest::newRow("Yes") << Prompt::Yes << 0;
+    }
+    void exportAsksAboutTheNameItWrites()
+    {
+        QFETCH(Prompt::Button, answer);
+        QFETCH(int, result);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("report.txt"));
+        writeFile(target, "old");
+        ScriptedPrompts *prompts = nullptr;
+        const auto guard = ScriptedPrompts::install(prompts);
+        prompts->answers = {answer};
+        TMForm form;
+        loadTable(form);
+        QCOMPARE(form.ExportTextReport(dir.filePath(QStringLiteral("report"))), result);
+        QCOMPARE(prompts->asked.size(), 1);
+        QCOMPARE(prompts->asked[0].text,
+                 QStringLiteral("Plik: '%1' już istnieje. Zastąpić ten plik?").arg(target));
+        QCOMPARE(fileBytes(target) == "old", result == 1);
+    }
+
+    // The first export fixes the template language; the full table is
+    // written while the filtered one is shown.
+    void exportLanguageAndTable()
+    {
+        QTemporaryDir dir;
+        ScriptedPrompts *prompts = nullptr;
+        const auto guard = ScriptedPrompts::install(prompts);
+        TMForm form;
+        loadTable(form);
+        showFiltered(form, 3);
+        form.ExportHeaderText1 = QStringLiteral("Budowa");
+        form.UiLanguage = 1;
+        QCOMPARE(form.ReportLanguage, -1);
+        QCOMPARE(form.ExportTextReport(dir.filePath(QStringLiteral("a.html"))), 0);
+        QCOMPARE(form.ReportLanguage, 1);
+        form.UiLanguage = 0;
+        QCOMPARE(form.ExportTextReport(dir.filePath(QStringLiteral("b"))), 0);
+        QCOMPARE(form.ReportLanguage, 1);
+
+        FixedWidthExport::TableReport expected;
+        expected.grid = &form.Grid->cellsData();
+        expected.dataKind = QStringLiteral("DAT");
+        expected.templateSet = FixedWidthExport::English;
+        expected.identification = QStringLiteral("YJ90BSC 0123");
+        expected.headerText1 = QStringLiteral("Budowa");
+        const QByteArray bytes = FixedWidthExport::tableReportBytes(expected);
+        QCOMPARE(fileBytes(dir.filePath(QStringLiteral("a.html"))), bytes);
+        QCOMPARE(fileBytes(dir.filePath(QStringLiteral("b.txt"))), bytes);
+        QCOMPARE(bytes.count("Construction site ID:"), 2);
+        QVERIFY(prompts->asked.isEmpty());
+    }
+
+    // With nothing shown the table is written, also into an .htm file.
+    void exportWithNothingShown()
+    {
+        QTemporaryDir dir;
+        ScriptedPrompts *prompts = nullptr;
+        const auto guard = ScriptedPrompts::install(prompts);
+        TMForm form;
+        loadTable(form);
+        form.Grid->hide();
+        QCOMPARE(form.ExportTextReport(dir.filePath(QStringLiteral("w.htm"))), 0);
+        QVERIFY(fileBytes(dir.filePath(QStringLiteral("w.htm")))
+                    .contains("|05-03-2019|14:07|Ola|   3|"));
+        QVERIFY(prompts->asked.isEmpty());
+    }
+
+    // With the text view shown its lines are written, each with a blank;
+    // an HTML file of them is refused.
+    void exportOfTheTextView()
+    {
+        QTemporaryDir dir;
+        ScriptedPrompts *prompts = nullptr;
+        const auto guard = ScriptedPrompts::install(prompts);
+        TMForm form;
+        loadTable(form);
+        form.Grid->hide();
+        form.Pulpit->setPlainText(QStringLiteral("RAPORT\nŁódź"));
+        form.Pulpit->show();
+        QCOMPARE(form.ExportTextReport(dir.filePath(QStringLiteral("t"))), 0);
+        QCOMPARE(fileBytes(dir.filePath(QStringLiteral("t.txt"))), QByteArray("RAPORT \r\n\xA3\xF3"
+                                                                              "d\x9F \r\n"));
+
+        form.UiLanguage = 1;
+        QCOMPARE(form.ExportTextReport(dir.filePath(QStringLiteral("t.htm"))), 1);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("t.htm"))));
+        QCOMPARE(prompts->asked.size(), 1);
+        QCOMPARE(prompts->asked[0].text,
+                 QStringLiteral(
+                     "This type of data cannot be saved as an HTML (*.htm) file. Save it as a "
+                     "text file (*.txt) !"));
+    }
+
+    // Only the program's own temporary file is written over unasked.
+    void temporaryFile()
+    {
+        QTemporaryDir dir;
+        const QString own = QDir(Paths::workingFolder()).filePath(QStringLiteral("~tmp.html"));
+        const QString other = dir.filePath(QStringLiteral("~tmp.html"));
+        writeFile(own, "old");
+        writeFile(other, "old");
+        ScriptedPrompts *prompts = nullptr;
+        const auto guard = ScriptedPrompts::install(prompts);
+        prompts->answers = {Prompt::No};
+        TMForm form;
+        loadTable(form);
+        QCOMPARE(form.ExportTextReport(own), 0);
+        QVERIFY(prompts->asked.isEmpty());
+        QVERIFY(fileBytes(own).startsWith("                         WYKAZ ZGRZEWOW"));
+        QCOMPARE(form.ExportTextReport(other), 1);
+        QCOMPARE(prompts->asked.size(), 1);
+        QCOMPARE(fileBytes(other), QByteArray("old"));
+        QFile::remove(own);
+    }
+
+    void exportFileNotCreatable()
+    {
+        QTemporaryDir dir;
+        ScriptedPrompts *prompts = nullptr;
+        const auto guard = ScriptedPrompts::install(prompts);
+        TMForm form;
+        loadTable(form);
+        QCOMPARE(form.ExportTextReport(dir.filePath(QStringLiteral("no/such/folder/r.txt"))), 1);
+        QCOMPARE(prompts->asked.size(), 1);
+        QCOMPARE(prompts->asked[0].kind, Prompt::Kind::Error);
+        QCOMPARE(prompts->asked[0].text, QStringLiteral("Błąd otwierania pliku do zapisu!"));
+    }
+};
+
+QTEST_MAIN(TestTextReportCommands)
+#include "tst_textreportcommands.moc"

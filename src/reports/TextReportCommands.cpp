@@ -43,13 +43,6 @@ const TextPair TxtPageTooSmall{u"Strona wydruku jest za mała, aby zmieścić ch
 // over without a question.
 const QString ExportTemporaryFile = QStringLiteral("~tmp.html");
 
-// The welder's configuration register as the reports read it; 0 (no
-// traceability codes) until it has been read from a welder.
-int reportConfigRegister(const TMForm &form)
-{
-    return form.WelderConfigRegister < 0 ? 0 : form.WelderConfigRegister;
-}
-
 QString questionText(const TextPair &text, int language, const QString &name)
 {
     return text.text(language).arg(name);
@@ -72,7 +65,7 @@ QStringList buildReport(TMForm &form, int layout)
     if (!shown)
         return {};
     TextReport::Builder builder({&shown->cellsData(), form.DataKind, form.UiLanguage,
-                                 reportConfigRegister(form), form.IdentificationForFiles()});
+                                 form.WelderConfigRegister, form.IdentificationForFiles()});
     QStringList lines = builder.build(layout);
     form.Editor->setAcceptRichText(false);
     form.Editor->setPlainText(lines.join(QLatin1Char('\n')));

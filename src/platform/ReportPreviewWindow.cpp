@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -62,13 +63,27 @@ ReportPreviewWindow::ReportPreviewWindow(ReportEngine &engine, QWidget *parent)
     Preview->setObjectName(QStringLiteral("Preview"));
     box->addWidget(Preview, 1);
 
+    // Icons of the desktop's theme, else of the style.
     auto add = [this](const char *name, QStyle::StandardPixmap icon, auto slot) {
-        QAction *a = ToolBar->addAction(style()->standardIcon(icon), QString());
+        static const std::pair<const char *, const char *> themeIcons[] = {
+            {"ActionPrint", "document-print"},       {"ActionSave", "document-save"},
+            {"ActionExportPdf", "application-pdf"},  {"ActionExportText", "text-x-generic"},
+            {"ActionPageSetup", "document-page-setup"}, {"ActionZoomIn", "zoom-in"},
+            {"ActionZoomOut", "zoom-out"},           {"ActionFitWidth", "zoom-fit-width"},
+            {"ActionFitPage", "zoom-fit-best"},      {"ActionFirstPage", "go-first"},
+            {"ActionPreviousPage", "go-previous"},   {"ActionNextPage", "go-next"},
+            {"ActionLastPage", "go-last"},           {"ActionClose", "window-close"},
+        };
+        QIcon shown = style()->standardIcon(icon);
+        for (const auto &[action, theme] : themeIcons)
+            if (qstrcmp(action, name) == 0)
+                shown = QIcon::fromTheme(QLatin1String(theme), shown);
+        QAction *a = ToolBar->addAction(shown, QString());
         a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    ActionPrint = add("ActionPrint", QStyle::SP_FileDialogDetailedView,
+    ActionPrint = add("ActionPrint", QStyle::SP_ComputerIcon,
                       &ReportPreviewWindow::PrintReport);
     ActionSave = add("ActionSave", QStyle::SP_DialogSaveButton, &ReportPreviewWindow::SaveReport);
     ActionExportPdf =

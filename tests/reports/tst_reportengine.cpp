@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -289,6 +290,17 @@ private slots:
         QVERIFY(pdf.indexOf("/Info", trailer) > trailer);
         QVERIFY(pdf.indexOf("/Prev", trailer) > trailer);
         QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+
+        // Printing puts the same pages on the printer, in the report's orientation.
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+        ReportRender::print(layout, printer);
+        QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+        QFile printed(dir.filePath(QStringLiteral("printed.pdf")));
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        QCOMPARE(pdfPageCount(printed.readAll()), layout.pageCount());
     }
 
     // The prepared file keeps every object and property: written again it

@@ -27,10 +27,26 @@ QStringList weldLines(int welds)
         lines << QStringLiteral("|Naglowek %1").arg(i).leftJustified(97) + QLatin1Char('|');
     lines << rule;
     for (int w = 1; w <= welds; ++w) {
-        lines << QStringLiteral("|%1                |Jan Kowalski         |39.5 V                  |%2 min").arg(w, 6).arg(w % 30).leftJustified(97) + QLatin1Char('|');
-        lines << QStringLiteral("|%1-03-2024 12:%2      |Budowa %3            |39.4 V").arg(w % 28 + 1, 2, 10, QLatin1Char('0')).arg(w % 60, 2, 10, QLatin1Char('0')).arg(w % 7).leftJustified(97) + QLatin1Char('|');
-        lines << QStringLiteral("|Mufa 110                |REF-%1             |90 s                    |1.20 Ohm").arg(w, 5, 10, QLatin1Char('0')).leftJustified(97) + QLatin1Char('|');
-        lines << QStringLiteral("|0                       |20 C                 |90 s").leftJustified(97) + QLatin1Char('|');
+        lines << QStringLiteral(
+                     "|%1                |Jan Kowalski         |39.5 V                  |%2 min")
+                         .arg(w, 6)
+                         .arg(w % 30)
+                         .leftJustified(97)
+                     + QLatin1Char('|');
+        lines << QStringLiteral("|%1-03-2024 12:%2      |Budowa %3            |39.4 V")
+                         .arg(w % 28 + 1, 2, 10, QLatin1Char('0'))
+                         .arg(w % 60, 2, 10, QLatin1Char('0'))
+                         .arg(w % 7)
+                         .leftJustified(97)
+                     + QLatin1Char('|');
+        lines << QStringLiteral("|Mufa 110                |REF-%1             |90 s                "
+                                "    |1.20 Ohm")
+                         .arg(w, 5, 10, QLatin1Char('0'))
+                         .leftJustified(97)
+                     + QLatin1Char('|');
+        lines << QStringLiteral("|0                       |20 C                 |90 s")
+                         .leftJustified(97)
+                     + QLatin1Char('|');
         lines << rule;
     }
     return lines;
@@ -46,8 +62,9 @@ Result build(int welds, const QString &keep)
 {
     const QStringList lines = weldLines(welds);
     TSettings settings(QStringLiteral("bench"));
-    settings.WriteValue(QStringLiteral("CompanyData"),
-                        QStringLiteral("Firma Budowlana<br/>ul. Przykładowa 1<br/>00-001 Miasto<br/>"));
+    settings.WriteValue(
+        QStringLiteral("CompanyData"),
+        QStringLiteral("Firma Budowlana<br/>ul. Przykładowa 1<br/>00-001 Miasto<br/>"));
     settings.WriteValue(QStringLiteral("ReportSubtitle"), QStringLiteral("Sieć wodociągowa<br/>"));
 
     QElapsedTimer timer;

@@ -43,7 +43,8 @@ QFont makeFont(const ReportFont &f)
         font.setStyleHint(QFont::TypeWriter);
     else
         font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(1, int(std::lround(f.PointSize * ReportRender::DotsPerInch / 72.0))));
+    font.setPixelSize(
+        std::max(1, int(std::lround(f.PointSize * ReportRender::DotsPerInch / 72.0))));
     font.setBold(f.Bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
@@ -58,8 +59,7 @@ QString resolvePageMacros(QString text, int page, int total)
 
 bool hasPageMacros(const QString &text)
 {
-    return text.contains(QLatin1String("[PAGE#]"))
-           || text.contains(QLatin1String("[TOTALPAGES#]"));
+    return text.contains(QLatin1String("[PAGE#]")) || text.contains(QLatin1String("[TOTALPAGES#]"));
 }
 
 // Breaks text lines to a width in one font.
@@ -348,8 +348,7 @@ private:
                     continue;
                 flow = &r;
                 font = fontIndex(r.Font);
-                const LineWrapper wrapper(out_.fonts[size_t(font)],
-                                          objectRect(r, 0).width());
+                const LineWrapper wrapper(out_.fonts[size_t(font)], objectRect(r, 0).width());
                 lineHeight = wrapper.lineHeightMm();
                 ascent = wrapper.ascentMm();
                 lines.reserve(r.Lines.size());
@@ -380,8 +379,8 @@ private:
             page().items.push_back(std::move(item));
         };
 
-        if (bandHeight > bottom_ - y_ + Epsilon && pageHasBody_
-            && (!band.AllowSplit || !flow) && bandHeight <= freshRoom + Epsilon)
+        if (bandHeight > bottom_ - y_ + Epsilon && pageHasBody_ && (!band.AllowSplit || !flow)
+            && bandHeight <= freshRoom + Epsilon)
             newPage();
 
         if (bandHeight <= bottom_ - y_ + Epsilon || !flow) {
@@ -464,10 +463,10 @@ QColor argb(quint32 c)
 
 QPageLayout pageLayoutOf(const ReportLayout &layout)
 {
-    const double w = layout.orientation == ReportOrientation::Landscape ? layout.pageHeight
-                                                                         : layout.pageWidth;
-    const double h = layout.orientation == ReportOrientation::Landscape ? layout.pageWidth
-                                                                         : layout.pageHeight;
+    const double w =
+        layout.orientation == ReportOrientation::Landscape ? layout.pageHeight : layout.pageWidth;
+    const double h =
+        layout.orientation == ReportOrientation::Landscape ? layout.pageWidth : layout.pageHeight;
     const QPageSize size(QSizeF(w, h), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
     return QPageLayout(size,
                        layout.orientation == ReportOrientation::Landscape ? QPageLayout::Landscape
@@ -496,7 +495,8 @@ QByteArray withDocumentInfo(QByteArray pdf, const QString &title)
         return pdf;
     const QString tail = QString::fromLatin1(pdf.mid(trailer));
     const auto size = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(tail);
-    const auto root = QRegularExpression(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)")).match(tail);
+    const auto root =
+        QRegularExpression(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)")).match(tail);
     const auto prev = QRegularExpression(QStringLiteral("startxref\\s+(\\d+)")).match(tail);
     if (!size.hasMatch() || !root.hasMatch() || !prev.hasMatch())
         return pdf;

@@ -30,21 +30,21 @@ struct ReportPageItem {
     enum class Kind { Text, Lines, Rule, Picture };
     Kind kind = Kind::Text;
     QString object; // the template object it comes from
-    QRectF rect; // mm from the paper's top left corner; the clip of the item
+    QRectF rect;    // mm from the paper's top left corner; the clip of the item
     int font = -1;
-    QString text;             // Text
-    QStringList lines;        // Lines, one per visual line
-    double lineHeight = 0;    // Lines, mm
-    double ascent = 0;        // Lines, mm from a line's top to its baseline
+    QString text;          // Text
+    QStringList lines;     // Lines, one per visual line
+    double lineHeight = 0; // Lines, mm
+    double ascent = 0;     // Lines, mm from a line's top to its baseline
     ReportTextAlign align = ReportTextAlign::Left;
     quint32 color = 0xFF000000;
     quint32 fill = 0;
-    bool autoWidth = false;   // Text: as wide as the text, right edge kept
+    bool autoWidth = false; // Text: as wide as the text, right edge kept
     bool hasPageMacros = false;
-    int picture = -1;         // Picture: index into ReportLayout::pictures
-    QRectF target;            // Picture: where the image goes (may exceed rect)
-    bool smooth = true;       // Picture: high-quality scaling
-    double penWidth = 0;      // Rule, mm
+    int picture = -1;    // Picture: index into ReportLayout::pictures
+    QRectF target;       // Picture: where the image goes (may exceed rect)
+    bool smooth = true;  // Picture: high-quality scaling
+    double penWidth = 0; // Rule, mm
 };
 
 struct ReportPage {

@@ -174,8 +174,8 @@ struct Reader {
         const QString raw = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         if (!base64)
             return raw;
-        const auto decoded = QByteArray::fromBase64Encoding(
-            raw.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded =
+            QByteArray::fromBase64Encoding(raw.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) {
             ok = false;
             return {};
@@ -218,7 +218,7 @@ struct Reader {
             view(*m);
             m->Font = font();
             const QStringView ta = attr("textAlign");
-            m->TextAlign = ta == u"center" ? ReportTextAlign::Center
+            m->TextAlign = ta == u"center"  ? ReportTextAlign::Center
                            : ta == u"right" ? ReportTextAlign::Right
                                             : ReportTextAlign::Left;
             m->TextColor = color("color");

@@ -66,13 +66,20 @@ ReportPreviewWindow::ReportPreviewWindow(ReportEngine &engine, QWidget *parent)
     // Icons of the desktop's theme, else of the style.
     auto add = [this](const char *name, QStyle::StandardPixmap icon, auto slot) {
         static const std::pair<const char *, const char *> themeIcons[] = {
-            {"ActionPrint", "document-print"},       {"ActionSave", "document-save"},
-            {"ActionExportPdf", "application-pdf"},  {"ActionExportText", "text-x-generic"},
-            {"ActionPageSetup", "document-page-setup"}, {"ActionZoomIn", "zoom-in"},
-            {"ActionZoomOut", "zoom-out"},           {"ActionFitWidth", "zoom-fit-width"},
-            {"ActionFitPage", "zoom-fit-best"},      {"ActionFirstPage", "go-first"},
-            {"ActionPreviousPage", "go-previous"},   {"ActionNextPage", "go-next"},
-            {"ActionLastPage", "go-last"},           {"ActionClose", "window-close"},
+            {"ActionPrint", "document-print"},
+            {"ActionSave", "document-save"},
+            {"ActionExportPdf", "application-pdf"},
+            {"ActionExportText", "text-x-generic"},
+            {"ActionPageSetup", "document-page-setup"},
+            {"ActionZoomIn", "zoom-in"},
+            {"ActionZoomOut", "zoom-out"},
+            {"ActionFitWidth", "zoom-fit-width"},
+            {"ActionFitPage", "zoom-fit-best"},
+            {"ActionFirstPage", "go-first"},
+            {"ActionPreviousPage", "go-previous"},
+            {"ActionNextPage", "go-next"},
+            {"ActionLastPage", "go-last"},
+            {"ActionClose", "window-close"},
         };
         QIcon shown = style()->standardIcon(icon);
         for (const auto &[action, theme] : themeIcons)
@@ -83,13 +90,11 @@ ReportPreviewWindow::ReportPreviewWindow(ReportEngine &engine, QWidget *parent)
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    ActionPrint = add("ActionPrint", QStyle::SP_ComputerIcon,
-                      &ReportPreviewWindow::PrintReport);
+    ActionPrint = add("ActionPrint", QStyle::SP_ComputerIcon, &ReportPreviewWindow::PrintReport);
     ActionSave = add("ActionSave", QStyle::SP_DialogSaveButton, &ReportPreviewWindow::SaveReport);
-    ActionExportPdf =
-        add("ActionExportPdf", QStyle::SP_FileIcon, &ReportPreviewWindow::ExportPdf);
-    ActionExportText =
-        add("ActionExportText", QStyle::SP_FileDialogContentsView, &ReportPreviewWindow::ExportText);
+    ActionExportPdf = add("ActionExportPdf", QStyle::SP_FileIcon, &ReportPreviewWindow::ExportPdf);
+    ActionExportText = add("ActionExportText", QStyle::SP_FileDialogContentsView,
+                           &ReportPreviewWindow::ExportText);
     ActionPageSetup =
         add("ActionPageSetup", QStyle::SP_FileDialogListView, &ReportPreviewWindow::PageSetup);
     ToolBar->addSeparator();
@@ -100,8 +105,8 @@ ReportPreviewWindow::ReportPreviewWindow(ReportEngine &engine, QWidget *parent)
     ActionFitPage =
         add("ActionFitPage", QStyle::SP_TitleBarNormalButton, [this] { Preview->fitInView(); });
     ToolBar->addSeparator();
-    ActionFirstPage =
-        add("ActionFirstPage", QStyle::SP_MediaSkipBackward, [this] { Preview->setCurrentPage(1); });
+    ActionFirstPage = add("ActionFirstPage", QStyle::SP_MediaSkipBackward,
+                          [this] { Preview->setCurrentPage(1); });
     ActionPreviousPage = add("ActionPreviousPage", QStyle::SP_MediaSeekBackward,
                              [this] { Preview->setCurrentPage(Preview->currentPage() - 1); });
     ActionNextPage = add("ActionNextPage", QStyle::SP_MediaSeekForward,
@@ -211,8 +216,8 @@ void ReportPreviewWindow::PrintReport()
 void ReportPreviewWindow::SaveReport()
 {
     const int lang = currentUiLanguage();
-    const QString name = chooseFile(ActionSave->text(), TxtPreparedFilter.text(lang),
-                                    QStringLiteral("fp3"));
+    const QString name =
+        chooseFile(ActionSave->text(), TxtPreparedFilter.text(lang), QStringLiteral("fp3"));
     if (name.isEmpty())
         return;
     if (engine_.SavePreparedReport(name) != PreparedReportError::None)

@@ -37,8 +37,8 @@ public:
     QAction *ActionPrint = nullptr, *ActionSave = nullptr, *ActionExportPdf = nullptr,
             *ActionExportText = nullptr, *ActionPageSetup = nullptr, *ActionZoomIn = nullptr,
             *ActionZoomOut = nullptr, *ActionFitWidth = nullptr, *ActionFitPage = nullptr,
-            *ActionFirstPage = nullptr, *ActionPreviousPage = nullptr,
-            *ActionNextPage = nullptr, *ActionLastPage = nullptr, *ActionClose = nullptr;
+            *ActionFirstPage = nullptr, *ActionPreviousPage = nullptr, *ActionNextPage = nullptr,
+            *ActionLastPage = nullptr, *ActionClose = nullptr;
 
 private:
     void paintPages(QPrinter *printer);

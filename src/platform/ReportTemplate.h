@@ -143,8 +143,7 @@ public:
     }
 
     // Adds `object` and returns it.
-    template <typename T>
-    T *add(std::unique_ptr<T> object)
+    template <typename T> T *add(std::unique_ptr<T> object)
     {
         T *raw = object.get();
         Objects.push_back(std::move(object));
@@ -182,8 +181,7 @@ public:
     // A band or an object by name; null when there is none.
     ReportComponent *FindObject(const QString &name) const;
     // The same, only when it is of class T.
-    template <typename T>
-    T *FindObjectAs(const QString &name) const
+    template <typename T> T *FindObjectAs(const QString &name) const
     {
         return dynamic_cast<T *>(FindObject(name));
     }

@@ -21,7 +21,8 @@ void TReportGeneratorThread::run()
 {
     // The thread object lives on the GUI thread: the call runs there, and
     // this thread waits for it to return.
-    QMetaObject::invokeMethod(this, [this] { GenerateReport(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { GenerateReport(); }, Qt::BlockingQueuedConnection);
 }
 
 void TReportGeneratorThread::GenerateReport()

@@ -76,10 +76,14 @@ QStringList SampleWeldLines()
     return {
         QStringLiteral("*** DANE PRZYKŁADOWE / SAMPLE DATA ***"),
         QString(98, QLatin1Char('-')),
-        QStringLiteral("|1                       |Operator             |39.5 V                  |20 min                  |"),
-        QStringLiteral("|01-01-2024 12:00        |Lokalizacja          |39.5 V                  |20 min                  |"),
-        QStringLiteral("|Mufa 110                |REF-0001             |90 s                    |1.20 Ohm                |"),
-        QStringLiteral("|0                       |20 C                 |90 s                    |                        |"),
+        QStringLiteral("|1                       |Operator             |39.5 V                  "
+                       "|20 min                  |"),
+        QStringLiteral("|01-01-2024 12:00        |Lokalizacja          |39.5 V                  "
+                       "|20 min                  |"),
+        QStringLiteral("|Mufa 110                |REF-0001             |90 s                    "
+                       "|1.20 Ohm                |"),
+        QStringLiteral("|0                       |20 C                 |90 s                    |  "
+                       "                      |"),
         QString(98, QLatin1Char('-')),
     };
 }
@@ -101,15 +105,14 @@ ReportTemplate MakeTemplate()
             QStringLiteral("Dane wykonawcy:"), arial(15, true), ReportTextAlign::Left);
     auto *company = addObject<ReportRichText>(title, QStringLiteral("DaneFirmy"), 1, 18, 87, 27);
     company->Font = {QStringLiteral("Tahoma"), 8, false};
-    auto *logo = addObject<ReportPicture>(title, QStringLiteral("Logo1"), 92, 9, 98, 36,
-                                          ReportAlign::Right);
+    auto *logo =
+        addObject<ReportPicture>(title, QStringLiteral("Logo1"), 92, 9, 98, 36, ReportAlign::Right);
     logo->Centered = true;
     logo->HighQuality = true;
     logo->Transparent = false;
     logo->Stretched = false;
 
-    ReportBand *header =
-        t.addBand(QStringLiteral("PageNumbering"), ReportBandKind::PageHeader, 5);
+    ReportBand *header = t.addBand(QStringLiteral("PageNumbering"), ReportBandKind::PageHeader, 5);
     ReportMemo *tag = addMemo(header, QStringLiteral("PageTag"), 140, 0, 50, 5,
                               QStringLiteral("Strona: [PAGE#] z [TOTALPAGES#]"), arial(13, false),
                               ReportTextAlign::Right, ReportAlign::Right);
@@ -143,8 +146,8 @@ ReportTemplate MakeTemplate()
         t.addBand(QStringLiteral("ReportSummary"), ReportBandKind::ReportSummary, 34);
     addLine(summary, QStringLiteral("Line1"), 17, 23, 64);
     addLine(summary, QStringLiteral("Line2"), 109, 23, 64);
-    addMemo(summary, QStringLiteral("Date"), 17, 24, 64, 6, QStringLiteral("Data"),
-            arial(13, true), ReportTextAlign::Center);
+    addMemo(summary, QStringLiteral("Date"), 17, 24, 64, 6, QStringLiteral("Data"), arial(13, true),
+            ReportTextAlign::Center);
     addMemo(summary, QStringLiteral("Signature"), 109, 24, 64, 6,
             QStringLiteral("Pieczątka i podpis"), arial(13, true), ReportTextAlign::Center);
     return t;
@@ -229,8 +232,10 @@ void SetWeldLines(const Objects &objects, const QStringList &lines)
 void SetLanguageTexts(ReportTemplate &report, int language)
 {
     const std::pair<const char *, const TextPair *> texts[] = {
-        {"TitleLabel", &TxtProtocolTitle}, {"ContractorName", &TxtContractorName},
-        {"Date", &TxtDate},               {"Signature", &TxtSignature},
+        {"TitleLabel", &TxtProtocolTitle},
+        {"ContractorName", &TxtContractorName},
+        {"Date", &TxtDate},
+        {"Signature", &TxtSignature},
         {"PageTag", &TxtPageOfPages},
     };
     for (const auto &[name, text] : texts)

@@ -93,7 +93,8 @@ QStringList pageTexts(const ReportPage &page)
 
 int pdfPageCount(const QByteArray &pdf)
 {
-    return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
+    return int(
+        QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
 }
 
 QByteArray pdfTextString(const QString &text)
@@ -283,7 +284,8 @@ private slots:
         QCOMPARE(pdfPageCount(pdf), layout.pageCount());
         QVERIFY(pdf.contains("/MediaBox [0 0 841.8") || pdf.contains("/MediaBox [0 0 842"));
         QVERIFY(pdf.contains("/Author " + pdfTextString(QStringLiteral("SolvarenkoX"))));
-        QVERIFY(pdf.contains("/Subject " + pdfTextString(QStringLiteral("SolvarenkoX PDF export"))));
+        QVERIFY(
+            pdf.contains("/Subject " + pdfTextString(QStringLiteral("SolvarenkoX PDF export"))));
         QVERIFY(pdf.contains("/Title " + pdfTextString(QStringLiteral("Protokół"))));
         // The information dictionary is the one the last trailer names.
         const qsizetype trailer = pdf.lastIndexOf("trailer");
@@ -366,10 +368,11 @@ private slots:
         QTest::newRow("margins leave no page")
             << QByteArray(ours).replace("margin=\"10\"", "margin=\"150\"") << damaged;
         QTest::newRow("picture not Base64")
-            << QByteArray(ours).replace("</Band>", "<Picture name=\"P\" left=\"0\" top=\"0\" width=\"1\" "
-                                                   "height=\"1\" align=\"none\" stretched=\"0\" "
-                                                   "keepAspectRatio=\"1\" centered=\"1\" "
-                                                   "highQuality=\"1\" transparent=\"0\">*!</Picture></Band>")
+            << QByteArray(ours).replace("</Band>",
+                                        "<Picture name=\"P\" left=\"0\" top=\"0\" width=\"1\" "
+                                        "height=\"1\" align=\"none\" stretched=\"0\" "
+                                        "keepAspectRatio=\"1\" centered=\"1\" "
+                                        "highQuality=\"1\" transparent=\"0\">*!</Picture></Band>")
             << damaged;
     }
     void preparedFileRefusals()
@@ -456,7 +459,8 @@ private slots:
 
         ScriptedPrompts *asked = nullptr;
         auto guard = ScriptedPrompts::install(asked);
-        asked->files = {dir.filePath(QStringLiteral("saved")), dir.filePath(QStringLiteral("out.pdf")),
+        asked->files = {dir.filePath(QStringLiteral("saved")),
+                        dir.filePath(QStringLiteral("out.pdf")),
                         dir.filePath(QStringLiteral("out.txt")), QString()};
         window.ActionSave->trigger();
         window.ActionExportPdf->trigger();

@@ -140,7 +140,8 @@ QStringList editorLines(const TMForm &form)
 
 int countPdfPages(const QByteArray &pdf)
 {
-    return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
+    return int(
+        QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
 }
 
 } // namespace
@@ -171,9 +172,9 @@ private slots:
         QTest::newRow("all absent: flags unchanged, sizes default")
             << QStringList() << true << 9.0 << 11.0 << 11.0 << false << false << false << true;
         QTest::newRow("values")
-            << QStringList{"StretchLogo=False", "WeldsEditorFontSize=12",
+            << QStringList{"StretchLogo=False",      "WeldsEditorFontSize=12",
                            "CompanyNameFontSize=14", "ReportSubtitleFontSize=8",
-                           "ShowSubtitle=True", "ShowLineNumbering=true",
+                           "ShowSubtitle=True",      "ShowLineNumbering=true",
                            "ShowReportSummary=TRUE", "ReportPageLandscape=false"}
             << false << 12.0 << 14.0 << 8.0 << true << true << true << false;
         QTest::newRow("numbers as flags")
@@ -181,10 +182,10 @@ private slots:
                            "ShowReportSummary=1", "ReportPageLandscape=0"}
             << true << 9.0 << 11.0 << 11.0 << false << true << true << false;
         QTest::newRow("not convertible: defaults")
-            << QStringList{"StretchLogo=yes", "WeldsEditorFontSize=abc",
+            << QStringList{"StretchLogo=yes",      "WeldsEditorFontSize=abc",
                            "CompanyNameFontSize=", "ReportSubtitleFontSize=12pt",
-                           "ShowSubtitle=maybe", "ShowLineNumbering=", "ShowReportSummary=x",
-                           "ReportPageLandscape=landscape"}
+                           "ShowSubtitle=maybe",   "ShowLineNumbering=",
+                           "ShowReportSummary=x",  "ReportPageLandscape=landscape"}
             << false << 9.0 << 11.0 << 11.0 << true << true << true << false;
         QTest::newRow("sizes that are no size")
             << QStringList{"WeldsEditorFontSize=0", "CompanyNameFontSize=-4",
@@ -273,11 +274,15 @@ private slots:
         QTest::addColumn<QString>("subtitle");
         QTest::addColumn<QString>("numbering");
         QTest::addColumn<QString>("summary");
-        QTest::newRow("Polish, description and summary hidden")
-            << 0 << "false" << "true" << "false";
-        QTest::newRow("English, page numbers hidden") << 1 << "True" << "False" << "True";
-        QTest::newRow("Polish, values that don't convert show the bands")
-            << 0 << "?" << "?" << "?";
+        QTest::newRow("Polish, description and summary hidden") << 0 << "false"
+                                                                << "true"
+                                                                << "false";
+        QTest::newRow("English, page numbers hidden") << 1 << "True"
+                                                      << "False"
+                                                      << "True";
+        QTest::newRow("Polish, values that don't convert show the bands") << 0 << "?"
+                                                                          << "?"
+                                                                          << "?";
     }
     void protocolOf200Welds()
     {
@@ -357,8 +362,8 @@ private slots:
         QCOMPARE(form.WeldingProtocolRuns, 0);
 
         if (const QByteArray keep = qgetenv("SOLVARENKO_KEEP_PROTOCOLS"); !keep.isEmpty())
-            writeFile(QString::fromLocal8Bit(keep) + QStringLiteral("/protocol-%1.pdf")
-                                                         .arg(QTest::currentDataTag()),
+            writeFile(QString::fromLocal8Bit(keep)
+                          + QStringLiteral("/protocol-%1.pdf").arg(QTest::currentDataTag()),
                       s.pdf);
     }
 
@@ -570,9 +575,9 @@ private slots:
         QTest::newRow("another program's")
             << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport/>")
             << "Nieznany format pliku!";
-        QTest::newRow("damaged")
-            << QByteArray("<?xml version=\"1.0\"?><SolvarenkoXPreparedReport version=\"1\"><Band")
-            << "Błąd odczytu danych. Zawartość pliku niepoprawna!";
+        QTest::newRow("damaged") << QByteArray(
+            "<?xml version=\"1.0\"?><SolvarenkoXPreparedReport version=\"1\"><Band")
+                                 << "Błąd odczytu danych. Zawartość pliku niepoprawna!";
     }
     void preparedProtocolRefused()
     {

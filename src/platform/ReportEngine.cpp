@@ -13,7 +13,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QTextLayout>
 #include <algorithm>
@@ -815,30 +814,24 @@ void ReportEngine::SetPreviewPaper(double width, double height, ReportOrientatio
     laidOut_ = false;
 }
 
-PreparedReportError ReportEngine::SavePreparedReport(const QString &fileName)
+SafeSaveResult ReportEngine::SavePreparedReport(const QString &fileName)
 {
     return SavePreparedReportFile(fileName, prepared_);
 }
 
-bool ReportEngine::ExportPdf(const QString &fileName)
+SafeSaveResult ReportEngine::ExportPdf(const QString &fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!ReportRender::writePdf(Pages(), file, DocumentTitle))
-        return false;
-    return file.commit();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!ReportRender::writePdf(Pages(), buffer, DocumentTitle))
+        return {SafeSaveResult::Failure::WriteFailed, QString()};
+    return SaveFileSafely(fileName, bytes);
 }
 
-bool ReportEngine::ExportText(const QString &fileName)
+SafeSaveResult ReportEngine::ExportText(const QString &fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = ReportRender::plainText(Pages()).toUtf8();
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return SaveFileSafely(fileName, ReportRender::plainText(Pages()).toUtf8());
 }
 
 void ReportEngine::Print(QPrinter &printer)

@@ -130,10 +130,10 @@ public:
     void SetPreviewPaper(double width, double height, ReportOrientation orientation);
     bool PreviewOpen() const { return previewOpen_; }
 
-    // Outputs of the prepared report. The files are written atomically.
-    PreparedReportError SavePreparedReport(const QString &fileName);
-    bool ExportPdf(const QString &fileName);
-    bool ExportText(const QString &fileName);
+    // Outputs of the prepared report. A failed save leaves the file that was there.
+    SafeSaveResult SavePreparedReport(const QString &fileName);
+    SafeSaveResult ExportPdf(const QString &fileName);
+    SafeSaveResult ExportText(const QString &fileName);
     void Print(QPrinter &printer);
 
     // The title of PDF files.

@@ -1,7 +1,6 @@
 #include "platform/ReportPreparedFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <cmath>
@@ -419,15 +418,9 @@ PreparedReportError ReadPreparedReport(const QByteArray &bytes, ReportTemplate &
     return PreparedReportError::None;
 }
 
-PreparedReportError SavePreparedReportFile(const QString &fileName, const ReportTemplate &report)
+SafeSaveResult SavePreparedReportFile(const QString &fileName, const ReportTemplate &report)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return PreparedReportError::CannotWrite;
-    const QByteArray bytes = WritePreparedReport(report);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return PreparedReportError::CannotWrite;
-    return PreparedReportError::None;
+    return SaveFileSafely(fileName, WritePreparedReport(report));
 }
 
 PreparedReportError LoadPreparedReportFile(const QString &fileName, ReportTemplate &out)

@@ -7,6 +7,7 @@
 // UnknownFormat, as does a version newer than this program knows.
 
 #include "platform/ReportTemplate.h"
+#include "util/SafeSave.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,7 +17,6 @@ enum class PreparedReportError {
     CannotOpen,    // the file could not be read
     UnknownFormat, // not a prepared report of this program (or a newer version)
     Damaged,       // ours, but cut short or with values that make no sense
-    CannotWrite,   // saving failed; an existing file is left as it was
 };
 
 namespace PreparedReportFormat {
@@ -28,6 +28,6 @@ QByteArray WritePreparedReport(const ReportTemplate &report);
 // Fills `out` only when the whole file was read.
 PreparedReportError ReadPreparedReport(const QByteArray &bytes, ReportTemplate &out);
 
-// The same on a file; saving is atomic.
-PreparedReportError SavePreparedReportFile(const QString &fileName, const ReportTemplate &report);
+// The same on a file; a failed save leaves the file that was there.
+SafeSaveResult SavePreparedReportFile(const QString &fileName, const ReportTemplate &report);
 PreparedReportError LoadPreparedReportFile(const QString &fileName, ReportTemplate &out);

@@ -39,8 +39,8 @@ const TextPair TxtPreviewPageLabelName{u"Numer strony", u"Page number"};
 const TextPair TxtPreparedFilter{u"Protokoły zgrzewania (*.fp3)", u"Fusion protocole (*.fp3)"};
 const TextPair TxtPdfFilter{u"Dokument PDF (*.pdf)", u"PDF document (*.pdf)"};
 const TextPair TxtTextFilter{u"Plik tekstowy (*.txt)", u"Text file (*.txt)"};
-const TextPair TxtCannotSave{u"Nie udało się zapisać pliku:\n%1",
-                             u"The file could not be saved:\n%1"};
+const TextPair TxtCannotSave{u"Nie udało się zapisać pliku:\n%1\n%2",
+                             u"The file could not be saved:\n%1\n%2"};
 
 } // namespace
 
@@ -220,8 +220,8 @@ void ReportPreviewWindow::SaveReport()
         chooseFile(ActionSave->text(), TxtPreparedFilter.text(lang), QStringLiteral("fp3"));
     if (name.isEmpty())
         return;
-    if (engine_.SavePreparedReport(name) != PreparedReportError::None)
-        showError(this, TxtCannotSave.text(lang).arg(name));
+    if (const SafeSaveResult saved = engine_.SavePreparedReport(name); !saved.ok())
+        showError(this, TxtCannotSave.text(lang).arg(name, saved.reason));
 }
 
 void ReportPreviewWindow::ExportPdf()
@@ -231,8 +231,8 @@ void ReportPreviewWindow::ExportPdf()
         chooseFile(ActionExportPdf->text(), TxtPdfFilter.text(lang), QStringLiteral("pdf"));
     if (name.isEmpty())
         return;
-    if (!engine_.ExportPdf(name))
-        showError(this, TxtCannotSave.text(lang).arg(name));
+    if (const SafeSaveResult saved = engine_.ExportPdf(name); !saved.ok())
+        showError(this, TxtCannotSave.text(lang).arg(name, saved.reason));
 }
 
 void ReportPreviewWindow::ExportText()
@@ -242,8 +242,8 @@ void ReportPreviewWindow::ExportText()
         chooseFile(ActionExportText->text(), TxtTextFilter.text(lang), QStringLiteral("txt"));
     if (name.isEmpty())
         return;
-    if (!engine_.ExportText(name))
-        showError(this, TxtCannotSave.text(lang).arg(name));
+    if (const SafeSaveResult saved = engine_.ExportText(name); !saved.ok())
+        showError(this, TxtCannotSave.text(lang).arg(name, saved.reason));
 }
 
 void ReportPreviewWindow::PageSetup()

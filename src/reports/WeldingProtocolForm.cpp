@@ -183,7 +183,6 @@ void TMForm::LoadPreparedProtocolFile(const QString &fileName)
     case PreparedReportError::None:
         break;
     case PreparedReportError::CannotOpen:
-    case PreparedReportError::CannotWrite:
         showError(this, uiText(TxtProtocolCannotOpenFile));
         closeWaitWindow();
         return;

@@ -327,7 +327,7 @@ private slots:
 
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("p.fp3"));
-        QCOMPARE(SavePreparedReportFile(name, t), PreparedReportError::None);
+        QVERIFY(SavePreparedReportFile(name, t).ok());
         ReportTemplate back;
         QCOMPARE(LoadPreparedReportFile(name, back), PreparedReportError::None);
         QCOMPARE(WritePreparedReport(back), WritePreparedReport(t));
@@ -384,17 +384,17 @@ private slots:
         QCOMPARE(out.FindObjectAs<ReportRichText>(QStringLiteral("BodyText"))->Lines.size(), 7);
     }
 
-    // A file that can't be read, and a save that fails, say so; the failed
-    // save leaves the file that was there.
+    // A file that can't be read, and a save that fails, say so.
     void preparedFileErrors()
     {
         QTemporaryDir dir;
         ReportTemplate out;
         QCOMPARE(LoadPreparedReportFile(dir.filePath(QStringLiteral("none.fp3")), out),
                  PreparedReportError::CannotOpen);
-        QCOMPARE(SavePreparedReportFile(dir.filePath(QStringLiteral("no/such/folder/x.fp3")),
-                                        numberedReport(1)),
-                 PreparedReportError::CannotWrite);
+        const SafeSaveResult saved = SavePreparedReportFile(
+            dir.filePath(QStringLiteral("no/such/folder/x.fp3")), numberedReport(1));
+        QVERIFY(!saved.ok());
+        QVERIFY(!saved.reason.isEmpty());
     }
 
     // The engine: the preview's open event runs before the pages are laid

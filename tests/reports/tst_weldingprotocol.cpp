@@ -548,7 +548,7 @@ private slots:
         Previews previews(form);
         previews.during = [&](ReportEngine &engine) {
             if (previews.shown.size() == 1)
-                QCOMPARE(engine.SavePreparedReport(name), PreparedReportError::None);
+                QVERIFY(engine.SavePreparedReport(name).ok());
         };
         form.GenerujProtokZgrzewaniaClick();
         // Another protocol in between changes the template, not the file.

@@ -13,7 +13,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QStringConverter>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>

@@ -192,16 +192,17 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     };
     // The commands that start an exchange with the welder, open a file or
     // change the table wait while an exchange runs.
-    exchangeLock_.setCommands({Poczzezgrzewark1, SBWyszukajZgrzewarke, Narzdzia1,
-                               Pobierzraportpeny1, Pobierzraportuproszczony1,
-                               Pobierzzgrzewydotabeli1, Wyczypamiczgrzewarki1, N5,
-                               Konfigurujzgrzewark1, SBPobierzZgrzewyDoTabeli, SBPanelSerwisowy,
-                               Wyczyekran1, Otwrz1, Usuzaznaczonezgrzewy1});
+    exchangeLock_.setCommands(
+        {Poczzezgrzewark1, SBWyszukajZgrzewarke, Narzdzia1, Pobierzraportpeny1,
+         Pobierzraportuproszczony1, Pobierzzgrzewydotabeli1, Wyczypamiczgrzewarki1, N5,
+         Konfigurujzgrzewark1, SBPobierzZgrzewyDoTabeli, SBPanelSerwisowy, Wyczyekran1, Otwrz1,
+         Usuzaznaczonezgrzewy1, GenerujProtokZgrzewania, GenerujProtokolButton});
     exchangeLock_.setOnRelease([this] { ApplyLanguageTexts(); });
 
     connectCommands();
     CreateWeldDetailsPanel();
     ConnectTextReportCommands();
+    CreateWeldingProtocol();
     FormCreate();
 }
 

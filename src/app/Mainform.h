@@ -34,6 +34,7 @@ class LinkSession;
 class SerialPortControl;
 class WelderLink;
 struct WelderConnection;
+class ReportEngine;
 namespace Ui {
 class TMForm;
 }
@@ -217,10 +218,10 @@ public:
     void ShowWelderIdentification(const QString &text);
     // WelderIdentification, or the text of panel 1 while nothing has set it.
     QString IdentificationForFiles() const;
-    // Loads a file by its name's extension: a .dat report file or an .xls
-    // table file; a name of no known kind is reported.
+    // Loads a file by its name's extension: a .dat report file, an .xls
+    // table file or a prepared protocol; a name of no known kind is reported.
     void LoadReportFile(const QString &fileName);
-    // The loader of prepared protocols (.fp3) and text reports (.txt).
+    // The loader of text reports (.txt).
     std::function<void(const QString &fileName)> LoadOtherReportFile;
     // Writes the shown grid to `fileName`: the table-file format when the name
     // ends in ".xls" (any letter case), else the report-file format. Shows a
@@ -251,6 +252,30 @@ public:
     // Binds the commands above to their menu items and buttons.
     void ConnectTextReportCommands();
     // ---- end of text reports ----
+    // ---- Welding protocol (reports/WeldingProtocolForm.cpp) ----
+    // The protocol template and the prepared protocol the preview shows. The
+    // template is configured in place by every build and kept for the run.
+    ReportEngine *Report = nullptr;
+    // Protocols being built or previewed, or waiting to be (see ProtocolRunGuard).
+    int WeldingProtocolRuns = 0;
+    // Creates Report from the protocol template and binds the protocol
+    // commands (GenerujProtokZgrzewania, GenerujProtokolButton).
+    void CreateWeldingProtocol();
+    // The command: the protocol of the shown table, or of the text view.
+    void GenerujProtokZgrzewaniaClick(QObject *sender = nullptr);
+    // Builds the protocol from `settings` (AppSettings or the options
+    // window's working copy) and the lines of `source`, and shows it; does
+    // nothing while another protocol is being built or previewed.
+    void BuildWeldingProtocol(const TSettings &settings, QTextEdit *source);
+    // The preview's events: the texts in UiLanguage; the wait window closed.
+    void ReportPreview(QObject *sender);
+    void ReportClosePreview(QObject *sender);
+    // Shows a prepared protocol file (.fp3). A file that can't be read, is
+    // not one of this program's or is damaged is reported, and the screen
+    // stays as it was.
+    void LoadPreparedProtocolFile(const QString &fileName);
+    bool WeldingProtocolBusy() const;
+    // ---- end of welding protocol ----
 
     // Status panel texts (QStatusBar has no panels of its own).
     void setStatusText(int panel, const QString &text);

@@ -131,9 +131,10 @@ void TMForm::LoadReportFile(const QString &fileName)
         LoadXlsTableFile(fileName);
         break;
     case RecordFileKind::PreparedProtocol:
+        LoadPreparedProtocolFile(fileName);
+        break;
     case RecordFileKind::Text:
-        // Prepared protocols and text reports: LoadOtherReportFile, when the
-        // file commands provide it.
+        // Text reports: LoadOtherReportFile, when the file commands provide it.
         if (LoadOtherReportFile)
             LoadOtherReportFile(fileName);
         break;

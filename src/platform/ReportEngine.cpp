@@ -1,0 +1,845 @@
+#include "platform/ReportEngine.h"
+
+#include "BuildSettings.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double MmPerInch = 25.4;
+constexpr double DotsPerMm = ReportRender::DotsPerInch / MmPerInch;
+constexpr double Epsilon = 1e-6;
+// Room left and right of an auto-width memo's text.
+constexpr double AutoWidthPadding = 1.0;
+// Column width of the plain-text output (ten characters to the inch).
+constexpr double PlainTextColumnMm = 2.54;
+
+QString programName()
+{
+    return QLatin1String(BuildSettings::ProgramName);
+}
+
+QFont makeFont(const ReportFont &f)
+{
+    QFont font;
+    font.setFamilies({f.Family});
+    const QString lower = f.Family.toLower();
+    if (lower.contains(QLatin1String("courier")) || lower.contains(QLatin1String("mono")))
+        font.setStyleHint(QFont::TypeWriter);
+    else
+        font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(
+        std::max(1, int(std::lround(f.PointSize * ReportRender::DotsPerInch / 72.0))));
+    font.setBold(f.Bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QString resolvePageMacros(QString text, int page, int total)
+{
+    text.replace(QLatin1String("[PAGE#]"), QString::number(page));
+    text.replace(QLatin1String("[TOTALPAGES#]"), QString::number(total));
+    return text;
+}
+
+bool hasPageMacros(const QString &text)
+{
+    return text.contains(QLatin1String("[PAGE#]")) || text.contains(QLatin1String("[TOTALPAGES#]"));
+}
+
+// Breaks text lines to a width in one font.
+class LineWrapper {
+public:
+    LineWrapper(const QFont &font, double widthMm)
+        : font_(font), metrics_(font), width_(widthMm * DotsPerMm),
+          fixedPitch_(QFontInfo(font).fixedPitch()),
+          charAdvance_(metrics_.horizontalAdvance(QLatin1Char('M')))
+    {
+    }
+
+    double lineHeightMm() const { return metrics_.lineSpacing() / DotsPerMm; }
+    double ascentMm() const { return metrics_.ascent() / DotsPerMm; }
+
+    void wrap(const QString &line, QStringList &out) const
+    {
+        if (line.isEmpty() || fits(line)) {
+            out.append(line);
+            return;
+        }
+        QTextLayout layout(line, font_);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(false);
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(std::max(width_, 1.0));
+            out.append(line.mid(l.textStart(), l.textLength()));
+        }
+        layout.endLayout();
+    }
+
+private:
+    // Most lines of a report are plain ASCII in a fixed-pitch font: their
+    // width is their length.
+    bool fits(const QString &line) const
+    {
+        if (fixedPitch_) {
+            bool ascii = true;
+            for (QChar c : line)
+                if (c.unicode() < 0x20 || c.unicode() > 0x7E) {
+                    ascii = false;
+                    break;
+                }
+            if (ascii)
+                return line.size() * charAdvance_ <= width_ + Epsilon;
+        }
+        return metrics_.horizontalAdvance(line) <= width_ + Epsilon;
+    }
+
+    QFont font_;
+    QFontMetricsF metrics_;
+    double width_;
+    bool fixedPitch_;
+    double charAdvance_;
+};
+
+class Layouter {
+public:
+    Layouter(const ReportTemplate &report, ReportLayout &out) : report_(report), out_(out)
+    {
+        out_.pageWidth = report.pageWidth();
+        out_.pageHeight = report.pageHeight();
+        out_.orientation = report.Orientation;
+        left_ = report.Margin;
+        top_ = report.Margin;
+        bottom_ = report.pageHeight() - report.Margin;
+        width_ = report.printableWidth();
+    }
+
+    void run()
+    {
+        const ReportBand *title = nullptr;
+        const ReportBand *summary = nullptr;
+        for (const auto &band : report_.Bands) {
+            if (!band->Visible)
+                continue;
+            if (band->Kind == ReportBandKind::ReportTitle && !title)
+                title = band.get();
+            else if (band->Kind == ReportBandKind::PageHeader && !header_)
+                header_ = band.get();
+            else if (band->Kind == ReportBandKind::ReportSummary && !summary)
+                summary = band.get();
+        }
+
+        out_.pages.emplace_back();
+        y_ = top_;
+        if (title) {
+            placeStatic(*title, y_, title->Height, nullptr);
+            y_ += title->Height;
+            pageHasBody_ = true;
+        }
+        placeHeader();
+        for (const auto &band : report_.Bands)
+            if (band->Visible && band->Kind == ReportBandKind::MasterData)
+                placeFlow(*band);
+        if (summary)
+            placeFlow(*summary);
+
+        resolvePageNumbers();
+    }
+
+private:
+    int fontIndex(const ReportFont &f)
+    {
+        for (size_t i = 0; i < fontKeys_.size(); ++i)
+            if (fontKeys_[i] == f)
+                return int(i);
+        fontKeys_.push_back(f);
+        out_.fonts.push_back(makeFont(f));
+        metrics_.emplace_back(out_.fonts.back());
+        return int(out_.fonts.size() - 1);
+    }
+
+    ReportPage &page() { return out_.pages.back(); }
+
+    void placeHeader()
+    {
+        if (!header_)
+            return;
+        placeStatic(*header_, y_, header_->Height, nullptr);
+        y_ += header_->Height;
+    }
+
+    void newPage()
+    {
+        out_.pages.emplace_back();
+        y_ = top_;
+        pageHasBody_ = false;
+        placeHeader();
+    }
+
+    QRectF objectRect(const ReportView &v, double bandTop) const
+    {
+        switch (v.Align) {
+        case ReportAlign::Width:
+            return {left_ + v.Left, bandTop + v.Top, std::max(0.0, width_ - v.Left), v.Height};
+        case ReportAlign::Right:
+            return {left_ + width_ - v.Width, bandTop + v.Top, v.Width, v.Height};
+        case ReportAlign::None:
+            break;
+        }
+        return {left_ + v.Left, bandTop + v.Top, v.Width, v.Height};
+    }
+
+    int pictureIndex(const ReportPicture &p)
+    {
+        for (const auto &[source, index] : pictureIndex_)
+            if (source == &p)
+                return index;
+        QImage image;
+        if (!p.ImageData.isEmpty())
+            image.loadFromData(p.ImageData);
+        out_.pictures.push_back(image);
+        const int index = int(out_.pictures.size() - 1);
+        pictureIndex_.emplace_back(&p, index);
+        return index;
+    }
+
+    // The objects of `band` at `bandTop`, clipped to `height`, except `skip`.
+    void placeStatic(const ReportBand &band, double bandTop, double height, const ReportView *skip)
+    {
+        const QRectF bandRect(left_, bandTop, width_, height);
+        for (const auto &object : band.Objects) {
+            if (object.get() == skip)
+                continue;
+            QRectF rect = objectRect(*object, bandTop);
+            ReportPageItem item;
+            item.object = object->Name;
+            switch (object->objectClass()) {
+            case ReportObjectClass::Memo: {
+                const auto &m = static_cast<const ReportMemo &>(*object);
+                item.kind = ReportPageItem::Kind::Text;
+                item.font = fontIndex(m.Font);
+                item.text = m.Text;
+                item.align = m.TextAlign;
+                item.color = m.TextColor;
+                item.fill = m.FillColor;
+                item.autoWidth = m.AutoWidth;
+                item.hasPageMacros = hasPageMacros(m.Text);
+                item.lineHeight = metrics_[size_t(item.font)].lineSpacing() / DotsPerMm;
+                if (m.AutoWidth && !item.hasPageMacros)
+                    rect = autoWidthRect(rect, item.font, m.Text);
+                break;
+            }
+            case ReportObjectClass::RichText: {
+                const auto &r = static_cast<const ReportRichText &>(*object);
+                item.kind = ReportPageItem::Kind::Lines;
+                item.font = fontIndex(r.Font);
+                const LineWrapper wrapper(out_.fonts[size_t(item.font)], rect.width());
+                item.lineHeight = wrapper.lineHeightMm();
+                item.ascent = wrapper.ascentMm();
+                const int fitting = int(std::floor(rect.height() / item.lineHeight + Epsilon));
+                for (const QString &line : r.Lines) {
+                    if (item.lines.size() >= fitting)
+                        break;
+                    wrapper.wrap(line, item.lines);
+                }
+                if (item.lines.size() > fitting)
+                    item.lines.resize(std::max(0, fitting));
+                break;
+            }
+            case ReportObjectClass::Picture: {
+                const auto &p = static_cast<const ReportPicture &>(*object);
+                item.kind = ReportPageItem::Kind::Picture;
+                item.picture = pictureIndex(p);
+                const QImage &image = out_.pictures[size_t(item.picture)];
+                if (image.isNull())
+                    continue;
+                item.target = pictureTarget(p, image, rect);
+                item.smooth = p.HighQuality;
+                item.fill = p.Transparent ? 0 : 0xFFFFFFFF;
+                break;
+            }
+            case ReportObjectClass::Line: {
+                const auto &l = static_cast<const ReportLine &>(*object);
+                item.kind = ReportPageItem::Kind::Rule;
+                item.penWidth = l.PenWidth;
+                rect.setHeight(0);
+                break;
+            }
+            case ReportObjectClass::Band:
+                continue;
+            }
+            // Nothing is drawn outside its band.
+            item.rect = item.kind == ReportPageItem::Kind::Rule
+                            ? rect
+                            : rect.intersected(bandRect.adjusted(-Epsilon, 0, Epsilon, 0));
+            if (item.kind == ReportPageItem::Kind::Rule && rect.top() > bandRect.bottom() + Epsilon)
+                continue;
+            if (item.kind != ReportPageItem::Kind::Rule && item.rect.isEmpty())
+                continue;
+            page().items.push_back(std::move(item));
+        }
+    }
+
+    QRectF autoWidthRect(const QRectF &rect, int font, const QString &text) const
+    {
+        const double w =
+            metrics_[size_t(font)].horizontalAdvance(text) / DotsPerMm + 2 * AutoWidthPadding;
+        QRectF r = rect;
+        r.setLeft(rect.right() - w);
+        return r;
+    }
+
+    static QRectF pictureTarget(const ReportPicture &p, const QImage &image, const QRectF &frame)
+    {
+        QSizeF size;
+        if (p.Stretched) {
+            size = frame.size();
+            if (p.KeepAspectRatio) {
+                const double scale =
+                    std::min(frame.width() / image.width(), frame.height() / image.height());
+                size = QSizeF(image.width() * scale, image.height() * scale);
+            }
+        } else {
+            // The picture's own size: its resolution when it has one, else 96 dpi.
+            const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 96 / 0.0254;
+            const double dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : 96 / 0.0254;
+            size = QSizeF(image.width() / dpmX * 1000.0, image.height() / dpmY * 1000.0);
+        }
+        QRectF target(frame.topLeft(), size);
+        if (p.Centered)
+            target.moveCenter(frame.center());
+        return target;
+    }
+
+    // A master-data or summary band at the current position. Its growing text
+    // continues on the next pages when the band does not fit; a band that may
+    // not split goes to the next page whole, and splits only when even a
+    // fresh page cannot hold it, so no line is ever lost.
+    void placeFlow(const ReportBand &band)
+    {
+        const ReportRichText *flow = nullptr;
+        QStringList lines;
+        double lineHeight = 0, ascent = 0;
+        int font = -1;
+        if (band.Grows) {
+            for (const auto &object : band.Objects) {
+                if (object->objectClass() != ReportObjectClass::RichText)
+                    continue;
+                const auto &r = static_cast<const ReportRichText &>(*object);
+                if (!r.Grows)
+                    continue;
+                flow = &r;
+                font = fontIndex(r.Font);
+                const LineWrapper wrapper(out_.fonts[size_t(font)], objectRect(r, 0).width());
+                lineHeight = wrapper.lineHeightMm();
+                ascent = wrapper.ascentMm();
+                lines.reserve(r.Lines.size());
+                for (const QString &line : r.Lines)
+                    wrapper.wrap(line, lines);
+                break;
+            }
+        }
+        const int lineCount = int(lines.size());
+        const double contentHeight = flow ? flow->Top + lineCount * lineHeight : 0;
+        const double bandHeight = band.Grows ? std::max(band.Height, contentHeight) : band.Height;
+        const double freshRoom = bottom_ - top_ - (header_ ? header_->Height : 0);
+
+        auto placeLines = [&](double at, int from, int count) {
+            if (count <= 0)
+                return;
+            ReportPageItem item;
+            item.kind = ReportPageItem::Kind::Lines;
+            item.object = flow->Name;
+            item.font = font;
+            item.lineHeight = lineHeight;
+            item.ascent = ascent;
+            QRectF rect = objectRect(*flow, 0);
+            rect.moveTop(at);
+            rect.setHeight(count * lineHeight);
+            item.rect = rect;
+            item.lines = lines.mid(from, count);
+            page().items.push_back(std::move(item));
+        };
+
+        if (bandHeight > bottom_ - y_ + Epsilon && pageHasBody_ && (!band.AllowSplit || !flow)
+            && bandHeight <= freshRoom + Epsilon)
+            newPage();
+
+        if (bandHeight <= bottom_ - y_ + Epsilon || !flow) {
+            const double height = std::min(bandHeight, std::max(0.0, bottom_ - y_));
+            placeStatic(band, y_, height, flow);
+            if (flow)
+                placeLines(y_ + flow->Top, 0, lineCount);
+            y_ += height;
+            pageHasBody_ = true;
+            return;
+        }
+
+        // Split: the band's other objects go with its first part.
+        int next = 0;
+        bool first = true;
+        for (;;) {
+            const double room = bottom_ - y_;
+            const double lineTop = first ? flow->Top : 0;
+            int fitting = int(std::floor((room - lineTop) / lineHeight + Epsilon));
+            const int remaining = lineCount - next;
+            if (remaining <= fitting) {
+                double height = lineTop + remaining * lineHeight;
+                if (first)
+                    height = std::max(height, band.Height);
+                height = std::min(height, room);
+                if (first)
+                    placeStatic(band, y_, height, flow);
+                placeLines(y_ + lineTop, next, remaining);
+                y_ += height;
+                pageHasBody_ = true;
+                return;
+            }
+            if (fitting <= 0) {
+                if (pageHasBody_) {
+                    newPage();
+                    continue;
+                }
+                fitting = 1; // a line higher than a page: it goes on a page of its own
+            }
+            if (first)
+                placeStatic(band, y_, room, flow);
+            placeLines(y_ + lineTop, next, fitting);
+            next += fitting;
+            first = false;
+            newPage();
+        }
+    }
+
+    // The second pass: the page count is known.
+    void resolvePageNumbers()
+    {
+        const int total = out_.pageCount();
+        for (int p = 0; p < total; ++p) {
+            for (ReportPageItem &item : out_.pages[size_t(p)].items) {
+                if (!item.hasPageMacros)
+                    continue;
+                item.text = resolvePageMacros(item.text, p + 1, total);
+                item.hasPageMacros = false;
+                if (item.autoWidth)
+                    item.rect = autoWidthRect(item.rect, item.font, item.text);
+            }
+        }
+    }
+
+    const ReportTemplate &report_;
+    ReportLayout &out_;
+    std::vector<ReportFont> fontKeys_;
+    std::vector<QFontMetricsF> metrics_;
+    std::vector<std::pair<const ReportPicture *, int>> pictureIndex_;
+    const ReportBand *header_ = nullptr;
+    double left_ = 0, top_ = 0, bottom_ = 0, width_ = 0;
+    double y_ = 0;
+    bool pageHasBody_ = false;
+};
+
+QColor argb(quint32 c)
+{
+    return QColor::fromRgba(c);
+}
+
+QPageLayout pageLayoutOf(const ReportLayout &layout)
+{
+    const double w =
+        layout.orientation == ReportOrientation::Landscape ? layout.pageHeight : layout.pageWidth;
+    const double h =
+        layout.orientation == ReportOrientation::Landscape ? layout.pageWidth : layout.pageHeight;
+    const QPageSize size(QSizeF(w, h), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    return QPageLayout(size,
+                       layout.orientation == ReportOrientation::Landscape ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+// A PDF text string (UTF-16 big-endian, hex).
+QByteArray pdfString(const QString &text)
+{
+    QByteArray hex = "<FEFF";
+    for (QChar c : text)
+        hex += QByteArray::number(c.unicode() | 0x10000, 16).mid(1).toUpper();
+    return hex + '>';
+}
+
+// Qt's PDF writer names no author and no subject. An incremental update
+// (a new document information dictionary and a cross-reference section that
+// points back to the first) adds them without touching what Qt wrote. When
+// Qt's trailer can't be read, the PDF stays as it was.
+QByteArray withDocumentInfo(QByteArray pdf, const QString &title)
+{
+    const qsizetype startXref = pdf.lastIndexOf("startxref");
+    const qsizetype trailer = pdf.lastIndexOf("trailer", startXref);
+    if (startXref < 0 || trailer < 0)
+        return pdf;
+    const QString tail = QString::fromLatin1(pdf.mid(trailer));
+    const auto size = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(tail);
+    const auto root =
+        QRegularExpression(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)")).match(tail);
+    const auto prev = QRegularExpression(QStringLiteral("startxref\\s+(\\d+)")).match(tail);
+    if (!size.hasMatch() || !root.hasMatch() || !prev.hasMatch())
+        return pdf;
+    const int object = size.captured(1).toInt();
+    if (!pdf.endsWith('\n'))
+        pdf += '\n';
+    const qsizetype infoOffset = pdf.size();
+    const QString name = programName();
+    pdf += QByteArray::number(object) + " 0 obj\n<<\n";
+    pdf += "/Title " + pdfString(title) + '\n';
+    pdf += "/Author " + pdfString(name) + '\n';
+    pdf += "/Subject " + pdfString(name + QStringLiteral(" PDF export")) + '\n';
+    pdf += "/Creator " + pdfString(name) + '\n';
+    pdf += "/Producer " + pdfString(name) + '\n';
+    pdf += "/CreationDate (D:"
+           + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1()
+           + "Z)\n>>\nendobj\n";
+    const qsizetype xrefOffset = pdf.size();
+    pdf += "xref\n" + QByteArray::number(object) + " 1\n";
+    pdf += QByteArray::number(infoOffset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<<\n/Size " + QByteArray::number(object + 1) + "\n/Root "
+           + root.captured(1).toLatin1() + "\n/Info " + QByteArray::number(object) + " 0 R\n/Prev "
+           + prev.captured(1).toLatin1() + "\n>>\nstartxref\n" + QByteArray::number(xrefOffset)
+           + "\n%%EOF\n";
+    return pdf;
+}
+
+ReportPresenter &presenter()
+{
+    static ReportPresenter p;
+    return p;
+}
+
+} // namespace
+
+// Defined with the preview window.
+void ShowReportPreviewWindow(ReportEngine &engine, QWidget *parent);
+
+namespace ReportRender {
+
+ReportLayout layOut(const ReportTemplate &report)
+{
+    ReportLayout layout;
+    Layouter(report, layout).run();
+    return layout;
+}
+
+void drawPage(QPainter &painter, const ReportLayout &layout, int index, double dpiX, double dpiY)
+{
+    if (index < 0 || index >= layout.pageCount())
+        return;
+    painter.save();
+    painter.scale(dpiX / ReportRender::DotsPerInch, dpiY / ReportRender::DotsPerInch);
+    auto dots = [](const QRectF &mm) {
+        return QRectF(mm.x() * DotsPerMm, mm.y() * DotsPerMm, mm.width() * DotsPerMm,
+                      mm.height() * DotsPerMm);
+    };
+    for (const ReportPageItem &item : layout.pages[size_t(index)].items) {
+        switch (item.kind) {
+        case ReportPageItem::Kind::Text: {
+            const QRectF r = dots(item.rect);
+            if (qAlpha(item.fill) != 0)
+                painter.fillRect(r, argb(item.fill));
+            painter.setFont(layout.fonts[size_t(item.font)]);
+            painter.setPen(argb(item.color));
+            int flags = Qt::AlignVCenter | Qt::TextWordWrap;
+            flags |= item.align == ReportTextAlign::Center  ? Qt::AlignHCenter
+                     : item.align == ReportTextAlign::Right ? Qt::AlignRight
+                                                            : Qt::AlignLeft;
+            if (item.autoWidth)
+                flags = (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignHCenter;
+            painter.save();
+            painter.setClipRect(r);
+            painter.drawText(r, flags, item.text);
+            painter.restore();
+            break;
+        }
+        case ReportPageItem::Kind::Lines: {
+            painter.setFont(layout.fonts[size_t(item.font)]);
+            painter.setPen(Qt::black);
+            painter.save();
+            painter.setClipRect(dots(item.rect));
+            const double x = item.rect.left() * DotsPerMm;
+            for (qsizetype i = 0; i < item.lines.size(); ++i) {
+                const double baseline =
+                    (item.rect.top() + i * item.lineHeight + item.ascent) * DotsPerMm;
+                painter.drawText(QPointF(x, baseline), item.lines[i]);
+            }
+            painter.restore();
+            break;
+        }
+        case ReportPageItem::Kind::Rule: {
+            QPen pen(Qt::black);
+            pen.setWidthF(item.penWidth * DotsPerMm);
+            painter.setPen(pen);
+            const double y = item.rect.top() * DotsPerMm;
+            painter.drawLine(QPointF(item.rect.left() * DotsPerMm, y),
+                             QPointF(item.rect.right() * DotsPerMm, y));
+            break;
+        }
+        case ReportPageItem::Kind::Picture: {
+            const QImage &image = layout.pictures[size_t(item.picture)];
+            painter.save();
+            const QRectF frame = dots(item.rect);
+            painter.setClipRect(frame);
+            if (qAlpha(item.fill) != 0)
+                painter.fillRect(frame, argb(item.fill));
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, item.smooth);
+            painter.drawImage(dots(item.target), image);
+            painter.restore();
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+bool writePdf(const ReportLayout &layout, QIODevice &device, const QString &title)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setCreator(programName());
+        writer.setTitle(title);
+        writer.setPageLayout(pageLayoutOf(layout));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return false;
+        const double dpi = writer.resolution();
+        for (int i = 0; i < layout.pageCount(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            drawPage(painter, layout, i, dpi, dpi);
+        }
+        if (!painter.end())
+            return false;
+    }
+    bytes = withDocumentInfo(std::move(bytes), title);
+    return device.write(bytes) == bytes.size();
+}
+
+QString plainText(const ReportLayout &layout)
+{
+    struct Row {
+        double y;
+        double x;
+        QString text;
+    };
+    QString out;
+    std::vector<Row> rows;
+    for (const ReportPage &page : layout.pages) {
+        rows.clear();
+        double leftmost = layout.pageWidth;
+        for (const ReportPageItem &item : page.items) {
+            if (item.kind == ReportPageItem::Kind::Text) {
+                const QStringList parts = item.text.split(QLatin1Char('\n'));
+                for (qsizetype i = 0; i < parts.size(); ++i)
+                    rows.push_back(
+                        {item.rect.top() + i * item.lineHeight, item.rect.left(), parts[i]});
+            } else if (item.kind == ReportPageItem::Kind::Lines) {
+                for (qsizetype i = 0; i < item.lines.size(); ++i)
+                    rows.push_back(
+                        {item.rect.top() + i * item.lineHeight, item.rect.left(), item.lines[i]});
+            } else {
+                continue;
+            }
+            leftmost = std::min(leftmost, item.rect.left());
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const Row &a, const Row &b) { return a.y < b.y; });
+        // Texts less than half a millimetre apart in height share a text row,
+        // each at the column of its left edge.
+        for (size_t i = 0; i < rows.size();) {
+            size_t end = i;
+            while (end < rows.size() && rows[end].y - rows[i].y <= 0.5)
+                ++end;
+            std::stable_sort(rows.begin() + qsizetype(i), rows.begin() + qsizetype(end),
+                             [](const Row &a, const Row &b) { return a.x < b.x; });
+            QString line;
+            for (; i < end; ++i) {
+                qsizetype column = std::lround((rows[i].x - leftmost) / PlainTextColumnMm);
+                if (!line.isEmpty())
+                    column = std::max(column, line.size() + 1);
+                if (line.size() < column)
+                    line = line.leftJustified(column);
+                line += rows[i].text;
+            }
+            // Trailing blanks go; a row with nothing to read is left out.
+            qsizetype length = line.size();
+            while (length > 0 && line.at(length - 1).isSpace())
+                --length;
+            if (length == 0)
+                continue;
+            out += QStringView(line).left(length);
+            out += QLatin1String("\r\n");
+        }
+    }
+    return out;
+}
+
+void setUpPrinter(const ReportLayout &layout, QPrinter &printer)
+{
+    const QPageLayout page = pageLayoutOf(layout);
+    printer.setFullPage(true);
+    printer.setPageSize(page.pageSize());
+    printer.setPageOrientation(page.orientation());
+}
+
+void print(const ReportLayout &layout, QPrinter &printer)
+{
+    setUpPrinter(layout, printer);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    for (int i = 0; i < layout.pageCount(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        drawPage(painter, layout, i, printer.logicalDpiX(), printer.logicalDpiY());
+    }
+    painter.end();
+}
+
+} // namespace ReportRender
+
+namespace ReportImages {
+
+bool loadImageFile(const QString &fileName, QByteArray &image)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (reader.read().isNull())
+        return false;
+    image = bytes;
+    return true;
+}
+
+} // namespace ReportImages
+
+ReportEngine::ReportEngine(QObject *parent) : QObject(parent) {}
+
+ReportEngine::~ReportEngine() = default;
+
+void ReportEngine::PrepareReport()
+{
+    prepared_ = Template;
+    layout_ = ReportLayout();
+    laidOut_ = false;
+}
+
+PreparedReportError ReportEngine::LoadPreparedReport(const QString &fileName)
+{
+    ReportTemplate loaded;
+    const PreparedReportError error = LoadPreparedReportFile(fileName, loaded);
+    if (error != PreparedReportError::None)
+        return error;
+    prepared_ = std::move(loaded);
+    layout_ = ReportLayout();
+    laidOut_ = false;
+    return error;
+}
+
+void ReportEngine::ShowPreparedReport(QWidget *parent)
+{
+    // Whatever happens in between, the close event follows the open event.
+    struct Close {
+        ReportEngine *engine;
+        ~Close()
+        {
+            engine->previewOpen_ = false;
+            if (engine->OnClosePreview)
+                engine->OnClosePreview(engine);
+        }
+    } close{this};
+    previewOpen_ = true;
+    if (OnPreview)
+        OnPreview(this);
+    laidOut_ = false;
+    Pages();
+    if (presenter())
+        presenter()(*this, parent);
+    else
+        ShowReportPreviewWindow(*this, parent);
+}
+
+void ReportEngine::ShowReport(QWidget *parent)
+{
+    PrepareReport();
+    ShowPreparedReport(parent);
+}
+
+const ReportLayout &ReportEngine::Pages()
+{
+    if (!laidOut_) {
+        layout_ = ReportRender::layOut(prepared_);
+        laidOut_ = true;
+    }
+    return layout_;
+}
+
+void ReportEngine::SetPreviewPaper(double width, double height, ReportOrientation orientation)
+{
+    // Paper that leaves no room inside the margins is not taken.
+    if (!(std::min(width, height) > 2 * prepared_.Margin + 1))
+        return;
+    prepared_.PaperWidth = width;
+    prepared_.PaperHeight = height;
+    prepared_.Orientation = orientation;
+    laidOut_ = false;
+}
+
+SafeSaveResult ReportEngine::SavePreparedReport(const QString &fileName)
+{
+    return SavePreparedReportFile(fileName, prepared_);
+}
+
+SafeSaveResult ReportEngine::ExportPdf(const QString &fileName)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!ReportRender::writePdf(Pages(), buffer, DocumentTitle))
+        return {SafeSaveResult::Failure::WriteFailed, QString()};
+    return SaveFileSafely(fileName, bytes);
+}
+
+SafeSaveResult ReportEngine::ExportText(const QString &fileName)
+{
+    return SaveFileSafely(fileName, ReportRender::plainText(Pages()).toUtf8());
+}
+
+void ReportEngine::Print(QPrinter &printer)
+{
+    ReportRender::print(Pages(), printer);
+}
+
+ReportPresenter installReportPresenter(ReportPresenter p)
+{
+    std::swap(presenter(), p);
+    return p;
+}

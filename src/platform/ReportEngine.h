@@ -1,0 +1,153 @@
+#pragma once
+// The report engine: lays a report template out on pages and puts the pages
+// on a printer, into a PDF file or into plain text, and shows them in the
+// preview window.
+//
+// Layout: the page's margins hold, from the top, the report title (first page
+// only), the page header (every page), the master-data bands in template
+// order and the report summary after the last of them. A band that does not
+// fit on what is left of a page goes to the next one; a band that may split
+// continues its growing text there, line by line. "[PAGE#]" and
+// "[TOTALPAGES#]" are filled in by a second pass over the laid-out pages,
+// once their number is known. Every step is linear in the lines of the report.
+
+#include "platform/ReportPreparedFile.h"
+#include "platform/ReportTemplate.h"
+
+#include <QFont>
+#include <QImage>
+#include <QObject>
+#include <QRectF>
+#include <functional>
+#include <vector>
+
+class QIODevice;
+class QPainter;
+class QPrinter;
+class QWidget;
+
+struct ReportPageItem {
+    enum class Kind { Text, Lines, Rule, Picture };
+    Kind kind = Kind::Text;
+    QString object; // the template object it comes from
+    QRectF rect;    // mm from the paper's top left corner; the clip of the item
+    int font = -1;
+    QString text;          // Text
+    QStringList lines;     // Lines, one per visual line
+    double lineHeight = 0; // Lines, mm
+    double ascent = 0;     // Lines, mm from a line's top to its baseline
+    ReportTextAlign align = ReportTextAlign::Left;
+    quint32 color = 0xFF000000;
+    quint32 fill = 0;
+    bool autoWidth = false; // Text: as wide as the text, right edge kept
+    bool hasPageMacros = false;
+    int picture = -1;    // Picture: index into ReportLayout::pictures
+    QRectF target;       // Picture: where the image goes (may exceed rect)
+    bool smooth = true;  // Picture: high-quality scaling
+    double penWidth = 0; // Rule, mm
+};
+
+struct ReportPage {
+    std::vector<ReportPageItem> items;
+};
+
+struct ReportLayout {
+    double pageWidth = 210, pageHeight = 297; // mm, as laid out
+    ReportOrientation orientation = ReportOrientation::Portrait;
+    std::vector<ReportPage> pages;
+    std::vector<QFont> fonts;
+    std::vector<QImage> pictures;
+
+    int pageCount() const { return static_cast<int>(pages.size()); }
+};
+
+namespace ReportRender {
+
+// Fonts are sized in dots of this resolution, so that layout does not depend
+// on the device drawn on.
+inline constexpr double DotsPerInch = 600.0;
+
+// Lays `report` out, page macros filled in.
+ReportLayout layOut(const ReportTemplate &report);
+
+// Draws page `index` on `painter`, whose device has the resolution `dpiX` x
+// `dpiY` and whose origin is the paper's top left corner.
+void drawPage(QPainter &painter, const ReportLayout &layout, int index, double dpiX, double dpiY);
+
+// PDF of all pages, with this program's name as author, creator and subject.
+bool writePdf(const ReportLayout &layout, QIODevice &device, const QString &title);
+
+// The texts of the pages, top to bottom and left to right, one text row per
+// line (CR LF), empty rows left out.
+QString plainText(const ReportLayout &layout);
+
+// Prints every page on `printer` (page layout set to the report's).
+void print(const ReportLayout &layout, QPrinter &printer);
+
+// Sets `printer` (or a PDF writer) to the layout's paper, orientation and no margins.
+void setUpPrinter(const ReportLayout &layout, QPrinter &printer);
+
+} // namespace ReportRender
+
+namespace ReportImages {
+// Reads `fileName` when it holds an image this program can show; `image`
+// gets the file's bytes. False (and `image` untouched) otherwise.
+bool loadImageFile(const QString &fileName, QByteArray &image);
+} // namespace ReportImages
+
+// The report component of a window: its template, kept and configured in
+// place from one build to the next, and the prepared report built from it
+// (or loaded from a prepared file) that the preview shows.
+class ReportEngine : public QObject {
+    Q_OBJECT
+public:
+    explicit ReportEngine(QObject *parent = nullptr);
+    ~ReportEngine() override;
+
+    ReportTemplate Template;
+
+    // Run when the preview opens (before the pages are laid out, so texts set
+    // on PreviewDocument() show) and when it closes. The sender is the engine.
+    std::function<void(QObject *sender)> OnPreview;
+    std::function<void(QObject *sender)> OnClosePreview;
+
+    // Takes the template as it stands now as the prepared report, dropping
+    // the pages of an earlier one.
+    void PrepareReport();
+    // The prepared report from a prepared file.
+    PreparedReportError LoadPreparedReport(const QString &fileName);
+    // Shows the prepared report in the preview (modal) with the two events.
+    void ShowPreparedReport(QWidget *parent = nullptr);
+    // PrepareReport, then ShowPreparedReport.
+    void ShowReport(QWidget *parent = nullptr);
+
+    // The prepared report; the preview's events set its texts.
+    ReportTemplate &PreviewDocument() { return prepared_; }
+    // Its pages (laid out on first use after a change).
+    const ReportLayout &Pages();
+    // Lays the prepared report out again on other paper (page set-up): its
+    // size in portrait, in mm, and the orientation.
+    void SetPreviewPaper(double width, double height, ReportOrientation orientation);
+    bool PreviewOpen() const { return previewOpen_; }
+
+    // Outputs of the prepared report. A failed save leaves the file that was there.
+    SafeSaveResult SavePreparedReport(const QString &fileName);
+    SafeSaveResult ExportPdf(const QString &fileName);
+    SafeSaveResult ExportText(const QString &fileName);
+    void Print(QPrinter &printer);
+
+    // The title of PDF files.
+    QString DocumentTitle;
+
+private:
+    ReportTemplate prepared_;
+    ReportLayout layout_;
+    bool laidOut_ = false;
+    bool previewOpen_ = false;
+};
+
+// How the preview is shown. The program shows the preview window modally;
+// tests install a presenter that looks at the engine and returns.
+using ReportPresenter = std::function<void(ReportEngine &engine, QWidget *parent)>;
+// Installs `presenter` (empty: the preview window) and returns the previous one.
+ReportPresenter installReportPresenter(ReportPresenter presenter);

@@ -196,6 +196,7 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
 
     connectCommands();
     CreateWeldDetailsPanel();
+    ConnectUpdateCommands();
     FormCreate();
 }
 

@@ -64,7 +64,17 @@ HttpClient::Result HttpClient::Get(const QUrl &url, QIODevice *sink, qint64 maxB
         flag = true;
         reply->abort();
     };
+    const auto begin = [&] {
+        if (begun)
+            return;
+        begun = true;
+        const qint64 expected =
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        emit WorkBegin(expected > 0 ? expected : 0);
+    };
     const auto take = [&] {
+        if (!reply->isOpen())
+            return;
         const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QByteArray chunk = reply->readAll();
         if (chunk.isEmpty() || !isSuccess(code) || tooLarge || writeFailed || timedOut
@@ -75,22 +85,15 @@ HttpClient::Result HttpClient::Get(const QUrl &url, QIODevice *sink, qint64 maxB
         if (sink->write(chunk) != chunk.size())
             return stopWith(writeFailed);
         written += chunk.size();
+        begin();
+        emit Work(written);
     };
     connect(&idle, &QTimer::timeout, reply, [&] { stopWith(timedOut); });
     connect(reply, &QNetworkReply::readyRead, reply, [&] {
         idle.start();
         take();
     });
-    connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64 total) {
-        idle.start();
-        if (cancelled_ || timedOut || tooLarge || writeFailed)
-            return;
-        if (!begun) {
-            begun = true;
-            emit WorkBegin(total > 0 ? total : 0);
-        }
-        emit Work(received);
-    });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [&] { idle.start(); });
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
     idle.start();
@@ -103,6 +106,8 @@ HttpClient::Result HttpClient::Get(const QUrl &url, QIODevice *sink, qint64 maxB
         reply->abort();
     }
     take();
+    if (reply->error() == QNetworkReply::NoError && !cancelled_)
+        begin(); // an empty body
 
     result.httpCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.bytes = written;

@@ -4,6 +4,7 @@
 #include "link/HIDDevice.h"
 #include "link/WyszukiwanieZgrzewarki.h"
 #include "link/ZwrotnicaDanych.h"
+#include "online/Update.h"
 #include "reports/WaitInfoWindow.h"
 #include "texts/ControlTexts.h"
 #include "transfers/PobieranieDanych.h"
@@ -72,6 +73,8 @@ private slots:
         QVERIFY(FormStartPobierania);
         QVERIFY(Wyszukaj);
         QVERIFY(FormLoading);
+        QVERIFY(CheckUpdate);
+        QCOMPARE(CheckUpdate->parentWidget(), w.mainWindow.get());
     }
 
     // The names the program looks controls up by at run time (the screen-text

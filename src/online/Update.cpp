@@ -71,6 +71,12 @@ TCheckUpdate::TCheckUpdate(QWidget *parent)
         {ui->ImageBrakZip, QStyle::SP_MessageBoxCritical}};
     for (const auto &[label, icon] : pictures)
         label->setPixmap(style()->standardIcon(icon).pixmap(48, 48));
+    // The texts read as part of the window, not as input fields.
+    for (QTextEdit *t : findChildren<QTextEdit *>())
+        t->viewport()->setAutoFillBackground(false);
+    QFont link = LDownload->font();
+    link.setUnderline(true);
+    LDownload->setFont(link);
     ImagePobierz->setCursor(Qt::PointingHandCursor);
     ImagePobierz->installEventFilter(this);
 

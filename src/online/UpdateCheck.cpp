@@ -200,7 +200,7 @@ void TMForm::CheckForUpdate()
         CheckUpdate->close();
         if (*newer == 0) {
             // Installed before the restart that brought us here.
-            showInformation(this, uiText(TxtUpdateSucceeded) + running);
+            showInformation(this, TxtUpdateSucceeded.text(UiLanguage) + running);
             removePackage(package);
             return;
         }
@@ -212,7 +212,7 @@ void TMForm::CheckForUpdate()
             CheckUpdate->SetActivePage(CheckUpdate->TabSheetAktualna);
             return;
         }
-        if (prompts().ask(this, Prompt::Kind::Information, uiText(TxtUpdateDownloaded),
+        if (prompts().ask(this, Prompt::Kind::Information, TxtUpdateDownloaded.text(UiLanguage),
                           Prompt::Ok | Prompt::Cancel)
             != Prompt::Ok)
             return;
@@ -295,7 +295,7 @@ int TMForm::InstallUpdatePackage(const QString &packageName)
 {
     return UpdateInstaller::Install(packageName, UpdateConfig::ProgramFile(),
                                     UpdateConfig::Unpacker(),
-                                    uiText(TxtVersion) + RunningVersionText());
+                                    TxtVersion.text(UiLanguage) + RunningVersionText());
 }
 
 void TMForm::DownloadWorkBegin(qint64 expected)

@@ -40,13 +40,13 @@ BundleOutcome MakeBundleAndManifest(const QString &serverBaseUrl)
     const qint64 size = GetFileSizeByName(packagePath);
     QSaveFile manifest(manifestPath);
     if (size < 0 || !manifest.open(QIODevice::WriteOnly)
-        || manifest.write(SolvarenkoManifestText(RunningVersionText(), packageName, size,
-                                                 serverBaseUrl))
+        || manifest.write(
+               SolvarenkoManifestText(RunningVersionText(), packageName, size, serverBaseUrl))
                < 0
         || !manifest.commit()) {
         outcome.kind = BundleOutcome::ManifestFailed;
-        outcome.detail = size < 0 ? QStringLiteral("no package ") + packagePath
-                                  : manifest.errorString();
+        outcome.detail =
+            size < 0 ? QStringLiteral("no package ") + packagePath : manifest.errorString();
         return outcome;
     }
     outcome.kind = BundleOutcome::Made;

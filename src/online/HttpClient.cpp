@@ -8,8 +8,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
-HttpClient::HttpClient(QObject *parent)
-    : QObject(parent), manager_(new QNetworkAccessManager(this))
+HttpClient::HttpClient(QObject *parent) : QObject(parent), manager_(new QNetworkAccessManager(this))
 {
     manager_->setCookieJar(new QNetworkCookieJar(manager_));
 }
@@ -68,8 +67,7 @@ HttpClient::Result HttpClient::Get(const QUrl &url, QIODevice *sink, qint64 maxB
         if (begun)
             return;
         begun = true;
-        const qint64 expected =
-            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        const qint64 expected = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
         emit WorkBegin(expected > 0 ? expected : 0);
     };
     const auto take = [&] {
@@ -115,15 +113,17 @@ HttpClient::Result HttpClient::Get(const QUrl &url, QIODevice *sink, qint64 maxB
     if (cancelled_)
         result.errorText = QStringLiteral("Transfer cancelled");
     else if (timedOut)
-        result.errorText = QStringLiteral("No data from the server for %1 s")
-                               .arg(idleTimeoutMs_ / 1000.0);
+        result.errorText =
+            QStringLiteral("No data from the server for %1 s").arg(idleTimeoutMs_ / 1000.0);
     else if (tooLarge)
         result.errorText = QStringLiteral("The server sent more than %1 bytes").arg(maxBytes);
     else if (writeFailed)
         result.errorText = QStringLiteral("Cannot write the file: ") + sink->errorString();
     else if (result.httpCode != 0 && !isSuccess(result.httpCode))
-        result.errorText = QStringLiteral("HTTP %1 %2").arg(result.httpCode).arg(
-            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+        result.errorText =
+            QStringLiteral("HTTP %1 %2")
+                .arg(result.httpCode)
+                .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     else if (reply->error() != QNetworkReply::NoError)
         result.errorText = reply->errorString();
     result.ok = result.errorText.isEmpty();

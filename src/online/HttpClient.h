@@ -24,9 +24,9 @@ public:
 
     struct Result {
         bool ok = false;
-        int httpCode = 0;   // status of the last response; 0 when none came
-        qint64 bytes = 0;   // bytes written to the sink
-        QString errorText;  // what went wrong; empty when ok
+        int httpCode = 0;       // status of the last response; 0 when none came
+        qint64 bytes = 0;       // bytes written to the sink
+        QString errorText;      // what went wrong; empty when ok
         bool cancelled = false; // ended by Disconnect()
     };
 

@@ -1,8 +1,8 @@
 // The main window's side of updates: the check, the download, the install and
 // the bundle maker, with the work events of Download and the blinking
 // SBNowaWersja.
-#include "app/Mainform.h"
 #include "BuildSettings.h"
+#include "app/Mainform.h"
 #include "online/BundleMaker.h"
 #include "online/HttpClient.h"
 #include "online/Update.h"
@@ -162,7 +162,8 @@ void TMForm::CheckForUpdate()
             Editor->append(line);
 
         const QString running = RunningVersionText();
-        const std::optional<int> newer = CompareVersionTexts(UpdateManifest.CurrentVersion, running);
+        const std::optional<int> newer =
+            CompareVersionTexts(UpdateManifest.CurrentVersion, running);
         if (!newer)
             return checkFailed(this, QStringLiteral("CheckForUpdate: the manifest's version is "
                                                     "not a version number: \"")

@@ -32,7 +32,8 @@ namespace UpdateConfig {
 
 QString ServerBaseUrl()
 {
-    return overrides().serverBaseUrl.value_or(QString::fromLatin1(BuildSettings::UpdateServerBaseUrl));
+    return overrides().serverBaseUrl.value_or(
+        QString::fromLatin1(BuildSettings::UpdateServerBaseUrl));
 }
 
 QUrl ManifestUrl()
@@ -52,8 +53,9 @@ QString ProgramFile()
     if (overrides().programFile)
         return *overrides().programFile;
     const QString running = QCoreApplication::applicationFilePath();
-    return running.isEmpty() ? QDir::current().absoluteFilePath(QLatin1String(BuildSettings::ProgramName))
-                             : running;
+    return running.isEmpty()
+               ? QDir::current().absoluteFilePath(QLatin1String(BuildSettings::ProgramName))
+               : running;
 }
 
 QString Unpacker()

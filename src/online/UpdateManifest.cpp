@@ -148,7 +148,8 @@ void ParseSolvarenkoManifest(const QByteArray &document, QStringList *trace)
         for (const Node &c : program->children) {
             trace->append(c.nodeName());
             if (c.kind == Node::Text)
-                trace->append(QStringLiteral("This is a node of type Text. The text is: ") + c.text);
+                trace->append(QStringLiteral("This is a node of type Text. The text is: ")
+                              + c.text);
             else if (c.kind == Node::Element && c.isTextElement())
                 trace->append(QStringLiteral("This is a text element. The text is: ")
                               + c.elementText());
@@ -186,8 +187,8 @@ QByteArray SolvarenkoManifestText(const QString &version, const QString &package
     out += child + "<CurrentVersion>" + esc(version) + "</CurrentVersion>" + cr;
     out += child + "<Application url=\"" + esc(serverBaseUrl) + UpdateNames::PackageFolderPath
            + esc(packageName) + "\">" + esc(packageName) + "</Application>" + cr;
-    out += child + "<ApplicationSize>" + QByteArray::number(packageSize) + "</ApplicationSize>"
-           + cr;
+    out +=
+        child + "<ApplicationSize>" + QByteArray::number(packageSize) + "</ApplicationSize>" + cr;
     out += child + "<Description></Description>" + cr;
     out += "  </Solvarenko>" + cr;
     out += "</Harvoquin>" + cr;
@@ -196,7 +197,9 @@ QByteArray SolvarenkoManifestText(const QString &version, const QString &package
 
 QString RunningVersionText()
 {
-    return QStringLiteral("%1.%2").arg(BuildSettings::VersionMajor).arg(BuildSettings::VersionMinor);
+    return QStringLiteral("%1.%2")
+        .arg(BuildSettings::VersionMajor)
+        .arg(BuildSettings::VersionMinor);
 }
 
 std::optional<QList<quint32>> ParseVersionText(const QString &text)
@@ -231,8 +234,7 @@ bool IsPlainPackageName(const QString &name)
 {
     static const QRegularExpression form(
         QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9._-]*\\.[Zz][Ii][Pp]$"));
-    return name.size() <= 200 && form.match(name).hasMatch()
-           && !name.contains(QLatin1String(".."));
+    return name.size() <= 200 && form.match(name).hasMatch() && !name.contains(QLatin1String(".."));
 }
 
 std::optional<qint64> ManifestSizeBytes(const QString &text)

@@ -49,9 +49,9 @@ SignatureCheck VerifyPackageSignature(const QString &packagePath, const QByteArr
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     if (!key || !ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         return refuse(QStringLiteral("the key of this build is not an Ed25519 public key"));
-    const int verified = EVP_DigestVerify(
-        ctx.get(), reinterpret_cast<const uchar *>(signature.constData()), signature.size(),
-        bytes ? bytes : &empty, static_cast<size_t>(size));
+    const int verified =
+        EVP_DigestVerify(ctx.get(), reinterpret_cast<const uchar *>(signature.constData()),
+                         signature.size(), bytes ? bytes : &empty, static_cast<size_t>(size));
     if (verified != 1)
         return refuse(QStringLiteral("the signature does not match the package"));
     return {true, QString()};

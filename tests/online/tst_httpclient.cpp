@@ -75,7 +75,8 @@ private slots:
     {
         server.setBody("/files/Solvarenko.xml", "<Harvoquin/>");
         server.setRedirect("/ftp/Solvarenko.xml", "/moved/Solvarenko.xml");
-        server.setRedirect("/moved/Solvarenko.xml", server.url("/files/Solvarenko.xml").toEncoded());
+        server.setRedirect("/moved/Solvarenko.xml",
+                           server.url("/files/Solvarenko.xml").toEncoded());
         HttpClient client;
         QBuffer sink;
         sink.open(QIODevice::WriteOnly);

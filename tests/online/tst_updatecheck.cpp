@@ -1,12 +1,12 @@
 // The update check, download and install of the main window against a real
 // HTTP server on loopback, with packages zipped by 7z and signed with a key
 // made for this run. The program folder is a temporary one.
+#include "BuildSettings.h"
 #include "Fixtures.h"
 #include "LoopbackHttpServer.h"
 #include "ScriptedPrompts.h"
 #include "SignUpdate.h"
 #include "app/Mainform.h"
-#include "BuildSettings.h"
 #include "online/BundleMaker.h"
 #include "online/HttpClient.h"
 #include "online/Update.h"
@@ -128,8 +128,8 @@ class TestUpdateCheck : public QObject {
     // What the working folder holds besides the event log.
     QStringList workFiles() const
     {
-        QStringList names = QDir::current().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot
-                                                      | QDir::Hidden);
+        QStringList names = QDir::current().entryList(QDir::Files | QDir::Dirs
+                                                      | QDir::NoDotAndDotDot | QDir::Hidden);
         names.removeAll(QStringLiteral("Events.log"));
         return names;
     }
@@ -198,9 +198,9 @@ private slots:
                                    << "ParseSolvarenkoManifest: LoadFromFile Error...";
         QTest::newRow("other root")
             << QByteArray("<Other/>") << "ParseSolvarenkoManifest: XML Node missing";
-        QTest::newRow("no url")
-            << SolvarenkoManifestText("2.3", kPackage, 10, "http://h").replace(" url=\"http://h/ftp/SolvarenkoX_2_3.zip\"", "")
-            << "ParseSolvarenkoManifest: XML node missing";
+        QTest::newRow("no url") << SolvarenkoManifestText("2.3", kPackage, 10, "http://h")
+                                       .replace(" url=\"http://h/ftp/SolvarenkoX_2_3.zip\"", "")
+                                << "ParseSolvarenkoManifest: XML node missing";
         QTest::newRow("empty version")
             << SolvarenkoManifestText("", kPackage, 10, "http://h")
             << "CheckForUpdate: the manifest's version is not a version number: \"\"";
@@ -255,7 +255,8 @@ private slots:
         QFETCH(bool, offered);
         serveManifest(version, kPackage, 10);
         form->CheckForUpdate();
-        QCOMPARE(page(), offered ? CheckUpdate->TabSheetPobierzTeraz : CheckUpdate->TabSheetAktualna);
+        QCOMPARE(page(),
+                 offered ? CheckUpdate->TabSheetPobierzTeraz : CheckUpdate->TabSheetAktualna);
         QCOMPARE(CheckUpdate->isVisible(), offered);
         if (offered)
             QCOMPARE(CheckUpdate->RichEditVerInfo->toPlainText(),
@@ -330,10 +331,9 @@ private slots:
         });
         CheckUpdate->ImagePobierzClick();
         QTRY_VERIFY_WITH_TIMEOUT(DownloadAborted && !form->Download->Busy(), kWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(logLines(),
-                                  QStringList({"Nie można pobrać pliku " + kPackage
-                                               + " :Transfer cancelled"}),
-                                  kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            logLines(),
+            QStringList({"Nie można pobrać pliku " + kPackage + " :Transfer cancelled"}), kWaitMs);
         QCOMPARE(page(), CheckUpdate->TabSheetCancelled);
         QVERIFY(!CheckUpdate->isVisible());
         QCOMPARE(workFiles(), QStringList());
@@ -343,12 +343,15 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("line");
-        QTest::newRow("no package") << "package" << "Nie można pobrać pliku " + kPackage
-                                                        + " :HTTP 404 Not Found";
-        QTest::newRow("no signature") << "signature" << "Nie można pobrać pliku " + kPackage
-                                                            + ".sig :HTTP 404 Not Found";
+        QTest::newRow("no package")
+            << "package"
+            << "Nie można pobrać pliku " + kPackage + " :HTTP 404 Not Found";
+        QTest::newRow("no signature")
+            << "signature"
+            << "Nie można pobrać pliku " + kPackage + ".sig :HTTP 404 Not Found";
         QTest::newRow("larger than the manifest says")
-            << "size" << "Nie można pobrać pliku " + kPackage + " :The server sent more than 99 bytes";
+            << "size"
+            << "Nie można pobrać pliku " + kPackage + " :The server sent more than 99 bytes";
     }
     void downloadFailures()
     {
@@ -375,9 +378,12 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("one byte more") << "size" << "bytes, the manifest says";
-        QTest::newRow("signature of other bytes") << "signature" << "signature does not match";
-        QTest::newRow("no signature") << "no signature" << "no signature";
+        QTest::newRow("one byte more") << "size"
+                                       << "bytes, the manifest says";
+        QTest::newRow("signature of other bytes") << "signature"
+                                                  << "signature does not match";
+        QTest::newRow("no signature") << "no signature"
+                                      << "no signature";
     }
     void damagedPackage()
     {
@@ -385,8 +391,8 @@ private slots:
         QFETCH(QString, reason);
         const QByteArray package = goodPackage();
         serveManifest("2.3", kPackage, package.size() - (damage == "size" ? 1 : 0));
-        placePackage(package, damage == "signature" ? signatureOf(package + "x")
-                                                    : signatureOf(package));
+        placePackage(package,
+                     damage == "signature" ? signatureOf(package + "x") : signatureOf(package));
         if (damage == "no signature")
             QFile::remove(kPackage + ".sig");
         form->CheckForUpdate();
@@ -424,8 +430,9 @@ private slots:
         QCOMPARE(fileBytes(programFile), kNewProgram);
         QVERIFY(QFileInfo(programFile).isExecutable());
         QCOMPARE(fileBytes(programFolder + "/SolvarenkoX.old"), kOldProgram);
-        QCOMPARE(QDir(programFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                 QStringList({"SolvarenkoX", "SolvarenkoX.old"}));
+        QCOMPARE(
+            QDir(programFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList({"SolvarenkoX", "SolvarenkoX.old"}));
         QCOMPARE(started, QStringList{programFile});
         QCOMPARE(closed.size(), 1);
         QCOMPARE(logLines(), QStringList());
@@ -482,13 +489,17 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("pageName"); // empty: an error message instead
         QTest::addColumn<QString>("line");     // ends with "...": a prefix
-        QTest::newRow("no 7z") << "no 7z" << "TabSheetBrakZip" << "Unzipper 7z does not exist!";
+        QTest::newRow("no 7z") << "no 7z"
+                               << "TabSheetBrakZip"
+                               << "Unzipper 7z does not exist!";
         QTest::newRow("no program in the package")
-            << "no program" << "TabSheetFileCorrupted"
+            << "no program"
+            << "TabSheetFileCorrupted"
             << "Unzipping " + kPackage
                    + " fails! Restoring previous version: Wersja: 2.2 of the application!";
         QTest::newRow("not a zip")
-            << "not a zip" << "TabSheetFileCorrupted"
+            << "not a zip"
+            << "TabSheetFileCorrupted"
             << "Unzipping " + kPackage
                    + " fails! Restoring previous version: Wersja: 2.2 of the application!";
         QTest::newRow("program can't be moved aside")
@@ -530,8 +541,9 @@ private slots:
             QCOMPARE(lines[0], line);
         }
         // Nothing changed in the program folder.
-        QCOMPARE(QDir(programFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                 fault == "no program file" ? QStringList() : QStringList{"SolvarenkoX"});
+        QCOMPARE(
+            QDir(programFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            fault == "no program file" ? QStringList() : QStringList{"SolvarenkoX"});
         if (fault != "no program file")
             QCOMPARE(fileBytes(programFile), kOldProgram);
         QVERIFY(started.isEmpty());
@@ -566,8 +578,8 @@ private slots:
         QTest::newRow("made") << QByteArray("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > args.txt\n"
                                             "head -c 1234567 /dev/zero > \"$1\"\n")
                               << int(BundleOutcome::Made) << 0;
-        QTest::newRow("script fails") << QByteArray("#!/bin/sh\nexit 3\n")
-                                      << int(BundleOutcome::ScriptFailed) << 3;
+        QTest::newRow("script fails")
+            << QByteArray("#!/bin/sh\nexit 3\n") << int(BundleOutcome::ScriptFailed) << 3;
         QTest::newRow("no script") << QByteArray() << int(BundleOutcome::ScriptNotStarted) << 0;
         QTest::newRow("no package made")
             << QByteArray("#!/bin/sh\nexit 0\n") << int(BundleOutcome::ManifestFailed) << 0;
@@ -579,8 +591,8 @@ private slots:
         QFETCH(int, exitCode);
         if (!script.isEmpty()) {
             writeFile("MakeSolvarenkoZip.sh", script);
-            QFile::setPermissions("MakeSolvarenkoZip.sh", QFile::ReadOwner | QFile::WriteOwner
-                                                              | QFile::ExeOwner);
+            QFile::setPermissions("MakeSolvarenkoZip.sh",
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
         const QString manifest = "UploadThisToServer/Solvarenko.xml";
         QDir().mkpath("UploadThisToServer");
@@ -590,9 +602,10 @@ private slots:
         QCOMPARE(int(made.kind), outcome);
         QCOMPARE(made.exitCode, exitCode);
         if (outcome == BundleOutcome::Made) {
-            QCOMPARE(fileBytes("args.txt"), "1\nUploadThisToServer/" + BundlePackageName().toLatin1() + "\n");
-            QCOMPARE(fileBytes(manifest), SolvarenkoManifestText("2.2", BundlePackageName(), 1234567,
-                                                                 "http://upd.example"));
+            QCOMPARE(fileBytes("args.txt"),
+                     "1\nUploadThisToServer/" + BundlePackageName().toLatin1() + "\n");
+            QCOMPARE(fileBytes(manifest), SolvarenkoManifestText("2.2", BundlePackageName(),
+                                                                 1234567, "http://upd.example"));
         } else {
             QVERIFY(!QFile::exists(manifest));
         }

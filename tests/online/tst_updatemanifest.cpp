@@ -86,9 +86,9 @@ private slots:
             << "ParseSolvarenkoManifest: XML node missing" << untouched;
         QTest::newRow("other root") << QByteArray("<Manifest><Solvarenko/></Manifest>")
                                     << "ParseSolvarenkoManifest: XML Node missing" << untouched;
-        QTest::newRow("no Solvarenko") << QByteArray("<Harvoquin><Other/></Harvoquin>")
-                                       << "ParseSolvarenkoManifest: XML Solvarenko node missing"
-                                       << untouched;
+        QTest::newRow("no Solvarenko")
+            << QByteArray("<Harvoquin><Other/></Harvoquin>")
+            << "ParseSolvarenkoManifest: XML Solvarenko node missing" << untouched;
     }
     void failures()
     {
@@ -173,17 +173,28 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<int>("expected"); // -1, 0, 1; 9: no version
-        QTest::newRow("2.10 > 2.2") << "2.10" << "2.2" << 1;
-        QTest::newRow("1.99 < 2.2") << "1.99" << "2.2" << -1;
-        QTest::newRow("3.0 > 2.9") << "3.0" << "2.9" << 1;
-        QTest::newRow("equal") << "2.2" << "2.2" << 0;
-        QTest::newRow("2 = 2.0") << "2" << "2.0" << 0;
-        QTest::newRow("2.2.1 > 2.2") << "2.2.1" << "2.2" << 1;
-        QTest::newRow("blanks around") << " 2.3 " << "2.2" << 1;
-        QTest::newRow("empty") << "" << "2.2" << 9;
-        QTest::newRow("letters") << "2.2b" << "2.2" << 9;
-        QTest::newRow("sign") << "-2.2" << "2.2" << 9;
-        QTest::newRow("empty part") << "2..2" << "2.2" << 9;
+        QTest::newRow("2.10 > 2.2") << "2.10"
+                                    << "2.2" << 1;
+        QTest::newRow("1.99 < 2.2") << "1.99"
+                                    << "2.2" << -1;
+        QTest::newRow("3.0 > 2.9") << "3.0"
+                                   << "2.9" << 1;
+        QTest::newRow("equal") << "2.2"
+                               << "2.2" << 0;
+        QTest::newRow("2 = 2.0") << "2"
+                                 << "2.0" << 0;
+        QTest::newRow("2.2.1 > 2.2") << "2.2.1"
+                                     << "2.2" << 1;
+        QTest::newRow("blanks around") << " 2.3 "
+                                       << "2.2" << 1;
+        QTest::newRow("empty") << ""
+                               << "2.2" << 9;
+        QTest::newRow("letters") << "2.2b"
+                                 << "2.2" << 9;
+        QTest::newRow("sign") << "-2.2"
+                              << "2.2" << 9;
+        QTest::newRow("empty part") << "2..2"
+                                    << "2.2" << 9;
     }
     void versions()
     {

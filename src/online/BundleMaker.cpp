@@ -2,11 +2,11 @@
 
 #include "online/UpdateManifest.h"
 #include "util/Myutils.h"
+#include "util/SafeSave.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSaveFile>
 
 BundleOutcome MakeBundleAndManifest(const QString &serverBaseUrl)
 {
@@ -38,15 +38,17 @@ BundleOutcome MakeBundleAndManifest(const QString &serverBaseUrl)
     }
 
     const qint64 size = GetFileSizeByName(packagePath);
-    QSaveFile manifest(manifestPath);
-    if (size < 0 || !manifest.open(QIODevice::WriteOnly)
-        || manifest.write(
-               SolvarenkoManifestText(RunningVersionText(), packageName, size, serverBaseUrl))
-               < 0
-        || !manifest.commit()) {
+    if (size < 0) {
         outcome.kind = BundleOutcome::ManifestFailed;
-        outcome.detail =
-            size < 0 ? QStringLiteral("no package ") + packagePath : manifest.errorString();
+        outcome.detail = QStringLiteral("no package ") + packagePath;
+        return outcome;
+    }
+    const SafeSaveResult saved =
+        SaveFileSafely(manifestPath, SolvarenkoManifestText(RunningVersionText(), packageName, size,
+                                                            serverBaseUrl));
+    if (!saved.ok()) {
+        outcome.kind = BundleOutcome::ManifestFailed;
+        outcome.detail = saved.reason;
         return outcome;
     }
     outcome.kind = BundleOutcome::Made;

@@ -92,9 +92,9 @@ private slots:
             {"PanelSerwisowy", {"Memo1", "PageControl1", "ToolBar1"}},
         };
         // Windows and controls of parts this build doesn't have yet: the options
-        // and update windows, the service panel, the platform browser and the
-        // map, the welder's own reports, erase and recovery.
-        const QStringList notInThisBuild = {"CheckUpdate", "FormOpcje", "PanelSerwisowy"};
+        // window, the service panel, the platform browser and the map, the
+        // welder's own reports, erase and recovery.
+        const QStringList notInThisBuild = {"FormOpcje", "PanelSerwisowy"};
         const QStringList controlsNotInThisBuild = {
             "MForm.PanelBrowserInfo",  "MForm.BtnBack",        "MForm.BtnNext",
             "MForm.ButtonPageReload",  "MForm.ToolButtonHome", "MForm.OpenInDefaultBrowser",

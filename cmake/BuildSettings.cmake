@@ -8,6 +8,12 @@ set(StoredTextKey "kx7%mwt2!8pr&5zqv" CACHE STRING
     "RC4 key of texts kept enciphered in the settings file (17 bytes)")
 set(InternetCheckHost "example.com" CACHE STRING
     "Public web server whose TCP port 80 tells whether the internet can be reached")
+set(UpdateServerBaseUrl "http://example.com" CACHE STRING
+    "Scheme and host of the update server, without a trailing slash; the manifest lies at <url>/ftp/Solvarenko.xml")
+set(UpdatePublicKey "" CACHE STRING
+    "Ed25519 public key (64 hex digits) that update packages must be signed with; empty: no update package is accepted")
+set(BundleMaker OFF CACHE BOOL
+    "Build the maker's bundle maker into the program (File > Open of a name holding OpenThisToMakeZipBundleAndManifest)")
 mark_as_advanced(ProtocolKey StoredTextKey)
 
 # A key goes into the program as escaped bytes, so any character can be used
@@ -27,6 +33,25 @@ foreach(key ProtocolKey StoredTextKey)
 endforeach()
 if(NOT InternetCheckHost MATCHES "^[A-Za-z0-9.-]+$")
   message(FATAL_ERROR "InternetCheckHost must be a plain host name")
+endif()
+
+if(NOT UpdateServerBaseUrl MATCHES "^https?://[A-Za-z0-9.-]+(:[0-9]+)?$")
+  message(FATAL_ERROR "UpdateServerBaseUrl must be http:// or https:// and a host (and port), without a trailing slash")
+endif()
+if(UpdatePublicKey STREQUAL "")
+  message(STATUS "UpdatePublicKey is not set: this build accepts no update package")
+elseif(NOT UpdatePublicKey MATCHES "^[0-9A-Fa-f]+$")
+  message(FATAL_ERROR "UpdatePublicKey must be the 32-byte Ed25519 public key in hex")
+else()
+  string(LENGTH "${UpdatePublicKey}" key_length)
+  if(NOT key_length EQUAL 64)
+    message(FATAL_ERROR "UpdatePublicKey must be the 32-byte Ed25519 public key in hex (64 digits)")
+  endif()
+endif()
+if(BundleMaker)
+  set(BundleMaker_CXX true)
+else()
+  set(BundleMaker_CXX false)
 endif()
 
 set(SOLVARENKO_BUILD_SETTINGS_H ${CMAKE_BINARY_DIR}/generated/BuildSettings.h)

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools
-  libgl-dev libhidapi-dev libssl-dev
+  libgl-dev libhidapi-dev libssl-dev p7zip-full
   clang libclang-rt-14-dev clang-format
   xvfb xauth fonts-dejavu-core
 )

@@ -203,6 +203,7 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     CreateWeldDetailsPanel();
     ConnectTextReportCommands();
     CreateWeldingProtocol();
+    ConnectUpdateCommands();
     FormCreate();
 }
 

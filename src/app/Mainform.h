@@ -35,6 +35,7 @@ class SerialPortControl;
 class WelderLink;
 struct WelderConnection;
 class ReportEngine;
+class HttpClient;
 namespace Ui {
 class TMForm;
 }
@@ -305,8 +306,43 @@ public:
     void SBPanelSerwisowyClick();
     // Save as; true only when the data were saved (false when cancelled or failed).
     bool Zapiszjako1Click();
-    // Starts the update check in the background.
+
+    // ---- Updates (online/UpdateCheck.cpp) ----
+    // The HTTP client of the update check (manifest, package, signature).
+    HttpClient *Download = nullptr;
+    // Every 1000 ms while a download runs: blinks SBNowaWersja when the update
+    // window is closed. Off at start.
+    QTimer *DownloadPending = nullptr;
+    // Creates Download and DownloadPending and binds the update commands.
+    void ConnectUpdateCommands();
+    // Puts the update window on its checking page (without showing it) and has
+    // CheckForUpdate run on the GUI thread.
     void StartUpdateCheck();
+    // Menu item "Sprawdź aktualizacje": shows the update window and checks.
+    void Sprawdaktualizaje1Click();
+    // Shows the update window on its current page.
+    void SBNowaWersjaClick();
+    // Fetches the manifest; offers a newer version, or installs a downloaded
+    // package that is complete and signed.
+    void CheckForUpdate();
+    // Downloads the package of UpdateManifest and its signature into the
+    // working folder.
+    void DownloadUpdateFile();
+    // Installs the package: 0 done, 1 no 7z, 2 the program file can't be moved
+    // aside, 3 the package gave no program (the old one stays), 4 the old
+    // program can't be put back.
+    int InstallUpdatePackage(const QString &packageName);
+    // Work events of Download.
+    void DownloadWorkBegin(qint64 expected);
+    void DownloadWork(qint64 count);
+    void DownloadWorkEnd();
+    void DownloadDisconnected();
+    void DownloadPendingTimer();
+    // The maker's bundle maker: builds the update package with the maker's
+    // script and writes its manifest. Does nothing in a build without it
+    // (IsBundleMakerRequest, online/UpdateManifest.h, tells File > Open).
+    void MakeZipBundleAndManifest();
+    // ---- end of updates ----
 
 signals:
     // The close went through: the settings are saved and the program ends.

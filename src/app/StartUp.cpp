@@ -5,6 +5,7 @@
 #include "link/HIDDevice.h"
 #include "link/WyszukiwanieZgrzewarki.h"
 #include "link/ZwrotnicaDanych.h"
+#include "online/Update.h"
 #include "reports/WaitInfoWindow.h"
 #include "transfers/PobieranieDanych.h"
 #include "transfers/WybierzDaneDoPobrania.h"
@@ -58,6 +59,7 @@ ApplicationWindows CreateApplicationWindows()
     w.progressWindow = std::make_unique<TFPobieranieDanych>();
 
     // CheckUpdate
+    new TCheckUpdate(main);
 
     // FormHelp
 

@@ -4,6 +4,7 @@
 #include "link/HIDDevice.h"
 #include "link/WyszukiwanieZgrzewarki.h"
 #include "link/ZwrotnicaDanych.h"
+#include "online/Update.h"
 #include "reports/WaitInfoWindow.h"
 #include "texts/ControlTexts.h"
 #include "transfers/PobieranieDanych.h"
@@ -72,6 +73,8 @@ private slots:
         QVERIFY(FormStartPobierania);
         QVERIFY(Wyszukaj);
         QVERIFY(FormLoading);
+        QVERIFY(CheckUpdate);
+        QCOMPARE(CheckUpdate->parentWidget(), w.mainWindow.get());
     }
 
     // The names the program looks controls up by at run time (the screen-text
@@ -89,9 +92,9 @@ private slots:
             {"PanelSerwisowy", {"Memo1", "PageControl1", "ToolBar1"}},
         };
         // Windows and controls of parts this build doesn't have yet: the options
-        // and update windows, the service panel, the platform browser and the
-        // map, the welder's own reports, erase and recovery.
-        const QStringList notInThisBuild = {"CheckUpdate", "FormOpcje", "PanelSerwisowy"};
+        // window, the service panel, the platform browser and the map, the
+        // welder's own reports, erase and recovery.
+        const QStringList notInThisBuild = {"FormOpcje", "PanelSerwisowy"};
         const QStringList controlsNotInThisBuild = {
             "MForm.PanelBrowserInfo",  "MForm.BtnBack",        "MForm.BtnNext",
             "MForm.ButtonPageReload",  "MForm.ToolButtonHome", "MForm.OpenInDefaultBrowser",

@@ -1,0 +1,94 @@
+#pragma once
+// The update window and the thread that starts the check and the download.
+//
+// TCheckUpdate shows one page at a time (its page control's tabs are hidden);
+// the main window's update handlers (online/UpdateCheck.cpp) choose the page.
+
+#include <QDialog>
+#include <QThread>
+
+#include <memory>
+
+class TMForm;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+namespace Ui {
+class TCheckUpdate;
+}
+
+class TCheckUpdate : public QDialog {
+    Q_OBJECT
+public:
+    explicit TCheckUpdate(QWidget *parent = nullptr);
+    ~TCheckUpdate() override;
+
+    QTabWidget *PageControl = nullptr;
+    QWidget *TabSheetSprawdz = nullptr;       // checking
+    QWidget *TabSheetPobierzTeraz = nullptr;  // newer version offered
+    QWidget *TabSheetPobieranie = nullptr;    // downloading
+    QWidget *TabSheetPobrano = nullptr;       // package downloaded
+    QWidget *TabSheetAktualna = nullptr;      // up to date
+    QWidget *TabSheetError = nullptr;         // connection or manifest error
+    QWidget *TabSheetCancelled = nullptr;     // download cancelled
+    QWidget *TabSheetFileCorrupted = nullptr; // package damaged
+    QWidget *TabSheetInstalowanie = nullptr;  // installing
+    QWidget *TabSheetBrakZip = nullptr;       // unpacker missing
+    QProgressBar *ProgressBar = nullptr;
+    QTextEdit *RichEditVerInfo = nullptr;
+    QLabel *ImagePobierz = nullptr;
+    QPushButton *LDownload = nullptr;
+    QPushButton *SBCloseWindow = nullptr, *SBAbortDownload = nullptr, *SBRestartApp = nullptr,
+                *SpeedButtonRestartUpdate = nullptr;
+    QPushButton *BZamknij = nullptr, *BZamknij1 = nullptr, *BZamknij2 = nullptr,
+                *BZamknij3 = nullptr, *BZamknij4 = nullptr;
+
+    // The page shown, and putting the window on a page.
+    QWidget *ActivePage() const;
+    void SetActivePage(QWidget *page);
+
+    // ---- Handlers ----
+    void FormCreate();
+    void ImagePobierzClick();
+    void SBCloseWindowClick();
+    void SBAbortDownloadClick();
+    void BZamknij1Click();
+    void SpeedButtonRestartUpdateClick();
+    void ButtonRestartApplicationClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::TCheckUpdate> ui;
+};
+
+// The update window, set when it is created.
+extern TCheckUpdate *CheckUpdate;
+
+// Hands one call of a main-window function to the GUI thread and ends; the
+// thread deletes itself when done. The call runs once the GUI thread next
+// serves queued calls.
+class TCheckUpdateThread : public QThread {
+    Q_OBJECT
+public:
+    using Callback = void (TMForm::*)();
+    explicit TCheckUpdateThread(Callback callback);
+    ~TCheckUpdateThread() override;
+
+    Callback UpdateCallback;
+
+protected:
+    void run() override;
+
+private:
+    void InvokeCallback();
+};
+
+// Set by the window's cancel button, cleared when a transfer begins.
+extern bool DownloadAborted;
+// The next visibility of the main window's SBNowaWersja while it blinks.
+extern bool NewVersionBlinkState;

@@ -1,0 +1,372 @@
+// The main window's side of updates: the check, the download, the install and
+// the bundle maker, with the work events of Download and the blinking
+// SBNowaWersja.
+#include "BuildSettings.h"
+#include "app/Mainform.h"
+#include "online/BundleMaker.h"
+#include "online/HttpClient.h"
+#include "online/Update.h"
+#include "online/UpdateConfig.h"
+#include "online/UpdateInstaller.h"
+#include "online/UpdateManifest.h"
+#include "online/UpdateSignature.h"
+#include "platform/Prompts.h"
+#include "texts/Tekstyekranowe.h"
+#include "util/EventLog.h"
+#include "util/Myutils.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <limits>
+
+namespace {
+
+// A manifest is a few hundred bytes; anything far beyond is no manifest.
+constexpr qint64 ManifestMaxBytes = 64 * 1024;
+
+// The progress bar counts in steps of this many bytes, so that packages
+// beyond the range of int still show their progress.
+qint64 progressStep = 1;
+
+QString signatureName(const QString &packageName)
+{
+    return packageName + QLatin1String(UpdateNames::SignatureSuffix);
+}
+
+void removePackage(const QString &packageName)
+{
+    QFile::remove(packageName);
+    QFile::remove(signatureName(packageName));
+}
+
+// A check that failed: its message goes to Editor and the event log, the
+// window to its error page.
+void checkFailed(TMForm *form, const QString &message)
+{
+    form->Editor->append(message);
+    LogEvent(message);
+    CheckUpdate->SetActivePage(CheckUpdate->TabSheetError);
+    form->SBNowaWersja->hide();
+    QCoreApplication::processEvents();
+}
+
+void showUpdateWindow()
+{
+    CheckUpdate->show();
+    CheckUpdate->raise();
+}
+
+// Size and signature of a downloaded package; the reason when it is refused.
+QString packageRejection(const QString &packageName, const QString &sizeText)
+{
+    const std::optional<qint64> expected = ManifestSizeBytes(sizeText);
+    const qint64 actual = GetFileSizeByName(packageName);
+    if (!expected || actual != *expected)
+        return QStringLiteral("%1 bytes, the manifest says %2").arg(actual).arg(sizeText);
+    QFile sig(signatureName(packageName));
+    const QByteArray signature =
+        sig.open(QIODevice::ReadOnly) ? sig.read(Ed25519SignatureSize + 1) : QByteArray();
+    const SignatureCheck check =
+        VerifyPackageSignature(packageName, signature, UpdateConfig::PublicKey());
+    return check.ok ? QString() : check.reason;
+}
+
+} // namespace
+
+void TMForm::ConnectUpdateCommands()
+{
+    Download = new HttpClient(this);
+    Download->setObjectName(QStringLiteral("Download"));
+    connect(Download, &HttpClient::WorkBegin, this, &TMForm::DownloadWorkBegin);
+    connect(Download, &HttpClient::Work, this, &TMForm::DownloadWork);
+    connect(Download, &HttpClient::WorkEnd, this, &TMForm::DownloadWorkEnd);
+    connect(Download, &HttpClient::Disconnected, this, &TMForm::DownloadDisconnected);
+
+    DownloadPending = new QTimer(this);
+    DownloadPending->setObjectName(QStringLiteral("DownloadPending"));
+    DownloadPending->setInterval(1000);
+    connect(DownloadPending, &QTimer::timeout, this, &TMForm::DownloadPendingTimer);
+
+    SBNowaWersja->hide();
+    connect(SBNowaWersja, &QToolButton::clicked, this, &TMForm::SBNowaWersjaClick);
+    connect(Sprawdaktualizaje1, &QAction::triggered, this, &TMForm::Sprawdaktualizaje1Click);
+}
+
+void TMForm::StartUpdateCheck()
+{
+    if (CheckUpdate)
+        CheckUpdate->SetActivePage(CheckUpdate->TabSheetSprawdz);
+    new TCheckUpdateThread(&TMForm::CheckForUpdate);
+}
+
+void TMForm::Sprawdaktualizaje1Click()
+{
+    if (!CheckUpdate)
+        return;
+    showUpdateWindow();
+    // While a package downloads the window keeps showing it; a check would
+    // have to wait for the same connection.
+    if (Download->Busy())
+        return;
+    StartUpdateCheck();
+}
+
+void TMForm::SBNowaWersjaClick()
+{
+    if (CheckUpdate)
+        showUpdateWindow();
+}
+
+void TMForm::CheckForUpdate()
+{
+    if (!CheckUpdate || Download->Busy())
+        return;
+    const QUrl address = UpdateConfig::ManifestUrl();
+    Editor->clear();
+    Editor->append(QStringLiteral("Sending: GET: ") + address.toString());
+
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    const HttpClient::Result got = Download->Get(address, &stream, ManifestMaxBytes);
+    QString failure = got.errorText;
+    if (got.ok && stream.data().isEmpty())
+        failure = QStringLiteral("Stream size is zero after 'Sending: GET' ")
+                  + QString::number(got.httpCode);
+    if (!failure.isEmpty()) {
+        LogEvent(QStringLiteral("Nie można pobrać pliku manifestu: ") + failure);
+        CheckUpdate->SetActivePage(CheckUpdate->TabSheetError);
+        SBNowaWersja->hide();
+        QCoreApplication::processEvents();
+        return;
+    }
+
+    try {
+        Editor->setPlainText(QString::fromUtf8(stream.data()));
+        QStringList trace;
+        try {
+            ParseSolvarenkoManifest(stream.data(), &trace);
+        } catch (...) {
+            for (const QString &line : trace)
+                Editor->append(line);
+            throw;
+        }
+        for (const QString &line : trace)
+            Editor->append(line);
+
+        const QString running = RunningVersionText();
+        const std::optional<int> newer =
+            CompareVersionTexts(UpdateManifest.CurrentVersion, running);
+        if (!newer)
+            return checkFailed(this, QStringLiteral("CheckForUpdate: the manifest's version is "
+                                                    "not a version number: \"")
+                                         + UpdateManifest.CurrentVersion + QLatin1Char('"'));
+        const QString package = UpdateManifest.Application;
+        if (!IsPlainPackageName(package))
+            return checkFailed(this, QStringLiteral("CheckForUpdate: the manifest's package name "
+                                                    "is not a plain .zip file name: \"")
+                                         + package + QLatin1Char('"'));
+
+        if (!QFile::exists(package)) {
+            if (*newer > 0) {
+                showUpdateWindow();
+                CheckUpdate->RichEditVerInfo->setPlainText(
+                    QStringLiteral("Uruchomiona wersja: ") + running
+                    + QStringLiteral(", wersja dostępna: ") + UpdateManifest.CurrentVersion);
+                CheckUpdate->SetActivePage(CheckUpdate->TabSheetPobierzTeraz);
+            } else {
+                CheckUpdate->SetActivePage(CheckUpdate->TabSheetAktualna);
+            }
+            return;
+        }
+
+        // A package from an earlier download.
+        showUpdateWindow();
+        const QString rejection = packageRejection(package, UpdateManifest.ApplicationSize);
+        if (!rejection.isEmpty()) {
+            LogEvent(QStringLiteral("Update package ") + package
+                     + QStringLiteral(" is damaged and was deleted: ") + rejection);
+            removePackage(package);
+            CheckUpdate->SetActivePage(CheckUpdate->TabSheetFileCorrupted);
+            SBNowaWersja->hide();
+            return;
+        }
+        CheckUpdate->close();
+        if (*newer == 0) {
+            // Installed before the restart that brought us here.
+            showInformation(this, TxtUpdateSucceeded.text(UiLanguage) + running);
+            removePackage(package);
+            return;
+        }
+        if (*newer < 0) {
+            // Never go back to an older version.
+            LogEvent(QStringLiteral("Update package ") + package
+                     + QStringLiteral(" is older than the running version and was deleted"));
+            removePackage(package);
+            CheckUpdate->SetActivePage(CheckUpdate->TabSheetAktualna);
+            return;
+        }
+        if (prompts().ask(this, Prompt::Kind::Information, TxtUpdateDownloaded.text(UiLanguage),
+                          Prompt::Ok | Prompt::Cancel)
+            != Prompt::Ok)
+            return;
+        CheckUpdate->SetActivePage(CheckUpdate->TabSheetInstalowanie);
+        showUpdateWindow();
+        QCoreApplication::processEvents();
+        const int result = InstallUpdatePackage(package);
+        switch (result) {
+        case UpdateInstaller::Installed:
+            // The new program starts once this one has closed (and saved its settings).
+            if (close())
+                UpdateConfig::StartProgram(UpdateConfig::ProgramFile());
+            break;
+        case UpdateInstaller::UnpackerMissing:
+            CheckUpdate->SetActivePage(CheckUpdate->TabSheetBrakZip);
+            break;
+        case UpdateInstaller::UnpackFailed:
+            // The package gave no program; the next check downloads it anew.
+            removePackage(package);
+            CheckUpdate->SetActivePage(CheckUpdate->TabSheetFileCorrupted);
+            break;
+        default:
+            showError(this, QStringLiteral("Error %1 - file access !").arg(result));
+            break;
+        }
+    } catch (const std::exception &e) {
+        checkFailed(this, QString::fromUtf8(e.what()));
+    }
+}
+
+void TMForm::DownloadUpdateFile()
+{
+    if (!CheckUpdate || Download->Busy())
+        return;
+    const QString package = UpdateManifest.Application;
+    const QString signature = signatureName(package);
+    const auto failed = [this, &package](const QString &file, const QString &message,
+                                         bool cancelled = false) {
+        LogEvent(QStringLiteral("Nie można pobrać pliku ") + file + QStringLiteral(" :") + message);
+        // A download the user cancelled ends on the page that says so.
+        CheckUpdate->SetActivePage(cancelled ? CheckUpdate->TabSheetCancelled
+                                             : CheckUpdate->TabSheetError);
+        QCoreApplication::processEvents();
+        if (IsPlainPackageName(package))
+            removePackage(package);
+    };
+    if (!IsPlainPackageName(package))
+        return failed(package, QStringLiteral("not a plain .zip file name"));
+    removePackage(package);
+
+    const QUrl url(UpdateManifest.url, QUrl::StrictMode);
+    QUrl signatureUrl = url;
+    signatureUrl.setPath(url.path() + QLatin1String(UpdateNames::SignatureSuffix));
+
+    // The signature first: a package without one is not worth fetching.
+    QSaveFile sigFile(signature);
+    if (!sigFile.open(QIODevice::WriteOnly))
+        return failed(signature, sigFile.errorString());
+    HttpClient::Result got = Download->Get(signatureUrl, &sigFile, Ed25519SignatureSize);
+    if (!got.ok)
+        return failed(signature, got.errorText, got.cancelled);
+    if (!sigFile.commit())
+        return failed(signature, sigFile.errorString());
+
+    QSaveFile file(package);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(package, file.errorString());
+    got = Download->Get(url, &file, ManifestSizeBytes(UpdateManifest.ApplicationSize).value_or(-1));
+    if (!got.ok)
+        return failed(package, got.errorText, got.cancelled);
+    if (!file.commit())
+        return failed(package, file.errorString());
+    if (!DownloadAborted) {
+        CheckUpdate->SetActivePage(CheckUpdate->TabSheetPobrano);
+        SBNowaWersja->show();
+    }
+}
+
+int TMForm::InstallUpdatePackage(const QString &packageName)
+{
+    return UpdateInstaller::Install(packageName, UpdateConfig::ProgramFile(),
+                                    UpdateConfig::Unpacker(),
+                                    TxtVersion.text(UiLanguage) + RunningVersionText());
+}
+
+void TMForm::DownloadWorkBegin(qint64 expected)
+{
+    if (!CheckUpdate)
+        return;
+    progressStep = 1;
+    while (expected / progressStep > std::numeric_limits<int>::max())
+        progressStep *= 1024;
+    CheckUpdate->ProgressBar->setRange(0, static_cast<int>(expected / progressStep));
+    CheckUpdate->ProgressBar->setValue(0);
+    CheckUpdate->ProgressBar->show();
+    DownloadAborted = false;
+    CheckUpdate->SetActivePage(CheckUpdate->TabSheetPobieranie);
+    DownloadPending->start();
+    QCoreApplication::processEvents();
+}
+
+void TMForm::DownloadWork(qint64 count)
+{
+    if (!CheckUpdate)
+        return;
+    const qint64 value = count / progressStep;
+    CheckUpdate->ProgressBar->setValue(
+        static_cast<int>(std::min<qint64>(value, CheckUpdate->ProgressBar->maximum())));
+    QCoreApplication::processEvents();
+}
+
+void TMForm::DownloadWorkEnd()
+{
+    DownloadPending->stop();
+    if (CheckUpdate)
+        CheckUpdate->ProgressBar->hide();
+    // After a cancel the window keeps the page that says so.
+}
+
+void TMForm::DownloadDisconnected()
+{
+    if (CheckUpdate)
+        CheckUpdate->SetActivePage(CheckUpdate->TabSheetCancelled);
+}
+
+void TMForm::DownloadPendingTimer()
+{
+    if (!CheckUpdate || CheckUpdate->ProgressBar->isHidden() || CheckUpdate->isVisible())
+        return;
+    SBNowaWersja->setVisible(NewVersionBlinkState);
+    NewVersionBlinkState = !NewVersionBlinkState;
+}
+
+void TMForm::MakeZipBundleAndManifest()
+{
+    if (!BuildSettings::BundleMakerEnabled)
+        return;
+    const QString failed = QStringLiteral("Nie można utworzyć pakietu do wysłania na serwer");
+    const BundleOutcome outcome = MakeBundleAndManifest(UpdateConfig::ServerBaseUrl());
+    const QString scriptError = failed + QLatin1Char(':') + QLatin1String(UpdateNames::BundleScript)
+                                + QStringLiteral(" Error! ");
+    switch (outcome.kind) {
+    case BundleOutcome::Made:
+        showInformation(this, QStringLiteral("Utworzono pakiet Solvarenko do wysłania na serwer!"));
+        break;
+    case BundleOutcome::ScriptNotStarted:
+        showError(this, scriptError + outcome.detail);
+        break;
+    case BundleOutcome::ScriptFailed:
+        showError(this, scriptError + QString::number(outcome.exitCode));
+        break;
+    case BundleOutcome::ManifestFailed:
+        showError(this, failed + QLatin1Char('!'));
+        break;
+    }
+}

@@ -65,7 +65,9 @@ public:
     QString chooseSaveFile(QWidget *parent, const QString &title, const QString &fileName,
                            const QString &filter) override
     {
-        return QFileDialog::getSaveFileName(parent, title, fileName, filter);
+        // The commands ask about replacing a file themselves, in their own words.
+        return QFileDialog::getSaveFileName(parent, title, fileName, filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     }
 };
 

@@ -17,6 +17,8 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -37,13 +39,13 @@ bool isOperable(QWidget *w)
 }
 
 // Parts of composite Qt widgets (the calendar's own navigation, a table's
-// corner button) are Qt's own business.
+// corner button, a tab bar's scroll buttons) are Qt's own business.
 bool insideQtComposite(QWidget *w)
 {
     if (QByteArrayView(w->metaObject()->className()) == "QTableCornerButton")
         return true;
     for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
-        if (qobject_cast<QCalendarWidget *>(p))
+        if (qobject_cast<QCalendarWidget *>(p) || qobject_cast<QTabBar *>(p))
             return true;
     return false;
 }
@@ -114,6 +116,23 @@ private slots:
                     missing << window + "." + name;
         }
         QCOMPARE(missing, controlsNotInThisBuild);
+    }
+
+    // A button that shows only an icon shows one: the theme's, or our own drawing.
+    void iconOnlyButtonsShowTheirIcon()
+    {
+        ApplicationWindows w = CreateApplicationWindows();
+        QStringList blank;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            for (QToolButton *b : top->findChildren<QToolButton *>()) {
+                // Qt's own buttons and the main window's hidden result button aside.
+                if (!b->text().isEmpty() || b->objectName().startsWith("qt_")
+                    || insideQtComposite(b) || b->objectName() == "BPobierzRejKonfZgrzewarki")
+                    continue;
+                if (b->icon().pixmap(24).isNull())
+                    blank << b->objectName();
+            }
+        QVERIFY2(blank.isEmpty(), qPrintable(blank.join(", ")));
     }
 
     // Screen readers and UI automation find every control a person uses: by

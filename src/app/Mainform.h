@@ -208,6 +208,26 @@ public:
     static QString LocationDisplayText(const QString &location);
     // The code of an error text of an XLS table; nothing when it has none.
     static std::optional<int> ErrorTextToCode(const QString &text);
+
+    // ---- Colour marks and table editing (app/MainformTable.cpp) ----
+    // The context menu of both grids; its one item deletes the selected welds.
+    QMenu *PopupMenu1 = nullptr;
+    QAction *MenuItem2 = nullptr;
+    // Double click on StringGridFiltr (or on Pulpit): opens the edit of the
+    // selected column when it is the operator, location or reference; says
+    // that only those can be edited otherwise.
+    void StringGridFiltrDblClick();
+    // Double click on the edit of `column` (3, 4, 5): opens it.
+    void E1DblClick(int column);
+    // A key pressed in the edit of `column`: the data count as modified;
+    // Enter closes the edit and gives the focus back to the table.
+    void E1KeyPress(int column, int key);
+    // Closes the edit of `column` and writes its text into the selected row.
+    void DisableEditWindow(int column);
+    void MenuItem2Click();
+    void Usuzaznaczonezgrzewy1Click();
+    // Removes the selected rows of the shown grid once the user agrees.
+    void DeleteSelectedWelds();
     // ---- end of weld details panel and filters ----
 
     // ---- Report and table files (app/MainformFiles.cpp) ----
@@ -372,6 +392,12 @@ private:
     // The two loaders; true when the table now holds the file's welds.
     bool LoadDatReportFile(const QString &fileName);
     bool LoadXlsTableFile(const QString &fileName);
+    // Colour marks on both grids; editing and deletion bound to their controls.
+    void CreateColourMarks();
+    void CreateTableEditing();
+    // What the user typed into the open edit of `column`, into the selected row.
+    void WriteWeldField(int column, const QString &text);
+    void CloseWeldFieldEdits();
 
     std::unique_ptr<Ui::TMForm> ui;
     bool formShown_ = false;

@@ -1,23 +1,56 @@
 // The main window's side of the weld table: which grid is shown, its headers
-// and reset, a record line into a row, the details panel and the filters.
+// and reset, a record line into a row, the details panel, the filters, the
+// colour marks, editing and deleting rows.
 
 #include "app/Mainform.h"
 #include "dialogs/Kalendarz.h"
+#include "platform/Prompts.h"
+#include "records/ColourMarkStyle.h"
 #include "records/ColumnWidths.h"
 #include "records/Filters.h"
 #include "records/GridData.h"
 #include "records/PanelZgrzewu.h"
 #include "records/RecordLine.h"
 #include "records/StringGrid.h"
+#include "records/TableEditing.h"
 #include "records/WeldDetails.h"
 #include "records/WeldTable.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
+
+namespace {
+
+// Runs an action on every double click on the widget it watches.
+class DoubleClickWatcher final : public QObject {
+public:
+    DoubleClickWatcher(QObject *watched, std::function<void()> action)
+        : QObject(watched), action_(std::move(action))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            action_();
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+} // namespace
 
 StringGrid *TMForm::ShownGrid() const
 {
@@ -44,6 +77,7 @@ void TMForm::SetGridHeaders()
 
 void TMForm::ResetWeldTable(const QString &kind)
 {
+    CloseWeldFieldEdits();
     WeldTable::resetTable(Grid->cellsData(), kind, UiLanguage);
     WeldTable::clearColumnWidths(ColumnMaxWidth);
     Grid->refresh();
@@ -95,6 +129,8 @@ void TMForm::CreateWeldDetailsPanel()
     connect(DetailsPanel, &TPanelZgrzewu::filtersChanged, this, [this] { ComboOperatorChange(); });
     connect(DetailsPanel, &TPanelZgrzewu::timePeriodRequested, this,
             [this] { SBTimePeriodClick(); });
+    CreateColourMarks();
+    CreateTableEditing();
 }
 
 void TMForm::GridSelectCell(int column, int row)
@@ -141,6 +177,8 @@ void TMForm::ShowSelectedWeldAgain()
 
 void TMForm::ComboOperatorChange()
 {
+    // An open edit belongs to a row of the copy that is about to be made anew.
+    CloseWeldFieldEdits();
     if (!DetailsPanel || (Grid->isHidden() && StringGridFiltr->isHidden()))
         return;
     const Filters::Criteria criteria = DetailsPanel->filterCriteria(DataKind);
@@ -207,12 +245,7 @@ void TMForm::RemoveShownGridRows(const std::vector<int> &rows)
 {
     StringGrid *shown = ShownGrid();
     if (shown == Grid) {
-        std::vector<int> sorted = rows;
-        std::sort(sorted.begin(), sorted.end(), std::greater<>());
-        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-        for (int r : sorted)
-            if (r >= 1)
-                Grid->cellsData().removeRow(r);
+        TableEditing::removeRows(Grid->cellsData(), rows);
         Grid->refresh();
     } else if (shown == StringGridFiltr) {
         Filters::removeRows(Grid->cellsData(), StringGridFiltr->cellsData(), FilteredSourceRows,
@@ -220,6 +253,144 @@ void TMForm::RemoveShownGridRows(const std::vector<int> &rows)
         Grid->refresh();
         StringGridFiltr->refresh();
     }
+}
+
+void TMForm::CreateColourMarks()
+{
+    // Black behind the full table, pale green behind the filtered copy; the
+    // marks colour the text of every weld whose error code can be read.
+    QPalette full = Grid->palette();
+    full.setColor(QPalette::Base, ColourMarks::fullTableBackground());
+    full.setColor(QPalette::Text, ColourMarks::fullTableText());
+    Grid->setPalette(full);
+    QPalette filtered = StringGridFiltr->palette();
+    filtered.setColor(QPalette::Base, ColourMarks::filteredTableBackground());
+    StringGridFiltr->setPalette(filtered);
+    for (StringGrid *grid : {Grid, StringGridFiltr})
+        grid->setStyleHook(ColourMarks::styleHook(grid, &DataKind));
+}
+
+void TMForm::CreateTableEditing()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    MenuItem2 = PopupMenu1->addAction(MenuEdycjaTexts[9].text(UiLanguage));
+    MenuItem2->setObjectName(QStringLiteral("MenuItem2"));
+    connect(MenuItem2, &QAction::triggered, this, &TMForm::MenuItem2Click);
+    connect(Usuzaznaczonezgrzewy1, &QAction::triggered, this, &TMForm::Usuzaznaczonezgrzewy1Click);
+    exchangeLock_.addCommand(MenuItem2);
+    for (StringGrid *grid : {Grid, StringGridFiltr}) {
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &at) {
+            PopupMenu1->popup(grid->viewport()->mapToGlobal(at));
+        });
+    }
+    // Grid itself has no double-click handler: its welds are edited from the edits.
+    new DoubleClickWatcher(StringGridFiltr->viewport(), [this] { StringGridFiltrDblClick(); });
+    new DoubleClickWatcher(Pulpit->viewport(), [this] { StringGridFiltrDblClick(); });
+
+    connect(DetailsPanel, &TPanelZgrzewu::weldFieldDoubleClicked, this, &TMForm::E1DblClick);
+    connect(DetailsPanel, &TPanelZgrzewu::weldFieldKeyPressed, this, &TMForm::E1KeyPress);
+    connect(DetailsPanel, &TPanelZgrzewu::weldFieldLeft, this, &TMForm::DisableEditWindow);
+    connect(DetailsPanel, &TPanelZgrzewu::weldFieldEdited, this,
+            [this](int column, const QString &text) {
+                // Written as it is typed, so that a save or a close from the
+                // tool bar, which leaves the edit open, has it too.
+                DataModified = true;
+                WriteWeldField(column, text);
+            });
+    connect(DetailsPanel, &TPanelZgrzewu::weldFieldInputRefused, this,
+            [this] { showWarning(this, TxtRefusedCharacter.text(UiLanguage)); });
+}
+
+void TMForm::StringGridFiltrDblClick()
+{
+    DataModified = true;
+    if (!ShownGrid() || !DetailsPanel)
+        return;
+    if (TableEditing::isEditableColumn(SelectedColumn))
+        DetailsPanel->openWeldFieldEdit(SelectedColumn);
+    else
+        showInformation(this, TxtEditOnlyOperatorData.text(UiLanguage));
+}
+
+void TMForm::E1DblClick(int column)
+{
+    DataModified = true;
+    if (!ShownGrid() || !DetailsPanel)
+        return;
+    SelectedColumn = column;
+    DetailsPanel->openWeldFieldEdit(column);
+}
+
+void TMForm::E1KeyPress(int column, int key)
+{
+    DataModified = true;
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    DisableEditWindow(column);
+    if (StringGrid *shown = ShownGrid())
+        shown->setFocus(Qt::OtherFocusReason);
+}
+
+void TMForm::DisableEditWindow(int column)
+{
+    if (!DetailsPanel || !DetailsPanel->closeWeldFieldEdit(column))
+        return;
+    WriteWeldField(column, DetailsPanel->weldFieldEdit(column)->text());
+}
+
+void TMForm::WriteWeldField(int column, const QString &text)
+{
+    // The edit's own column: an edit writes nothing but its own field.
+    StringGrid *shown = ShownGrid();
+    if (!shown || !TableEditing::isEditableColumn(column) || SelectedRow < 1
+        || SelectedRow >= shown->rowCount() || shown->cell(column, SelectedRow) == text)
+        return;
+    SetShownGridCell(column, SelectedRow, text);
+}
+
+void TMForm::CloseWeldFieldEdits()
+{
+    namespace Dat = WeldTable::Dat;
+    for (int column : {int(Dat::Operator), int(Dat::Location), int(Dat::Reference)})
+        DisableEditWindow(column);
+}
+
+void TMForm::MenuItem2Click()
+{
+    DeleteSelectedWelds();
+}
+
+void TMForm::Usuzaznaczonezgrzewy1Click()
+{
+    DeleteSelectedWelds();
+}
+
+void TMForm::DeleteSelectedWelds()
+{
+    if (exchangeLock_.active())
+        return;
+    DataModified = true;
+    StringGrid *shown = ShownGrid();
+    if (!shown || shown->rowCount() <= 2)
+        return; // the last weld stays
+    CloseWeldFieldEdits();
+    const QList<int> selected = shown->selectedRows();
+    std::vector<int> rows(selected.begin(), selected.end());
+    if (rows.empty())
+        rows.push_back(shown->selectedRow());
+    rows = TableEditing::weldRows(std::move(rows), shown->rowCount());
+    if (rows.empty())
+        return;
+    if (askQuestion(this, TxtRemoveSelectedWelds.text(UiLanguage), Prompt::Yes | Prompt::No)
+        != Prompt::Yes)
+        return;
+    RemoveShownGridRows(rows);
+    // The weld that took the place of the first one removed is selected, so
+    // the details panel and the edits show a weld of the table.
+    shown->selectCell(std::clamp(SelectedColumn, 0, shown->colCount() - 1),
+                      std::min(rows.front(), shown->rowCount() - 1));
 }
 
 QString TMForm::LocationDisplayText(const QString &location)

@@ -1,6 +1,7 @@
 #include "records/Filters.h"
 
 #include "records/GridData.h"
+#include "records/TableEditing.h"
 #include "records/WeldTable.h"
 
 #include <algorithm>
@@ -139,34 +140,46 @@ void removeRows(GridData &full, GridData &copy, std::vector<int> &sourceRows,
                 std::vector<int> copyRows)
 {
     sourceRows.resize(static_cast<size_t>(copy.rowCount()), 0);
-    std::sort(copyRows.begin(), copyRows.end(), std::greater<>());
-    copyRows.erase(std::unique(copyRows.begin(), copyRows.end()), copyRows.end());
+    copyRows = TableEditing::weldRows(std::move(copyRows), copy.rowCount());
+    if (copyRows.empty())
+        return;
+
+    // The rows of the full table that go, marked once: the copy's rows name
+    // them, each at most once.
+    std::vector<char> removed(static_cast<size_t>(full.rowCount()), 0);
     std::vector<int> removedSources;
+    removedSources.reserve(copyRows.size());
     for (int r : copyRows) {
-        if (r < 1 || r >= copy.rowCount())
+        const int s = sourceRows[static_cast<size_t>(r)];
+        if (s > 0 && s < full.rowCount() && !removed[static_cast<size_t>(s)]) {
+            removed[static_cast<size_t>(s)] = 1;
+            removedSources.push_back(s);
+        }
+    }
+
+    // The copy and its map lose the same rows.
+    TableEditing::removeRows(copy, copyRows);
+    size_t write = 1, next = 0;
+    for (size_t r = 1; r < sourceRows.size(); ++r) {
+        if (next < copyRows.size() && copyRows[next] == static_cast<int>(r)) {
+            ++next;
             continue;
-        const auto at = sourceRows.begin() + r;
-        if (*at > 0)
-            removedSources.push_back(*at);
-        if (copy.rowCount() > GridData::MinRowCount) {
-            copy.removeRow(r);
-            sourceRows.erase(at);
-        } else {
-            copy.removeRow(r); // the last row is emptied, not removed
-            *at = 0;
         }
+        sourceRows[write++] = sourceRows[r];
     }
-    std::sort(removedSources.begin(), removedSources.end(), std::greater<>());
-    for (int s : removedSources)
-        full.removeRow(s);
-    // The full table's rows below a removed one moved up.
-    std::sort(removedSources.begin(), removedSources.end());
-    for (int &s : sourceRows) {
-        if (s > 0) {
-            const auto before = std::lower_bound(removedSources.begin(), removedSources.end(), s);
-            s -= static_cast<int>(before - removedSources.begin());
-        }
-    }
+    sourceRows.resize(write);
+    sourceRows.resize(static_cast<size_t>(copy.rowCount()), 0); // the empty row left, if any
+
+    // The full table's rows below a removed one move up.
+    TableEditing::removeRows(full, std::move(removedSources));
+    std::vector<int> newRow(removed.size(), 0);
+    int kept = 0;
+    for (size_t s = 1; s < removed.size(); ++s)
+        if (!removed[s])
+            newRow[s] = ++kept;
+    for (int &s : sourceRows)
+        if (s > 0)
+            s = static_cast<size_t>(s) < newRow.size() ? newRow[static_cast<size_t>(s)] : 0;
 }
 
 } // namespace Filters

@@ -1,9 +1,14 @@
 #include "records/PanelZgrzewu.h"
 
+#include "records/TableEditing.h"
+#include "records/WeldTable.h"
 #include "ui_PanelZgrzewu.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +35,15 @@ const char *const SettingPictures[] = {"setting_manual", "setting_automatic"};
 QPixmap picture(const char *name)
 {
     return QPixmap(QStringLiteral(":/details/images/%1.png").arg(QLatin1String(name)));
+}
+
+// The background of an editable field: white closed, yellow open.
+void setFieldColour(QLineEdit *edit, const QColor &colour)
+{
+    QPalette pal = edit->palette();
+    pal.setColor(QPalette::Base, colour);
+    pal.setColor(QPalette::Text, Qt::black);
+    edit->setPalette(pal);
 }
 
 // Adds `text` to the list of `combo` unless it is there already. The
@@ -72,6 +86,15 @@ TPanelZgrzewu::TPanelZgrzewu(QWidget *parent) : QWidget(parent), ui_(new Ui::Pan
                                  static_cast<QAbstractButton *>(ui_->CheckBoxFiltrKodBledu)})
         connect(box, &QAbstractButton::clicked, this, &TPanelZgrzewu::filtersChanged);
     connect(ui_->SBTimePeriod, &QToolButton::clicked, this, &TPanelZgrzewu::timePeriodRequested);
+
+    namespace Dat = WeldTable::Dat;
+    for (int column : {int(Dat::Operator), int(Dat::Location), int(Dat::Reference)}) {
+        QLineEdit *edit = weldFieldEdit(column);
+        edit->installEventFilter(this);
+        setFieldColour(edit, Qt::white);
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, column](const QString &text) { takeWeldFieldEdit(column, text); });
+    }
 }
 
 TPanelZgrzewu::~TPanelZgrzewu() = default;
@@ -109,6 +132,7 @@ void TPanelZgrzewu::showView(const WeldDetails::View &v)
     u.E1->setText(v.operatorName);
     u.E2->setText(v.location);
     u.E3->setText(v.reference);
+    acceptedText_ = {v.operatorName, v.location, v.reference};
     u.L4->setText(v.fittingMaker);
 
     ClearFittingImage();
@@ -221,4 +245,106 @@ void TPanelZgrzewu::untickFilters()
          {ui_->CheckBoxFiltrKodBledu, ui_->CheckBoxFiltrOperator, ui_->CheckBoxFiltrLokalizacja,
           ui_->CheckBoxNrReferencyjny, ui_->CheckBoxFiltrOd, ui_->CheckBoxFiltrDo})
         box->setChecked(false);
+}
+
+QLineEdit *TPanelZgrzewu::weldFieldEdit(int column) const
+{
+    namespace Dat = WeldTable::Dat;
+    switch (column) {
+    case Dat::Operator:
+        return ui_->E1;
+    case Dat::Location:
+        return ui_->E2;
+    case Dat::Reference:
+        return ui_->E3;
+    default:
+        return nullptr;
+    }
+}
+
+int TPanelZgrzewu::weldFieldColumn(const QObject *object) const
+{
+    namespace Dat = WeldTable::Dat;
+    for (int column : {int(Dat::Operator), int(Dat::Location), int(Dat::Reference)})
+        if (object == weldFieldEdit(column))
+            return column;
+    return -1;
+}
+
+void TPanelZgrzewu::EnableEditField(QLineEdit *edit)
+{
+    setFieldColour(edit, Qt::yellow);
+    edit->setReadOnly(false);
+}
+
+void TPanelZgrzewu::openWeldFieldEdit(int column)
+{
+    QLineEdit *edit = weldFieldEdit(column);
+    if (!edit)
+        return;
+    ui_->PageControl1->setCurrentWidget(ui_->TabDaneZgrzewu);
+    acceptedText_[static_cast<size_t>(column - WeldTable::Dat::Operator)] = edit->text();
+    EnableEditField(edit);
+    edit->setFocus(Qt::OtherFocusReason);
+}
+
+bool TPanelZgrzewu::closeWeldFieldEdit(int column)
+{
+    QLineEdit *edit = weldFieldEdit(column);
+    if (!edit || edit->isReadOnly())
+        return false;
+    setFieldColour(edit, Qt::white);
+    edit->setReadOnly(true);
+    return true;
+}
+
+bool TPanelZgrzewu::isWeldFieldEditOpen(int column) const
+{
+    const QLineEdit *edit = weldFieldEdit(column);
+    return edit && !edit->isReadOnly();
+}
+
+void TPanelZgrzewu::takeWeldFieldEdit(int column, const QString &text)
+{
+    QLineEdit *edit = weldFieldEdit(column);
+    QString &accepted = acceptedText_[static_cast<size_t>(column - WeldTable::Dat::Operator)];
+    // Refused characters the cell held already may stay; new ones are taken back.
+    if (TableEditing::refusedCharacterCount(text) > TableEditing::refusedCharacterCount(accepted)) {
+        const int cursor = edit->cursorPosition() - int(text.size() - accepted.size());
+        edit->setText(accepted);
+        edit->setCursorPosition(std::clamp(cursor, 0, int(accepted.size())));
+        emit weldFieldInputRefused(column);
+        return;
+    }
+    accepted = text;
+    emit weldFieldEdited(column, text);
+}
+
+bool TPanelZgrzewu::eventFilter(QObject *watched, QEvent *event)
+{
+    const int column = weldFieldColumn(watched);
+    if (column < 0)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        emit weldFieldDoubleClicked(column);
+        break;
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->text().isEmpty() || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            emit weldFieldKeyPressed(column, key->key());
+        break;
+    }
+    case QEvent::FocusOut: {
+        // A dialog, another window or a pop-up menu (the edit's own included)
+        // takes the focus only for a while: the edit stays open.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            emit weldFieldLeft(column);
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }

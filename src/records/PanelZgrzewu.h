@@ -8,7 +8,10 @@
 #include "records/WeldDetails.h"
 
 #include <QWidget>
+#include <array>
 #include <memory>
+
+class QLineEdit;
 
 namespace Ui {
 class PanelZgrzewu;
@@ -45,6 +48,20 @@ public:
     // Shows or hides the page of measurement series.
     void setMeasurementTabVisible(bool visible);
 
+    // ---- Editing the operator, location and reference (E1, E2, E3) ----
+    // The edits are read-only (white) until opened (yellow). The panel only
+    // reports what the user does with them; the main window decides.
+    // The edit of table column 3, 4 or 5; null for any other column.
+    QLineEdit *weldFieldEdit(int column) const;
+    // Brings the page "Dane zgrzewu" to the front, opens the edit of `column`
+    // and gives it the focus.
+    void openWeldFieldEdit(int column);
+    // Closes the edit of `column`; false when it was not open.
+    bool closeWeldFieldEdit(int column);
+    bool isWeldFieldEditOpen(int column) const;
+    // Yellow and writable.
+    static void EnableEditField(QLineEdit *edit);
+
 signals:
     // A choice in one of the four lists, or a click on "Od daty", "Do daty"
     // or "Kod błędu": the filters are to be applied.
@@ -52,6 +69,29 @@ signals:
     // The date-range button was pressed.
     void timePeriodRequested();
 
+    // The edit of `column` (3, 4, 5) was double-clicked.
+    void weldFieldDoubleClicked(int column);
+    // A key with a character (Enter too) was pressed in the edit of
+    // `column`, open or not.
+    void weldFieldKeyPressed(int column, int key);
+    // The focus went from the edit of `column` to another control of the
+    // window (not to a dialog, another window or a pop-up menu).
+    void weldFieldLeft(int column);
+    // The user changed the text of the open edit of `column`.
+    void weldFieldEdited(int column, const QString &text);
+    // Typed or pasted text that would have put a refused character into
+    // the edit of `column` was taken back.
+    void weldFieldInputRefused(int column);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // 3, 4 or 5 for E1, E2, E3; -1 for anything else.
+    int weldFieldColumn(const QObject *object) const;
+    void takeWeldFieldEdit(int column, const QString &text);
+
     std::unique_ptr<Ui::PanelZgrzewu> ui_;
+    // The last text of each edit without a refused character the user added.
+    std::array<QString, 3> acceptedText_;
 };

@@ -24,9 +24,27 @@ public:
         o.text.clear();
         const QWidget *widget = o.widget;
         QStyle *style = widget ? widget->style() : QApplication::style();
+        // An icon with a place of its own is drawn there, over the background.
+        QIcon placed;
+        QRect placedRect;
+        if (o.features & QStyleOptionViewItem::HasDecoration) {
+            const QVariant at = index.data(StringGrid::IconPositionRole);
+            if (at.isValid()) {
+                placed = o.icon;
+                placedRect = QRect(o.rect.topLeft() + at.toPoint(), o.decorationSize);
+                o.icon = QIcon();
+                o.features &= ~QStyleOptionViewItem::HasDecoration;
+            }
+        }
         style->drawControl(QStyle::CE_ItemViewItem, &o, painter, widget);
         QRect area = o.rect.adjusted(TextMargin, 0, -1, 0);
-        if (o.features & QStyleOptionViewItem::HasDecoration) {
+        if (!placed.isNull()) {
+            placed.paint(painter, placedRect);
+            if (placedRect.left() <= area.left())
+                area.setLeft(placedRect.right() + 1 + TextMargin);
+            else
+                area.setRight(std::min(area.right(), placedRect.left() - 1));
+        } else if (o.features & QStyleOptionViewItem::HasDecoration) {
             const QRect icon = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &o, widget);
             area.setLeft(std::max(area.left(), icon.right() + 1 + TextMargin));
         }
@@ -78,7 +96,8 @@ StringGrid::~StringGrid() = default;
 
 QVariant StringGrid::styleRole(int col, int row, int role) const
 {
-    if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::DecorationRole)
+    if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::DecorationRole
+        && role != IconPositionRole)
         return {};
     if (styleHook_) {
         if (auto style = styleHook_(col, row)) {
@@ -88,6 +107,8 @@ QVariant StringGrid::styleRole(int col, int row, int role) const
                 return *style->foreground;
             if (role == Qt::DecorationRole && !style->icon.isNull())
                 return style->icon;
+            if (role == IconPositionRole && style->iconPosition && !style->icon.isNull())
+                return *style->iconPosition;
         }
     }
     if (role == Qt::BackgroundRole && col == 0 && fixedFirstColumn_)

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QPoint>
 #include <QTableView>
 #include <functional>
 #include <optional>
@@ -53,7 +54,13 @@ public:
         std::optional<QColor> background;
         std::optional<QColor> foreground;
         QIcon icon;
+        // Where the icon goes, from the cell's top left corner; without it the
+        // style places the icon. Text that would run under the icon stops before
+        // it, or starts after it when the icon sits at the left edge.
+        std::optional<QPoint> iconPosition;
     };
+    // The model role that answers a cell's iconPosition.
+    static constexpr int IconPositionRole = Qt::UserRole + 1;
     using StyleHook = std::function<std::optional<CellStyle>(int col, int row)>;
     void setStyleHook(StyleHook hook);
     const StyleHook &styleHook() const { return styleHook_; }

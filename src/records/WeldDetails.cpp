@@ -93,14 +93,17 @@ std::optional<QString> errorText(int code, int language)
     return pair->text(language);
 }
 
-std::optional<int> ErrorTextToCode(const QString &text)
+std::optional<int> ErrorTextToCode(QStringView text)
 {
-    if (text.startsWith(QLatin1Char('Z')))
+    if (text.startsWith(u'Z'))
         return 0;
-    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    const qsizetype dot = text.indexOf(u'.');
     if (dot < 0)
         return std::nullopt;
-    return toInt(text.left(dot));
+    // Read in place: the colour marks ask for every cell they draw.
+    bool ok = false;
+    const int code = text.left(dot).trimmed().toInt(&ok);
+    return ok ? std::optional<int>(code) : std::nullopt;
 }
 
 std::optional<int> rowErrorCode(const GridData &grid, int row, const QString &dataKind)

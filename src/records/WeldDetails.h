@@ -42,7 +42,7 @@ inline const QString UnknownErrorText = QStringLiteral("??");
 // An error text of an XLS table back to its code: a text beginning with "Z"
 // is 0, any other text the number before its first "."; nothing when there
 // is no number there.
-std::optional<int> ErrorTextToCode(const QString &text);
+std::optional<int> ErrorTextToCode(QStringView text);
 
 // The row's error code as the table's kind stores it: a number in column 22
 // of DAT tables, an error text in column 21 of XLS tables; 0 for any other

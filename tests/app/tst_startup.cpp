@@ -101,8 +101,7 @@ private slots:
             "MForm.PanelBrowserInfo",  "MForm.BtnBack",        "MForm.BtnNext",
             "MForm.ButtonPageReload",  "MForm.ToolButtonHome", "MForm.OpenInDefaultBrowser",
             "MForm.SpeedButtonLogin",  "MForm.SBShowMap",      "MForm.SBPobierzRapUproszczony",
-            "MForm.SBPobierzRapPelny", "MForm.SBUsunZgrzewy",  "MForm.SBOdzyskajZgrzewy",
-            "MForm.PopupMenu1"};
+            "MForm.SBPobierzRapPelny", "MForm.SBUsunZgrzewy",  "MForm.SBOdzyskajZgrzewy"};
         QStringList missing;
         for (const auto &[window, names] : lookups) {
             QWidget *root = window == "MForm" ? w.mainWindow.get() : FindWindow(window);

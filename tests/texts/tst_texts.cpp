@@ -89,9 +89,8 @@ private slots:
         auto *label = form.findChild<QLabel *>(QStringLiteral("LOperatorName"));
         auto *check = form.findChild<QCheckBox *>(QStringLiteral("CheckBoxFiltrKodBledu"));
         QVERIFY(details && label && check);
-        auto *popup = new QMenu(&form);
-        popup->setObjectName(QStringLiteral("PopupMenu1"));
-        popup->addAction(QString());
+        auto *popup = form.findChild<QMenu *>(QStringLiteral("PopupMenu1"));
+        QVERIFY(popup);
 
         // A separate window with a control of the same name keeps its own text.
         QWidget panel;

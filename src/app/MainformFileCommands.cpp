@@ -154,7 +154,8 @@ void TMForm::Otwrz1Click()
     }
     const QString folder =
         OpenDialog1.InitialDir.isEmpty() ? folderOf(OpenDialog1.FileName) : OpenDialog1.InitialDir;
-    const QString fileName = prompts().chooseOpenFile(this, QString(), folder, dialogFilter(filter));
+    const QString fileName =
+        prompts().chooseOpenFile(this, QString(), folder, dialogFilter(filter));
     if (fileName.isEmpty()) {
         RefreshWindowTexts();
         return;
@@ -280,14 +281,14 @@ void TMForm::Wyczyekran1Click()
 {
     const bool textLines = !Pulpit->isHidden() && !Pulpit->document()->isEmpty();
     if (textLines || !Grid->isHidden() || !StringGridFiltr->isHidden()) {
-        const Prompt::Button answer = askQuestion(this, uiText(TxtSaveDataToFile),
-                                                  Prompt::Yes | Prompt::No | Prompt::Cancel);
+        const Prompt::Button answer =
+            askQuestion(this, uiText(TxtSaveDataToFile), Prompt::Yes | Prompt::No | Prompt::Cancel);
         if (answer == Prompt::Cancel)
             return;
         if (answer == Prompt::Yes) {
-            const QString filter =
-                SaveDialogFilter.isEmpty() ? QStringLiteral("Raport w wersji tekstowej|*.txt")
-                                           : SaveDialogFilter;
+            const QString filter = SaveDialogFilter.isEmpty()
+                                       ? QStringLiteral("Raport w wersji tekstowej|*.txt")
+                                       : SaveDialogFilter;
             const QString fileName = prompts().chooseSaveFile(this, QString(), SaveDialog1.FileName,
                                                               dialogFilter(filter));
             if (fileName.isEmpty())

@@ -191,8 +191,7 @@ void TMForm::DownloadTextReport(TextReportKind kind)
         return;
     MainPageControl->setCurrentWidget(TabSheet1);
     if (DataModified && (!Pulpit->isHidden() || !Grid->isHidden())) {
-        if (askQuestion(this, uiText(TxtSaveBeforeReport), Prompt::Yes | Prompt::No)
-                == Prompt::Yes
+        if (askQuestion(this, uiText(TxtSaveBeforeReport), Prompt::Yes | Prompt::No) == Prompt::Yes
             && !Zapiszjako1Click())
             return; // the save was cancelled or failed: everything stays as it was
         Pulpit->clear();
@@ -340,8 +339,8 @@ void TMForm::SBOdzyskajZgrzewyClick()
 
         WeldTable::ColumnWidthTracker widths(Grid->font(), ColumnMaxWidth);
         RecordDump dump;
-        const RecoveryResult result = recovery.RecoverSlots(
-            WeldSlotCount, Grid->gridModel(), &dump, [&](int row) {
+        const RecoveryResult result =
+            recovery.RecoverSlots(WeldSlotCount, Grid->gridModel(), &dump, [&](int row) {
                 AddRowToFilterLists(row);
                 widths.trackRow(Grid->cellsData(), row);
             });

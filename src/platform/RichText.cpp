@@ -58,12 +58,33 @@ bool isDigit(char c)
 // Groups whose contents are no text of the document.
 bool isSkippedDestination(const QByteArray &word)
 {
-    static const char *const skipped[] = {
-        "fonttbl",  "colortbl", "stylesheet", "info",     "pict",     "header",  "footer",
-        "headerl",  "headerr",  "headerf",    "footerl",  "footerr",  "footerf", "footnote",
-        "object",   "themedata", "colorschememapping", "latentstyles", "datastore",
-        "listtable", "listoverridetable", "rsidtbl", "generator", "xmlnstbl", "fldinst",
-        "filetbl",  "revtbl"};
+    static const char *const skipped[] = {"fonttbl",
+                                          "colortbl",
+                                          "stylesheet",
+                                          "info",
+                                          "pict",
+                                          "header",
+                                          "footer",
+                                          "headerl",
+                                          "headerr",
+                                          "headerf",
+                                          "footerl",
+                                          "footerr",
+                                          "footerf",
+                                          "footnote",
+                                          "object",
+                                          "themedata",
+                                          "colorschememapping",
+                                          "latentstyles",
+                                          "datastore",
+                                          "listtable",
+                                          "listoverridetable",
+                                          "rsidtbl",
+                                          "generator",
+                                          "xmlnstbl",
+                                          "fldinst",
+                                          "filetbl",
+                                          "revtbl"};
     for (const char *s : skipped)
         if (word == s)
             return true;

@@ -88,12 +88,28 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("written"); // empty: nothing written
         QTest::addColumn<QString>("message");
-        QTest::newRow("DAT as .dat") << "DAT" << "t.dat" << "t.dat" << "";
-        QTest::newRow("DAT as .DAT") << "DAT" << "t.DAT" << "t.DAT" << "";
-        QTest::newRow("DAT without extension") << "DAT" << "t" << "t.dat" << "";
-        QTest::newRow("DAT as .txt") << "DAT" << "t.txt" << "" << DatOnly;
-        QTest::newRow("XLS as .xls") << "XLS" << "t.xls" << "t.xls" << "";
-        QTest::newRow("XLS as .dat") << "XLS" << "t.dat" << "" << XlsOnly;
+        QTest::newRow("DAT as .dat") << "DAT"
+                                     << "t.dat"
+                                     << "t.dat"
+                                     << "";
+        QTest::newRow("DAT as .DAT") << "DAT"
+                                     << "t.DAT"
+                                     << "t.DAT"
+                                     << "";
+        QTest::newRow("DAT without extension") << "DAT"
+                                               << "t"
+                                               << "t.dat"
+                                               << "";
+        QTest::newRow("DAT as .txt") << "DAT"
+                                     << "t.txt"
+                                     << "" << DatOnly;
+        QTest::newRow("XLS as .xls") << "XLS"
+                                     << "t.xls"
+                                     << "t.xls"
+                                     << "";
+        QTest::newRow("XLS as .dat") << "XLS"
+                                     << "t.dat"
+                                     << "" << XlsOnly;
     }
     void tableIsSavedOnlyInItsOwnFormat()
     {
@@ -195,8 +211,8 @@ private slots:
             << "r.TXT" << QStringLiteral("arrow → here\nŁ")
             << QByteArray("\xEF\xBB\xBF") + QStringLiteral("arrow → here\r\nŁ\r\n").toUtf8();
         QTest::newRow("rtf") << "r.rtf" << polish << QByteArray();
-        QTest::newRow("rtf beyond the code page") << "r.rtf" << QStringLiteral("a → b ♥\nc")
-                                                  << QByteArray();
+        QTest::newRow("rtf beyond the code page")
+            << "r.rtf" << QStringLiteral("a → b ♥\nc") << QByteArray();
     }
     void textViewRoundTrip()
     {

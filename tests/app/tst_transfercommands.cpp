@@ -117,9 +117,8 @@ private slots:
         const int ticks = runStream(bench);
         QVERIFY(ticks > 2); // the report came over several ticks
         const auto welds = bench.sim().welds();
-        QCOMPARE(textViewLines(form.Pulpit),
-                 decoded(simplified ? weldersim::SimplifiedReport(welds)
-                                    : weldersim::FullReport(welds)));
+        QCOMPARE(textViewLines(form.Pulpit), decoded(simplified ? weldersim::SimplifiedReport(welds)
+                                                                : weldersim::FullReport(welds)));
         QVERIFY(!form.TextStreamActive);
         QVERIFY(bench.prompts->asked.isEmpty());
         QVERIFY(!form.DataModified);
@@ -290,8 +289,7 @@ private slots:
         QCOMPARE(form.Grid->rowCount(), 7); // no empty last row
         const auto deleted = weldersim::GenerateWelds(5, o.seed + 7919);
         QCOMPARE(form.Grid->cell(0, 1), QString::fromLatin1(deleted[0].line.left(4)));
-        QCOMPARE(form.Grid->cell(0, 6),
-                 QString::fromLatin1(bench.sim().welds()[0].line.left(4)));
+        QCOMPARE(form.Grid->cell(0, 6), QString::fromLatin1(bench.sim().welds()[0].line.left(4)));
         QCOMPARE(form.DataKind, QString("DAT"));
         QVERIFY(!form.Grid->isHidden());
         QVERIFY(!form.PanelZgrzewu->isHidden());

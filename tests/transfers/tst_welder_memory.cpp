@@ -62,7 +62,8 @@ QStringList commandsIn(const QByteArray &written)
                                                      {MainCommand::FullReport, "C1"}};
     QStringList out;
     for (qsizetype at = 0; at + CommandFrameSize <= written.size(); at += CommandFrameSize) {
-        const auto plain = UnsealCommandFrame(QByteArrayView(written.constData() + at, CommandFrameSize));
+        const auto plain =
+            UnsealCommandFrame(QByteArrayView(written.constData() + at, CommandFrameSize));
         QString name = QStringLiteral("?");
         for (const auto &[command, text] : known) {
             const CommandFrame t = MainCommandTemplate(command);
@@ -93,8 +94,8 @@ private slots:
         QTest::addColumn<QList<QByteArray>>("pieces");
         QTest::addColumn<QList<QByteArray>>("linesAfterEachRead"); // joined by "|"
         QTest::addColumn<QByteArray>("pending");
-        QTest::newRow("whole lines") << QList<QByteArray>{"one\r\ntwo\r\n"}
-                                     << QList<QByteArray>{"one|two"} << QByteArray();
+        QTest::newRow("whole lines")
+            << QList<QByteArray>{"one\r\ntwo\r\n"} << QList<QByteArray>{"one|two"} << QByteArray();
         QTest::newRow("line in two pieces")
             << QList<QByteArray>{"RAPORT UPR", "OSZCZONY\r\nNr"}
             << QList<QByteArray>{"", "RAPORT UPROSZCZONY"} << QByteArray("Nr");
@@ -103,8 +104,8 @@ private slots:
             << QByteArray();
         QTest::newRow("lone CR stays in the line")
             << QList<QByteArray>{"a\rb\r\n"} << QList<QByteArray>{"a\rb"} << QByteArray();
-        QTest::newRow("empty lines") << QList<QByteArray>{"\r\n\r\nx\r\n"}
-                                     << QList<QByteArray>{"||x"} << QByteArray();
+        QTest::newRow("empty lines")
+            << QList<QByteArray>{"\r\n\r\nx\r\n"} << QList<QByteArray>{"||x"} << QByteArray();
     }
     void receiverCutsLinesAcrossReads()
     {
@@ -177,13 +178,11 @@ private slots:
         QTest::addColumn<int>("end");
         QTest::addColumn<QStringList>("commands");
         QTest::newRow("simplified") << 3 << int(TextReportKind::Simplified)
-                                    << int(TextReportStart::End::Started)
-                                    << QStringList{"F", "C2"};
+                                    << int(TextReportStart::End::Started) << QStringList{"F", "C2"};
         QTest::newRow("full") << 3 << int(TextReportKind::Full)
                               << int(TextReportStart::End::Started) << QStringList{"F", "C1"};
         QTest::newRow("empty memory") << 0 << int(TextReportKind::Full)
-                                      << int(TextReportStart::End::MemoryEmpty)
-                                      << QStringList{"F"};
+                                      << int(TextReportStart::End::MemoryEmpty) << QStringList{"F"};
     }
     void reportStartsOnlyWithWeldsStored()
     {
@@ -332,8 +331,10 @@ private slots:
         const RecoveryResult result =
             RecoveryExchange(rig.session, rig.progress).RecoverSlots(4000, table, nullptr, {});
         QCOMPARE(result.good, 2);
-        QCOMPARE(table.cell(0, 1), QString::fromLatin1(rig.welder.engine().welds()[0].line.left(4)));
-        QCOMPARE(table.cell(0, 2), QString::fromLatin1(rig.welder.engine().welds()[1].line.left(4)));
+        QCOMPARE(table.cell(0, 1),
+                 QString::fromLatin1(rig.welder.engine().welds()[0].line.left(4)));
+        QCOMPARE(table.cell(0, 2),
+                 QString::fromLatin1(rig.welder.engine().welds()[1].line.left(4)));
         QCOMPARE(int(result.end), int(RecoveryResult::End::FaultyRecord)); // slot 3 is empty
     }
 

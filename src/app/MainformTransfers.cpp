@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QFontDatabase>
 #include <QMenu>
 #include <QProgressBar>
 #include <QStyle>
@@ -152,6 +153,10 @@ void TMForm::ConnectTransferAndFileCommands()
         else
             ShowPreparedProtocolFile(*this, fileName);
     };
+
+    // The reports are laid out in columns: a fixed font, lines as they come.
+    Pulpit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Pulpit->setLineWrapMode(QTextEdit::NoWrap);
 
     connect(USART, &QTimer::timeout, this, &TMForm::USARTTimer);
     USART->start();

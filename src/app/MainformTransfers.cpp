@@ -195,7 +195,10 @@ void TMForm::DownloadTextReport(TextReportKind kind)
     if (!WelderConnected)
         return;
     MainPageControl->setCurrentWidget(TabSheet1);
-    if (DataModified && (!Pulpit->isHidden() || !Grid->isHidden())) {
+    // The filtered copy counts too: the report hides it, and the full report
+    // empties the table behind it.
+    if (DataModified
+        && (!Pulpit->isHidden() || !Grid->isHidden() || !StringGridFiltr->isHidden())) {
         if (askQuestion(this, uiText(TxtSaveBeforeReport), Prompt::Yes | Prompt::No) == Prompt::Yes
             && !Zapiszjako1Click())
             return; // the save was cancelled or failed: everything stays as it was

@@ -166,9 +166,14 @@ private slots:
         QVERIFY(!form.Grid->isHidden());
         QCOMPARE(form.Grid->cell(3, 1), QString("mine"));
 
-        // No: the report goes ahead.
+        // No: the report goes ahead. The filtered copy on screen is asked
+        // about as the table is.
+        form.Grid->hide();
+        form.StringGridFiltr->show();
+        bench.prompts->asked.clear();
         bench.prompts->answers = {Prompt::No};
         form.SBPobierzRapPelnyClick();
+        QCOMPARE(bench.prompts->asked.size(), 1);
         QCOMPARE(bench.sim().commands(), (QStringList{"F", "C1"}));
         QVERIFY(form.Grid->isHidden());
         QVERIFY(form.DataModified); // the transfers never change it

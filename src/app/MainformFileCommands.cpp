@@ -157,7 +157,7 @@ void TMForm::Otwrz1Click()
     const QString fileName =
         prompts().chooseOpenFile(this, QString(), folder, dialogFilter(filter));
     if (fileName.isEmpty()) {
-        RefreshWindowTexts();
+        ApplyLanguageTexts();
         return;
     }
     OpenDialog1.FileName = fileName;
@@ -173,7 +173,7 @@ void TMForm::Otwrz1Click()
     ResetFilters();
     LoadReportFile(fileName);
     ComboOperatorChange();
-    RefreshWindowTexts();
+    ApplyLanguageTexts();
 }
 
 void TMForm::LoadTextReportFile(const QString &fileName)
@@ -196,7 +196,7 @@ void TMForm::LoadTextReportFile(const QString &fileName)
     LoadedFileName = fileName;
     DataModified = false;
     DataKind = WeldTable::KindTxt;
-    RefreshWindowTexts();
+    ApplyLanguageTexts();
     closeWaitWindow();
 }
 
@@ -309,7 +309,7 @@ void TMForm::Wyczyekran1Click()
     ToolBarEdycjaPlikuTekstowego->hide();
     ButtonZapiszPlik->setEnabled(false);
     setStatusText(2, QString());
-    RefreshWindowTexts();
+    ApplyLanguageTexts();
 
     if (WelderPortIsOpen && WelderPortIsOpen()) {
         LinkSession session = WelderSession();

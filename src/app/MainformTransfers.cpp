@@ -4,6 +4,7 @@
 // (transfers/TextReportExchange.h, transfers/RecoveryExchange.h); these
 // handlers ask, show the windows and take the results.
 
+#include "app/CommandIcons.h"
 #include "app/ExchangeWindows.h"
 #include "app/FileCommandHooks.h"
 #include "app/Mainform.h"
@@ -30,7 +31,6 @@
 #include <QFontDatabase>
 #include <QMenu>
 #include <QProgressBar>
-#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -59,12 +59,11 @@ const TextPair TxtSlotNotAnswering{
     u"zgrzewarkę!",
     u"Welder is not responding. Check the cable or turn off/on the welder!"};
 
-QToolButton *transferButton(QWidget *bar, const char *name, QStyle::StandardPixmap icon,
-                            const char16_t *hint)
+QToolButton *transferButton(QWidget *bar, const char *name, const char *icon, const char16_t *hint)
 {
     auto *b = new QToolButton(bar);
     b->setObjectName(QLatin1String(name));
-    b->setIcon(bar->style()->standardIcon(icon));
+    b->setIcon(CommandIcon(icon));
     b->setAutoRaise(true);
     // The window texts put the hint in the interface language.
     b->setToolTip(QString::fromUtf16(hint));
@@ -101,13 +100,13 @@ void TMForm::ConnectTransferAndFileCommands()
 {
     auto *layout = qobject_cast<QBoxLayout *>(ToolBarPobieranieDanych->layout());
     SBPobierzRapUproszczony = transferButton(ToolBarPobieranieDanych, "SBPobierzRapUproszczony",
-                                             QStyle::SP_FileIcon, u"Pobierz raport uproszczony");
+                                             "text-x-generic", u"Pobierz raport uproszczony");
     SBPobierzRapPelny = transferButton(ToolBarPobieranieDanych, "SBPobierzRapPelny",
-                                       QStyle::SP_FileDialogDetailedView, u"Pobierz raport pełny");
-    SBUsunZgrzewy = transferButton(ToolBarPobieranieDanych, "SBUsunZgrzewy", QStyle::SP_TrashIcon,
+                                       "format-justify-fill", u"Pobierz raport pełny");
+    SBUsunZgrzewy = transferButton(ToolBarPobieranieDanych, "SBUsunZgrzewy", "edit-delete",
                                    u"Wyczyść pamięć zgrzewarki");
-    SBOdzyskajZgrzewy = transferButton(ToolBarPobieranieDanych, "SBOdzyskajZgrzewy",
-                                       QStyle::SP_DialogResetButton, u"Odzyskaj skasowane zgrzewy");
+    SBOdzyskajZgrzewy = transferButton(ToolBarPobieranieDanych, "SBOdzyskajZgrzewy", "edit-undo",
+                                       u"Odzyskaj skasowane zgrzewy");
     // The reports before the download, the erase and the recovery after it.
     const int download = layout ? layout->indexOf(SBPobierzZgrzewyDoTabeli) : -1;
     if (layout && download >= 0) {
@@ -218,7 +217,7 @@ void TMForm::DownloadTextReport(TextReportKind kind)
     ToolBarEdycjaPlikuTekstowego->show();
     leaveGridEditMode(*this);
     DataKind = WeldTable::KindTxt;
-    RefreshWindowTexts();
+    ApplyLanguageTexts();
     if (kind == TextReportKind::Simplified)
         StringGridFiltr->setRowCount(2);
     else
@@ -242,7 +241,7 @@ void TMForm::DownloadTextReport(TextReportKind kind)
         }
         ButtonZapiszPlik->setEnabled(true);
         if (kind == TextReportKind::Simplified)
-            RefreshWindowTexts();
+            ApplyLanguageTexts();
     } catch (const ECommError &) {
         SBWyszukajZgrzewarkeClick();
     }
@@ -340,7 +339,7 @@ void TMForm::SBOdzyskajZgrzewyClick()
         Pulpit->hide();
         ToolBarEdycjaPlikuTekstowego->hide();
         PanelZgrzewu->hide();
-        RefreshWindowTexts();
+        ApplyLanguageTexts();
         ProgressBar->setMaximum(qMax(WeldSlotCount, 1));
         ProgressBar->setValue(0);
         progress.showActivity(TxtRecoveringData);

@@ -373,6 +373,7 @@ private slots:
         QTest::newRow("cancel") << int(Prompt::Cancel) << false << false;
         QTest::newRow("yes, dialog cancelled") << int(Prompt::Yes) << false << false;
         QTest::newRow("no") << int(Prompt::No) << false << true;
+        QTest::newRow("yes, exported") << int(Prompt::Yes) << true << true;
     }
     void clearScreenAsksFirst()
     {
@@ -397,6 +398,25 @@ private slots:
         QCOMPARE(form.Grid->cell(3, 2), QString("Łukasz 2"));
         QCOMPARE(form.DataKind, QString("DAT"));
         QVERIFY(form.DataModified);
+        QCOMPARE(QFile::exists(path("export.txt")), dialogConfirmed);
+    }
+
+    // With nothing on screen Save as writes the 80-column report of the table.
+    void saveAsWithNothingShownExports()
+    {
+        WindowBench bench(1);
+        TMForm &form = *bench.form;
+        fillTable(form, "DAT", 2);
+        form.DataModified = true;
+        form.Grid->hide();
+        QVERIFY(!form.Zapiszjako1Click()); // dialog cancelled
+        QVERIFY(form.DataModified);
+        bench.prompts->files = {path("report.txt")};
+        QVERIFY(form.Zapiszjako1Click());
+        QVERIFY(fileBytes(path("report.txt")).contains(Cp1250::encode(QStringLiteral("Łukasz 2"))));
+        QVERIFY(!form.DataModified);
+        QCOMPARE(form.windowTitle(), WindowTitleText() + path("report.txt"));
+        QCOMPARE(bench.prompts->fileTitles.size(), 2); // one dialog each time
     }
 
     // Exit with unsaved changes asks the close question; Cancel keeps the window.

@@ -15,7 +15,6 @@
 #include "platform/Prompts.h"
 #include "records/ColumnWidths.h"
 #include "records/PanelZgrzewu.h"
-#include "records/RecordFileResult.h"
 #include "records/StringGrid.h"
 #include "records/WeldTable.h"
 #include "texts/ControlTexts.h"
@@ -146,12 +145,7 @@ void TMForm::ConnectTransferAndFileCommands()
     connect(Zapiszjako1, &QAction::triggered, this, saveAs);
     connect(ButtonZapiszPlik, &QToolButton::clicked, this, saveAs);
 
-    LoadOtherReportFile = [this](const QString &fileName) {
-        if (RecordFileKindOf(fileName) == RecordFileKind::Text)
-            LoadTextReportFile(fileName);
-        else
-            ShowPreparedProtocolFile(*this, fileName);
-    };
+    LoadOtherReportFile = [this](const QString &fileName) { LoadTextReportFile(fileName); };
 
     // The reports are laid out in columns: a fixed font, lines as they come.
     Pulpit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -249,17 +243,22 @@ void TMForm::DownloadTextReport(TextReportKind kind)
 
 void TMForm::USARTTimer()
 {
-    if (TextStreamActive) {
-        GenerujProtokZgrzewania->setEnabled(false);
-        GenerujProtokolButton->setEnabled(false);
-        if (!Pulpit->isHidden() && !Pulpit->document()->isEmpty())
-            ButtonZapiszPlik->setEnabled(true);
-    } else if (!Grid->isHidden() || !StringGridFiltr->isHidden()) {
-        GenerujProtokZgrzewania->setEnabled(true);
-        GenerujProtokolButton->setEnabled(true);
+    // An exchange that lets the windows work keeps its commands and its
+    // replies to itself; a protocol being built keeps its commands.
+    if (exchangeLock().active())
+        return;
+    if (!WeldingProtocolBusy()) {
+        if (TextStreamActive) {
+            GenerujProtokZgrzewania->setEnabled(false);
+            GenerujProtokolButton->setEnabled(false);
+            if (!Pulpit->isHidden() && !Pulpit->document()->isEmpty())
+                ButtonZapiszPlik->setEnabled(true);
+        } else if (!Grid->isHidden() || !StringGridFiltr->isHidden()) {
+            GenerujProtokZgrzewania->setEnabled(true);
+            GenerujProtokolButton->setEnabled(true);
+        }
     }
-    // An exchange that lets the windows work keeps its replies to itself.
-    if (!WelderConnected || exchangeLock().active())
+    if (!WelderConnected)
         return;
     try {
         LinkSession session = WelderSession();

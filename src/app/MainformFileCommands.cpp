@@ -3,10 +3,10 @@
 // (records/ReportFile.h, records/TableFile.h, platform/RichText.h); these
 // handlers ask, choose the file and show the result.
 
-#include "app/FileCommandHooks.h"
 #include "app/Mainform.h"
 
 #include "link/LinkSession.h"
+#include "online/UpdateManifest.h"
 #include "platform/Prompts.h"
 #include "platform/RichText.h"
 #include "records/RecordFileResult.h"
@@ -161,8 +161,9 @@ void TMForm::Otwrz1Click()
         return;
     }
     OpenDialog1.FileName = fileName;
-    if (fileName.contains(QLatin1String(BundleMakerRequestMarker))) {
-        StartBundleMaker(*this);
+    // The maker's own builds make the update bundle instead of loading.
+    if (IsBundleMakerRequest(fileName)) {
+        MakeZipBundleAndManifest();
         return;
     }
     if (!Pulpit->isHidden()) {

@@ -6,7 +6,6 @@
 
 #include "app/CommandIcons.h"
 #include "app/ExchangeWindows.h"
-#include "app/FileCommandHooks.h"
 #include "app/Mainform.h"
 
 #include "link/CommPort.h"

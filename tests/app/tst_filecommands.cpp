@@ -2,6 +2,7 @@
 // window's handlers, against real files in a temporary folder, with the
 // questions and file dialogs answered by scripted prompts.
 
+#include "BuildSettings.h"
 #include "Fixtures.h"
 #include "WelderBench.h"
 #include "link/CommandFrame.h"
@@ -333,18 +334,21 @@ private slots:
         QCOMPARE(form.OpenDialog1.FileName, QString());
     }
 
-    void bundleRequestLoadsNothing()
+    // A name asking for the update bundle is an ordinary file outside the
+    // maker's own builds (there it makes the bundle and loads nothing).
+    void bundleRequestOutsideTheMakersBuildOpensTheFile()
     {
         WindowBench bench(1);
         TMForm &form = *bench.form;
         fillTable(form, "DAT", 2);
         const QString name = path("OpenThisToMakeZipBundleAndManifest.txt");
         writeFile(name, "text");
+        if (BuildSettings::BundleMakerEnabled)
+            QSKIP("the maker's build runs its bundle script here");
         bench.prompts->files = {name};
         form.Otwrz1Click();
-        QVERIFY(form.Pulpit->isHidden());
-        QCOMPARE(form.Grid->rowCount(), 3);
-        QCOMPARE(form.DataKind, QString("DAT"));
+        QVERIFY(!form.Pulpit->isHidden());
+        QCOMPARE(form.Pulpit->toPlainText(), QString("text"));
     }
 
     // ---- Clear screen ----

@@ -190,13 +190,32 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     WelderPortIsOpen = [this] {
         return welderPort_ ? welderPort_->PortOpened() : WelderPort.PortOpened();
     };
+    // The text reports, erase and recovery with their buttons, the file
+    // commands and the text-stream receiver.
+    ConnectTransferAndFileCommands();
     // The commands that start an exchange with the welder, open a file or
     // change the table wait while an exchange runs.
-    exchangeLock_.setCommands(
-        {Poczzezgrzewark1, SBWyszukajZgrzewarke, Narzdzia1, Pobierzraportpeny1,
-         Pobierzraportuproszczony1, Pobierzzgrzewydotabeli1, Wyczypamiczgrzewarki1, N5,
-         Konfigurujzgrzewark1, SBPobierzZgrzewyDoTabeli, SBPanelSerwisowy, Wyczyekran1, Otwrz1,
-         Usuzaznaczonezgrzewy1, GenerujProtokZgrzewania, GenerujProtokolButton});
+    exchangeLock_.setCommands({Poczzezgrzewark1,
+                               SBWyszukajZgrzewarke,
+                               Narzdzia1,
+                               Pobierzraportpeny1,
+                               Pobierzraportuproszczony1,
+                               Pobierzzgrzewydotabeli1,
+                               Wyczypamiczgrzewarki1,
+                               N5,
+                               Konfigurujzgrzewark1,
+                               SBPobierzZgrzewyDoTabeli,
+                               SBPanelSerwisowy,
+                               SBPobierzRapUproszczony,
+                               SBPobierzRapPelny,
+                               SBUsunZgrzewy,
+                               SBOdzyskajZgrzewy,
+                               Wyczyekran1,
+                               Otwrz1,
+                               ButtonOtworzplik,
+                               Usuzaznaczonezgrzewy1,
+                               GenerujProtokZgrzewania,
+                               GenerujProtokolButton});
     exchangeLock_.setOnRelease([this] { ApplyLanguageTexts(); });
 
     connectCommands();

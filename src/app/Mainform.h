@@ -4,6 +4,7 @@
 
 #include "records/WeldTable.h"
 #include "transfers/ExchangeGuard.h"
+#include "transfers/TextReportExchange.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -297,6 +298,34 @@ public:
     void LoadPreparedProtocolFile(const QString &fileName);
     bool WeldingProtocolBusy() const;
     // ---- end of welding protocol ----
+
+    // ---- Text-report stream, erase, recovery (app/MainformTransfers.cpp) and
+    // ---- the file commands (app/MainformFileCommands.cpp) ----
+    // Transfer tool bar buttons of the text reports, the erase and the recovery.
+    QToolButton *SBPobierzRapUproszczony = nullptr, *SBPobierzRapPelny = nullptr,
+                *SBUsunZgrzewy = nullptr, *SBOdzyskajZgrzewy = nullptr;
+    // The welder's simplified ("C2") and full ("C1") text report into Pulpit.
+    void SBPobierzRapUproszczonyClick();
+    void SBPobierzRapPelnyClick();
+    void DownloadTextReport(TextReportKind kind);
+    // Tick of USART: the report lines that arrived go into Pulpit.
+    void USARTTimer();
+    // Erases the welder's weld memory, after asking.
+    void SBUsunZgrzewyClick();
+    // Reads every memory slot, deleted welds included, into the table.
+    void SBOdzyskajZgrzewyClick();
+    // The text-report stream: what has come of a line not yet finished.
+    TextStreamReceiver TextStream;
+    // File > Open, Clear screen.
+    void Otwrz1Click();
+    void Wyczyekran1Click();
+    // The text view loader of LoadReportFile (.txt, plain or rich text).
+    void LoadTextReportFile(const QString &fileName);
+    // The filter SaveDialog1 last had (Clear screen shows the dialog with it).
+    QString SaveDialogFilter;
+    // Creates the buttons above and binds these commands (constructor).
+    void ConnectTransferAndFileCommands();
+    // ---- end of text-report stream, erase, recovery and file commands ----
 
     // Status panel texts (QStatusBar has no panels of its own).
     void setStatusText(int panel, const QString &text);

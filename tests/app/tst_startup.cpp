@@ -94,14 +94,12 @@ private slots:
             {"PanelSerwisowy", {"Memo1", "PageControl1", "ToolBar1"}},
         };
         // Windows and controls of parts this build doesn't have yet: the options
-        // window, the service panel, the platform browser and the map, the
-        // welder's own reports, erase and recovery.
+        // window, the service panel, the platform browser and the map.
         const QStringList notInThisBuild = {"FormOpcje", "PanelSerwisowy"};
         const QStringList controlsNotInThisBuild = {
-            "MForm.PanelBrowserInfo",  "MForm.BtnBack",        "MForm.BtnNext",
-            "MForm.ButtonPageReload",  "MForm.ToolButtonHome", "MForm.OpenInDefaultBrowser",
-            "MForm.SpeedButtonLogin",  "MForm.SBShowMap",      "MForm.SBPobierzRapUproszczony",
-            "MForm.SBPobierzRapPelny", "MForm.SBUsunZgrzewy",  "MForm.SBOdzyskajZgrzewy"};
+            "MForm.PanelBrowserInfo", "MForm.BtnBack",        "MForm.BtnNext",
+            "MForm.ButtonPageReload", "MForm.ToolButtonHome", "MForm.OpenInDefaultBrowser",
+            "MForm.SpeedButtonLogin", "MForm.SBShowMap"};
         QStringList missing;
         for (const auto &[window, names] : lookups) {
             QWidget *root = window == "MForm" ? w.mainWindow.get() : FindWindow(window);

@@ -74,6 +74,7 @@ QString SimulatorHelpText()
         "  --babble              junk on the line all the time\n"
         "  --drop-after N        the link goes away after the reply to the N-th frame\n"
         "  --reconnect-ms MS     ... and comes back after MS (default 2000; -1 never)\n"
+        "  --erase-fails         ERASE is refused (\"NO\") and the memory stays\n"
         "  --help                this text\n");
 }
 
@@ -90,7 +91,7 @@ bool ParseSimulatorArguments(const QStringList &arguments, SimulatorOptions *o, 
                                 "garbage-frame", "drop-after",      "reconnect-ms"};
     for (const QString &name : valued)
         p.addOption(QCommandLineOption(name, name, QStringLiteral("value")));
-    for (const char *flag : {"split", "babble", "help"})
+    for (const char *flag : {"split", "babble", "erase-fails", "help"})
         p.addOption(QCommandLineOption(QString::fromLatin1(flag)));
     if (!p.parse(arguments)) {
         *message = p.errorText();
@@ -175,6 +176,7 @@ bool ParseSimulatorArguments(const QStringList &arguments, SimulatorOptions *o, 
     number("split-pause", &o->splitPauseMs, 0);
     numberSet("garbage-frame", &o->garbageFrames);
     o->babble = p.isSet("babble");
+    o->eraseFails = p.isSet("erase-fails");
     number("drop-after", &o->dropAfterFrame, 0);
     if (p.isSet("reconnect-ms"))
         o->reconnectMs = p.value("reconnect-ms").toInt();
@@ -380,8 +382,12 @@ void WelderEngine::handleFrame(const QByteArray &plain, qint64 now)
         for (const QByteArray &line : name == "C2" ? SimplifiedReport(stored) : FullReport(stored))
             reply += line + "\r\n";
     } else if (name == "ERASE") {
-        stored_ = 0; // the records stay in their slots as deleted welds
-        reply = QByteArrayLiteral("OK\r\n");
+        if (options_.eraseFails) {
+            reply = QByteArrayLiteral("NO\r\n");
+        } else {
+            stored_ = 0; // the records stay in their slots as deleted welds
+            reply = QByteArrayLiteral("OK\r\n");
+        }
     } else if (name == "6") {
         reply = recordReply(FrameNumberAt(frame, 3));
     }

@@ -47,6 +47,7 @@ struct SimulatorOptions {
     bool babble = false;     // junk on the line all the time
     int dropAfterFrame = 0;  // the link goes away after this frame (0: never)
     int reconnectMs = 2000;  // ... and comes back (a new terminal) after this long; <0 never
+    bool eraseFails = false; // "ERASE" is refused ("NO\r\n") and the memory stays
 };
 
 // Parses the command line of welder-sim into `options`. False with `message`

@@ -1,0 +1,371 @@
+// The main window's further welder transfers: the welder's own text reports
+// streamed into the text view, the erase of its weld memory and the recovery
+// of deleted welds. The exchanges themselves are widget-free
+// (transfers/TextReportExchange.h, transfers/RecoveryExchange.h); these
+// handlers ask, show the windows and take the results.
+
+#include "app/CommandIcons.h"
+#include "app/ExchangeWindows.h"
+#include "app/Mainform.h"
+
+#include "link/CommPort.h"
+#include "link/LinkSession.h"
+#include "link/WelderSearchExchange.h"
+#include "platform/Prompts.h"
+#include "records/ColumnWidths.h"
+#include "records/PanelZgrzewu.h"
+#include "records/StringGrid.h"
+#include "records/WeldTable.h"
+#include "texts/ControlTexts.h"
+#include "transfers/ExchangeGuard.h"
+#include "transfers/PobieranieDanych.h"
+#include "transfers/RecordDump.h"
+#include "transfers/RecoveryExchange.h"
+#include "transfers/TextReportExchange.h"
+#include "util/Cp1250.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QFontDatabase>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const TextPair TxtSaveBeforeReport{
+    u"Przed połączeniem ze zgrzewarką okno danych musi zostać zamknięte.Czy zapisać dane do "
+    u"pliku?",
+    u"Before connecting to the welder data window must be closed.Save data to a file?"};
+const TextPair TxtEraseQuestion{u"Jesteś pewien że chcesz wymazać pamięć zgrzewarki??",
+                                u"Are you sure you want to erase welders' memory?"};
+const TextPair TxtMemoryErased{u"Pamięć zgrzewarki wymazana!", u"Welder's memory erased!"};
+const TextPair TxtEraseFailed{
+    u"Nie można wymazać pamięci zgrzewarki! Sprawdź kabel lub wyłącz a nastepnie włącz "
+    u"zgrzewarkę!",
+    u"Unable to erase welder's memory! Check the cable or turn off/on the welder!"};
+const TextPair TxtRecoveryQuestion{u"Odzyskiwanie danych z pamięci zgrzewarki. Kontynuować?",
+                                   u"Do you want to restore deleted fusion data?"};
+const TextPair TxtSlotNotAnswering{
+    u"Po 3 próbach zgrzewarka nie odpowiada. Sprawdź kabel lub wyłącz a nastepnie włącz "
+    u"zgrzewarkę!",
+    u"Welder is not responding. Check the cable or turn off/on the welder!"};
+
+QToolButton *transferButton(QWidget *bar, const char *name, const char *icon, const char16_t *hint)
+{
+    auto *b = new QToolButton(bar);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(CommandIcon(icon));
+    b->setAutoRaise(true);
+    // The window texts put the hint in the interface language.
+    b->setToolTip(QString::fromUtf16(hint));
+    b->setAccessibleName(QString::fromUtf16(hint));
+    return b;
+}
+
+// Adds `lines` as new lines at the end of the text view, in one step.
+void appendLines(QTextEdit *view, const QList<QByteArray> &lines)
+{
+    if (lines.isEmpty())
+        return;
+    QTextDocument *doc = view->document();
+    // A report can run to many thousands of lines: no undo steps for them.
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    bool first = doc->isEmpty();
+    for (const QByteArray &line : lines) {
+        if (!first)
+            cursor.insertBlock();
+        first = false;
+        cursor.insertText(Cp1250::decode(line));
+    }
+    cursor.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
+}
+
+} // namespace
+
+void TMForm::ConnectTransferAndFileCommands()
+{
+    auto *layout = qobject_cast<QBoxLayout *>(ToolBarPobieranieDanych->layout());
+    SBPobierzRapUproszczony = transferButton(ToolBarPobieranieDanych, "SBPobierzRapUproszczony",
+                                             "text-x-generic", u"Pobierz raport uproszczony");
+    SBPobierzRapPelny = transferButton(ToolBarPobieranieDanych, "SBPobierzRapPelny",
+                                       "format-justify-fill", u"Pobierz raport pełny");
+    SBUsunZgrzewy = transferButton(ToolBarPobieranieDanych, "SBUsunZgrzewy", "edit-delete",
+                                   u"Wyczyść pamięć zgrzewarki");
+    SBOdzyskajZgrzewy = transferButton(ToolBarPobieranieDanych, "SBOdzyskajZgrzewy", "edit-undo",
+                                       u"Odzyskaj skasowane zgrzewy");
+    // The reports before the download, the erase and the recovery after it.
+    const int download = layout ? layout->indexOf(SBPobierzZgrzewyDoTabeli) : -1;
+    if (layout && download >= 0) {
+        layout->insertWidget(download, SBPobierzRapPelny);
+        layout->insertWidget(download, SBPobierzRapUproszczony);
+        layout->insertWidget(download + 3, SBUsunZgrzewy);
+        layout->insertWidget(download + 4, SBOdzyskajZgrzewy);
+    } else if (layout) {
+        for (QToolButton *b :
+             {SBPobierzRapUproszczony, SBPobierzRapPelny, SBUsunZgrzewy, SBOdzyskajZgrzewy})
+            layout->addWidget(b);
+    }
+
+    const auto guarded = [this](void (TMForm::*handler)()) {
+        return [this, handler] {
+            if (!exchangeLock().active())
+                (this->*handler)();
+        };
+    };
+    const auto bind = [&](QAction *item, QToolButton *button, void (TMForm::*handler)()) {
+        const auto run = guarded(handler);
+        if (item)
+            connect(item, &QAction::triggered, this, run);
+        if (button)
+            connect(button, &QToolButton::clicked, this, run);
+    };
+    bind(Pobierzraportuproszczony1, SBPobierzRapUproszczony, &TMForm::SBPobierzRapUproszczonyClick);
+    bind(Pobierzraportpeny1, SBPobierzRapPelny, &TMForm::SBPobierzRapPelnyClick);
+    bind(Wyczypamiczgrzewarki1, SBUsunZgrzewy, &TMForm::SBUsunZgrzewyClick);
+    bind(N5, SBOdzyskajZgrzewy, &TMForm::SBOdzyskajZgrzewyClick);
+    bind(Otwrz1, ButtonOtworzplik, &TMForm::Otwrz1Click);
+    bind(Wyczyekran1, nullptr, &TMForm::Wyczyekran1Click);
+    const auto saveAs = [this] {
+        if (!exchangeLock().active())
+            Zapiszjako1Click();
+    };
+    connect(Zapiszjako1, &QAction::triggered, this, saveAs);
+    connect(ButtonZapiszPlik, &QToolButton::clicked, this, saveAs);
+
+    LoadOtherReportFile = [this](const QString &fileName) { LoadTextReportFile(fileName); };
+
+    // The reports are laid out in columns: a fixed font, lines as they come.
+    Pulpit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Pulpit->setLineWrapMode(QTextEdit::NoWrap);
+
+    connect(USART, &QTimer::timeout, this, &TMForm::USARTTimer);
+    USART->start();
+}
+
+// ---- Text reports ----
+
+namespace {
+
+void leaveGridEditMode(TMForm &form)
+{
+    form.GridEditMode = false;
+    for (StringGrid *grid : {form.Grid, form.StringGridFiltr}) {
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    }
+    if (auto *popup = form.findChild<QMenu *>(QStringLiteral("PopupMenu1")))
+        if (!popup->actions().isEmpty())
+            popup->actions().first()->setChecked(false);
+}
+
+} // namespace
+
+void TMForm::SBPobierzRapUproszczonyClick()
+{
+    DownloadTextReport(TextReportKind::Simplified);
+}
+
+void TMForm::SBPobierzRapPelnyClick()
+{
+    DownloadTextReport(TextReportKind::Full);
+}
+
+void TMForm::DownloadTextReport(TextReportKind kind)
+{
+    if (!WelderConnected)
+        return;
+    MainPageControl->setCurrentWidget(TabSheet1);
+    // The filtered copy counts too: the report hides it, and the full report
+    // empties the table behind it.
+    if (DataModified
+        && (!Pulpit->isHidden() || !Grid->isHidden() || !StringGridFiltr->isHidden())) {
+        if (askQuestion(this, uiText(TxtSaveBeforeReport), Prompt::Yes | Prompt::No) == Prompt::Yes
+            && !Zapiszjako1Click())
+            return; // the save was cancelled or failed: everything stays as it was
+        Pulpit->clear();
+        Pulpit->hide();
+        ToolBarEdycjaPlikuTekstowego->hide();
+    }
+
+    ExchangeGuard guard(exchangeLock());
+    setStatusText(1, QString());
+    Grid->hide();
+    // The filtered table would stand beside the report: it goes too.
+    StringGridFiltr->hide();
+    PanelZgrzewu->hide();
+    Pulpit->clear();
+    Pulpit->show();
+    ToolBarEdycjaPlikuTekstowego->show();
+    leaveGridEditMode(*this);
+    DataKind = WeldTable::KindTxt;
+    ApplyLanguageTexts();
+    if (kind == TextReportKind::Simplified)
+        StringGridFiltr->setRowCount(2);
+    else
+        Grid->setRowCount(2);
+
+    try {
+        LinkSession session = WelderSession();
+        TextStream.Reset();
+        const TextReportStart start = TextReportExchange(session).StartReport(kind);
+        switch (start.end) {
+        case TextReportStart::End::NotResponding:
+            SignalWelderNotResponding();
+            CloseProgressWindow();
+            TimerStatusPolaczenia->start();
+            return;
+        case TextReportStart::End::MemoryEmpty:
+            showInformation(this, uiText(TxtWelderMemoryEmpty));
+            return;
+        case TextReportStart::End::Started:
+            break;
+        }
+        ButtonZapiszPlik->setEnabled(true);
+        if (kind == TextReportKind::Simplified)
+            ApplyLanguageTexts();
+    } catch (const ECommError &) {
+        SBWyszukajZgrzewarkeClick();
+    }
+}
+
+void TMForm::USARTTimer()
+{
+    // An exchange that lets the windows work keeps its commands and its
+    // replies to itself; a protocol being built keeps its commands.
+    if (exchangeLock().active())
+        return;
+    if (!WeldingProtocolBusy()) {
+        if (TextStreamActive) {
+            GenerujProtokZgrzewania->setEnabled(false);
+            GenerujProtokolButton->setEnabled(false);
+            if (!Pulpit->isHidden() && !Pulpit->document()->isEmpty())
+                ButtonZapiszPlik->setEnabled(true);
+        } else if (!Grid->isHidden() || !StringGridFiltr->isHidden()) {
+            GenerujProtokZgrzewania->setEnabled(true);
+            GenerujProtokolButton->setEnabled(true);
+        }
+    }
+    if (!WelderConnected)
+        return;
+    try {
+        LinkSession session = WelderSession();
+        QList<QByteArray> lines;
+        if (!TextStream.Receive(session.link(), lines)) {
+            TextStreamActive = false;
+            return;
+        }
+        TextStreamActive = true;
+        appendLines(Pulpit, lines);
+    } catch (const ECommError &) {
+        // The next tick looks again; a search is the user's to start.
+    }
+}
+
+// ---- Erase ----
+
+void TMForm::SBUsunZgrzewyClick()
+{
+    if (!WelderConnected)
+        return;
+    if (prompts().ask(this, Prompt::Kind::Warning, uiText(TxtEraseQuestion),
+                      Prompt::Yes | Prompt::No)
+        != Prompt::Yes)
+        return;
+    ExchangeGuard guard(exchangeLock());
+    LinkSession session = WelderSession();
+    // A link error reaches the program's error display.
+    const EraseResult result = TextReportExchange(session).Erase();
+    showInformation(this, uiText(result == EraseResult::Erased ? TxtMemoryErased : TxtEraseFailed));
+}
+
+// ---- Recovery of deleted welds ----
+
+void TMForm::SBOdzyskajZgrzewyClick()
+{
+    if (prompts().ask(this, Prompt::Kind::Warning, uiText(TxtRecoveryQuestion),
+                      Prompt::Yes | Prompt::No)
+            != Prompt::Yes
+        || !WelderConnected)
+        return;
+
+    ExchangeGuard guard(exchangeLock());
+    MainPageControl->setCurrentWidget(TabSheet1);
+    USART->stop();
+    // Every way out lets the timers run again.
+    struct TimersBack {
+        TMForm *form;
+        ~TimersBack()
+        {
+            form->USART->start();
+            form->TimerStatusPolaczenia->start();
+        }
+    } timersBack{this};
+    bool tableReset = false;
+    const auto dropSpareRow = [this, &tableReset] {
+        if (tableReset && Grid->rowCount() > GridData::MinRowCount)
+            Grid->setRowCount(Grid->rowCount() - 1);
+    };
+
+    try {
+        ReadWelderConfigRegister();
+        LinkSession session = WelderSession();
+        ProgressWindowSeam progress(*this);
+        RecoveryExchange recovery(session, progress);
+        // The table is replaced only once the welder has answered.
+        const std::optional<QByteArray> identification = recovery.ReadIdentification();
+        if (!identification) {
+            progress.welderNotResponding();
+            CloseProgressWindow();
+            return;
+        }
+        ShowWelderIdentification(WelderSearch::printable(*identification));
+
+        ResetWeldTable(WeldTable::KindDat);
+        tableReset = true;
+        Pulpit->hide();
+        ToolBarEdycjaPlikuTekstowego->hide();
+        PanelZgrzewu->hide();
+        ApplyLanguageTexts();
+        ProgressBar->setMaximum(qMax(WeldSlotCount, 1));
+        ProgressBar->setValue(0);
+        progress.showActivity(TxtRecoveringData);
+
+        WeldTable::ColumnWidthTracker widths(Grid->font(), ColumnMaxWidth);
+        RecordDump dump;
+        const RecoveryResult result =
+            recovery.RecoverSlots(WeldSlotCount, Grid->gridModel(), &dump, [&](int row) {
+                AddRowToFilterLists(row);
+                widths.trackRow(Grid->cellsData(), row);
+            });
+
+        dropSpareRow();
+        CloseProgressWindow();
+        if (result.end == RecoveryResult::End::NotResponding) {
+            showError(this, uiText(TxtSlotNotAnswering));
+            return;
+        }
+        ApplyColumnMaxWidths();
+        PanelZgrzewu->show();
+        if (result.good > 0)
+            showInformation(this, uiText(TxtRecoveredWelds) + QString::number(result.good)
+                                      + QLatin1Char(' ') + uiText(TxtFaultyOrEmptyRecords)
+                                      + QString::number(result.faulty));
+    } catch (const ECommError &) {
+        ProgressBar->hide();
+        CloseProgressWindow();
+        dropSpareRow();
+        SBWyszukajZgrzewarkeClick();
+    }
+}

@@ -1,0 +1,78 @@
+#include "transfers/RecoveryExchange.h"
+
+#include "link/CommandFrame.h"
+#include "link/ExchangeSeams.h"
+#include "link/LinkSession.h"
+#include "records/GridModel.h"
+#include "records/RecordLine.h"
+#include "texts/Tekstyekranowe.h"
+#include "transfers/RecordDump.h"
+#include "transfers/ReplyReaders.h"
+#include "transfers/WeldDownloadFormat.h"
+
+RecoveryExchange::RecoveryExchange(LinkSession &session, ExchangeProgress &progress)
+    : session_(session), progress_(progress)
+{
+}
+
+std::optional<QByteArray> RecoveryExchange::ReadIdentification()
+{
+    session_.drain(LinkSession::ReplyLineBufferSize);
+    session_.send(*BuildMainCommand(MainCommand::WeldCount));
+    if (session_.ReadReplyLine().isEmpty())
+        return std::nullopt;
+    session_.drain(LinkSession::ReplyLineBufferSize);
+    session_.send(*BuildMainCommand(MainCommand::IdentificationLine));
+    QByteArray line = session_.ReadReplyLine();
+    if (line.isEmpty())
+        return std::nullopt;
+    return line;
+}
+
+RecoveryResult RecoveryExchange::RecoverSlots(int slotCount, GridModel &table, RecordDump *dump,
+                                              const std::function<void(int row)> &rowStored)
+{
+    RecoveryResult result;
+    int nextRow = 1;
+    const int last = qMin(slotCount, FrameNumberMax);
+    for (int slot = 1; slot <= last; ++slot) {
+        if (progress_.stopRequested()) {
+            result.end = RecoveryResult::End::Stopped;
+            break;
+        }
+        const CommandFrame frame = *BuildMainCommand(MainCommand::MemorySlot, slot);
+        std::optional<QByteArray> reply;
+        // Like the download: up to four tries, a stale or late reply drained
+        // before and after, so no reply is taken for another slot's.
+        for (int attempt = 0; attempt < WeldDownload::MaxTries && !reply; ++attempt) {
+            DrainStaleReply(session_, attempt > 0 ? ReplyReaders::RetryQuietMs : 0);
+            session_.send(frame);
+            reply = ReadRecordReply(session_);
+            if (reply && attempt > 0)
+                DrainStaleReply(session_, ReplyReaders::DuplicateQuietMs);
+        }
+        if (!reply) {
+            result.end = RecoveryResult::End::NotResponding;
+            break;
+        }
+        progress_.setProgress(slot, last);
+        if (reply->contains(FaultyRecordMark)) {
+            progress_.showActivity(TxtSkippingFaultyRecords);
+            ++result.faulty;
+            result.end = RecoveryResult::End::FaultyRecord;
+            break;
+        }
+        progress_.showActivity(TxtRecoveringData);
+        ++result.good;
+        RecordLine::parseInto(*reply, table.cells(), nextRow);
+        table.refreshRow(nextRow);
+        if (dump)
+            dump->Append(*reply);
+        if (rowStored)
+            rowStored(nextRow);
+        table.setGridRowCount(table.gridRowCount() + 1);
+        ++nextRow;
+    }
+    result.rowsStored = nextRow - 1;
+    return result;
+}

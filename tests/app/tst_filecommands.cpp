@@ -1,0 +1,442 @@
+// The File menu's commands (Open, Save as, Clear screen) through the main
+// window's handlers, against real files in a temporary folder, with the
+// questions and file dialogs answered by scripted prompts.
+
+#include "BuildSettings.h"
+#include "Fixtures.h"
+#include "WelderBench.h"
+#include "link/CommandFrame.h"
+#include "link/LinkSession.h"
+#include "platform/RichText.h"
+#include "records/ReportFile.h"
+#include "records/StringGrid.h"
+#include "records/TableFile.h"
+#include "texts/Tekstyekranowe.h"
+#include "util/Cp1250.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace welderbench;
+
+namespace {
+
+// A table of `welds` welds of `kind` in Grid, shown.
+void fillTable(TMForm &form, const QString &kind, int welds)
+{
+    form.ResetWeldTable(kind);
+    form.Grid->setRowCount(welds + 1);
+    for (int r = 1; r <= welds; ++r) {
+        form.Grid->setCell(0, r, QString::number(r).rightJustified(4));
+        form.Grid->setCell(1, r, QStringLiteral("05.03.2024"));
+        form.Grid->setCell(3, r, QStringLiteral("Łukasz %1").arg(r));
+    }
+}
+
+// The text view with `text`, as a text report leaves it.
+void showText(TMForm &form, const QString &text)
+{
+    form.Grid->hide();
+    form.StringGridFiltr->hide();
+    form.Pulpit->setPlainText(text);
+    form.Pulpit->show();
+    form.DataKind = QStringLiteral("TXT");
+}
+
+QStringList texts(const ScriptedPrompts &prompts)
+{
+    QStringList out;
+    for (const auto &a : prompts.asked)
+        out << a.text;
+    return out;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+const QString DatOnly = QStringLiteral("Plik w formacie DAT możesz zapisać tylko w formacie DAT!");
+const QString XlsOnly =
+    QStringLiteral("Plik tabeli zgrzewów w formacie XLS możesz zapisać tylko w formacie XLS!");
+
+} // namespace
+
+class TestFileCommands : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+private slots:
+    void cleanup()
+    {
+        for (const QString &f : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(f));
+    }
+
+    // ---- Save as ----
+
+    void tableIsSavedOnlyInItsOwnFormat_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written"); // empty: nothing written
+        QTest::addColumn<QString>("message");
+        QTest::newRow("DAT as .dat") << "DAT"
+                                     << "t.dat"
+                                     << "t.dat"
+                                     << "";
+        QTest::newRow("DAT as .DAT") << "DAT"
+                                     << "t.DAT"
+                                     << "t.DAT"
+                                     << "";
+        QTest::newRow("DAT without extension") << "DAT"
+                                               << "t"
+                                               << "t.dat"
+                                               << "";
+        QTest::newRow("DAT as .txt") << "DAT"
+                                     << "t.txt"
+                                     << "" << DatOnly;
+        QTest::newRow("XLS as .xls") << "XLS"
+                                     << "t.xls"
+                                     << "t.xls"
+                                     << "";
+        QTest::newRow("XLS as .dat") << "XLS"
+                                     << "t.dat"
+                                     << "" << XlsOnly;
+    }
+    void tableIsSavedOnlyInItsOwnFormat()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QFETCH(QString, message);
+        WindowBench bench(1);
+        TMForm &form = *bench.form;
+        fillTable(form, kind, 3);
+        form.DataModified = true;
+        bench.prompts->files = {path(chosen)};
+
+        QCOMPARE(form.Zapiszjako1Click(), !written.isEmpty());
+        QCOMPARE(texts(*bench.prompts), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(form.DataModified, written.isEmpty());
+        if (written.isEmpty()) {
+            QVERIFY(QDir(dir.path()).isEmpty());
+            return;
+        }
+        if (kind == "DAT") {
+            const ReportFileContents file = ReadReportFile(path(written));
+            QCOMPARE(file.error, RecordFileError::None);
+            QCOMPARE(file.recordCount, 3);
+            QCOMPARE(file.grid.cell(3, 2), QString("Łukasz 2"));
+        } else {
+            const TableFileContents file = ReadTableFile(path(written));
+            QCOMPARE(file.error, RecordFileError::None);
+            QCOMPARE(file.weldCount, 3);
+        }
+        QCOMPARE(form.windowTitle(), WindowTitleText() + path(written));
+    }
+
+    // With the filtered copy on screen only its welds are saved.
+    void filteredCopyIsWhatIsSaved()
+    {
+        WindowBench bench(1);
+        TMForm &form = *bench.form;
+        fillTable(form, "DAT", 10);
+        GridData &copy = form.StringGridFiltr->cellsData();
+        copy = form.Grid->cellsData();
+        for (int r = 10; r > 3; --r)
+            copy.removeRow(r);
+        form.StringGridFiltr->refresh();
+        form.Grid->hide();
+        form.StringGridFiltr->show();
+        bench.prompts->files = {path("three.dat")};
+        QVERIFY(form.Zapiszjako1Click());
+        QCOMPARE(ReadReportFile(path("three.dat")).recordCount, 3);
+    }
+
+    void failedOrRefusedSaveKeepsTheData()
+    {
+        WindowBench bench(0);
+        TMForm &form = *bench.form;
+        fillTable(form, "DAT", 2);
+        form.DataModified = true;
+
+        QVERIFY(!form.Zapiszjako1Click()); // dialog cancelled
+        QVERIFY(form.DataModified);
+
+        bench.prompts->files = {path("no/such/folder/t.dat")};
+        QVERIFY(!form.Zapiszjako1Click());
+        QVERIFY(form.DataModified);
+        QCOMPARE(bench.prompts->asked.size(), 1);
+        QCOMPARE(bench.prompts->asked[0].kind, Prompt::Kind::Error);
+
+        writeFile(path("old.dat"), "old");
+        bench.prompts->asked.clear();
+        bench.prompts->files = {path("old.dat")};
+        bench.prompts->answers = {Prompt::No};
+        QVERIFY(!form.Zapiszjako1Click());
+        QCOMPARE(texts(*bench.prompts),
+                 QStringList{"Plik: '" + path("old.dat") + "' już istnieje. Zastąpić ten plik?"});
+        QCOMPARE(fileBytes(path("old.dat")), QByteArray("old"));
+        QVERIFY(form.DataModified);
+
+        form.UiLanguage = 1;
+        bench.prompts->asked.clear();
+        bench.prompts->files = {path("old.dat")};
+        bench.prompts->answers = {Prompt::Yes};
+        QVERIFY(form.Zapiszjako1Click());
+        QCOMPARE(texts(*bench.prompts), QStringList{"File: 'old.dat' already exists.Replace?"});
+        QCOMPARE(ReadReportFile(path("old.dat")).recordCount, 2);
+        QVERIFY(!form.DataModified);
+    }
+
+    // The text view: plain text in the code page for .txt (UTF-8 only for
+    // characters beyond it), rich text for .rtf; Open reads each back.
+    void textViewRoundTrip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes"); // empty: not compared
+        const QString polish = QStringLiteral("RAPORT PEŁNY\nZgrzew nr 1  Łódź\t{x}\\y\n\nkoniec");
+        QTest::newRow("txt") << "r.txt" << polish
+                             << Cp1250::encode(QString(polish).replace("\n", "\r\n") + "\r\n");
+        QTest::newRow("TXT beyond the code page")
+            << "r.TXT" << QStringLiteral("arrow → here\nŁ")
+            << QByteArray("\xEF\xBB\xBF") + QStringLiteral("arrow → here\r\nŁ\r\n").toUtf8();
+        QTest::newRow("rtf") << "r.rtf" << polish << QByteArray();
+        QTest::newRow("rtf beyond the code page")
+            << "r.rtf" << QStringLiteral("a → b ♥\nc") << QByteArray();
+    }
+    void textViewRoundTrip()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        WindowBench bench(1);
+        TMForm &form = *bench.form;
+        showText(form, text);
+        form.DataModified = true;
+        bench.prompts->files = {path(name)};
+        QVERIFY(form.Zapiszjako1Click());
+        QVERIFY(!form.DataModified);
+        const QByteArray saved = fileBytes(path(name));
+        if (!bytes.isEmpty())
+            QCOMPARE(saved, bytes);
+        QCOMPARE(RichText::isRichText(saved), name.endsWith(".rtf"));
+
+        // Open takes text reports by their .txt name, rich text inside or not.
+        QString opened = path(name);
+        if (name.endsWith(".rtf")) {
+            opened = path("rich.txt");
+            QVERIFY(QFile::copy(path(name), opened));
+        }
+        form.Pulpit->clear();
+        form.ResetWeldTable("DAT");
+        bench.prompts->files = {opened};
+        form.Otwrz1Click();
+        QCOMPARE(form.Pulpit->toPlainText(), text);
+        QVERIFY(!form.Pulpit->isHidden());
+        QVERIFY(form.Grid->isHidden());
+        QCOMPARE(form.DataKind, QString("TXT"));
+        QCOMPARE(form.LoadedFileName, opened);
+        QCOMPARE(form.windowTitle(), WindowTitleText() + opened);
+        QVERIFY(form.ButtonZapiszPlik->isEnabled());
+        QVERIFY(form.Zapiszjako1->isEnabled());
+        QVERIFY(bench.prompts->asked.isEmpty());
+    }
+
+    // Rich text written elsewhere: its text, without the tables and hidden groups.
+    void richTextOfOtherProgramsIsRead()
+    {
+        const QByteArray rtf =
+            "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fnil\\fcharset238 Courier "
+            "New;}}{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+            "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n"
+            "\\pard\\f0\\fs20\\'a3\\'f3d\\'9f \\b gruby\\b0\\par\r\n"
+            "\\cf1 czerwony\\cf0\\tab \\u8594?\\{\\}\\\\\\par\r\n}\r\n";
+        QCOMPARE(RichText::read(rtf), QStringLiteral("Łódź gruby\nczerwony\t→{}\\"));
+        QVERIFY(!RichText::isRichText("plain {\\rtf"));
+    }
+
+    // ---- Open ----
+
+    void openChoosesTheLoaderByExtension()
+    {
+        WindowBench bench(1);
+        TMForm &form = *bench.form;
+        writeFile(path("t.xlsx"), fixture("table-one-weld.xls"));
+        bench.prompts->files = {path("t.xlsx")};
+        form.Otwrz1Click();
+        QCOMPARE(form.DataKind, QString("XLS"));
+        QVERIFY(!form.ShownGrid()->isHidden());
+        QCOMPARE(form.ShownGrid()->rowCount(), 2);
+
+        writeFile(path("t.Dat"), fixture("report-one-weld.dat"));
+        bench.prompts->files = {path("t.Dat")};
+        form.Otwrz1Click();
+        QCOMPARE(texts(*bench.prompts), QStringList{"File format unknown!"});
+        QCOMPARE(form.DataKind, QString("XLS"));
+
+        // A text file of the code page, as the 80-column export writes it.
+        writeFile(path("old.txt"), Cp1250::encode(QStringLiteral("Zgrzewarka ŁÓDŹ\r\n")));
+        bench.prompts->files = {path("old.txt")};
+        form.Otwrz1Click();
+        QCOMPARE(form.Pulpit->toPlainText(), QStringLiteral("Zgrzewarka ŁÓDŹ"));
+        QVERIFY(form.ShownGrid() == nullptr);
+    }
+
+    void openAsksAboutUnsavedData_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<bool>("fileDialogShown");
+        QTest::newRow("cancel") << QList<int>{Prompt::Cancel} << false;
+        QTest::newRow("yes, save cancelled") << QList<int>{Prompt::Yes} << false;
+        QTest::newRow("no") << QList<int>{Prompt::No} << true;
+    }
+    void openAsksAboutUnsavedData()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, fileDialogShown);
+        WindowBench bench(1);
+        TMForm &form = *bench.form;
+        fillTable(form, "DAT", 2);
+        form.DataModified = true;
+        for (int a : answers)
+            bench.prompts->answers.push_back(Prompt::Button(a));
+        form.Otwrz1Click();
+        QCOMPARE(bench.prompts->asked.first().text, QString("Do you want to save changes?"));
+        // Save as's dialog and Open's dialog both count as file dialogs here.
+        const int saveDialogs = answers.first() == Prompt::Yes ? 1 : 0;
+        QCOMPARE(bench.prompts->fileTitles.size(), saveDialogs + (fileDialogShown ? 1 : 0));
+        QVERIFY(!form.Grid->isHidden());
+        QCOMPARE(form.Grid->cell(3, 2), QString("Łukasz 2"));
+        QVERIFY(form.DataModified);
+    }
+
+    void cancelledOpenRefreshesTheWindowTexts()
+    {
+        WindowBench bench(0);
+        TMForm &form = *bench.form;
+        fillTable(form, "DAT", 2);
+        form.UiLanguage = 1;
+        QCOMPARE(form.Plik1->title(), MenuMainTexts[0].text(0));
+        form.Otwrz1Click();
+        QCOMPARE(form.Plik1->title(), MenuMainTexts[0].text(1));
+        QCOMPARE(form.Grid->rowCount(), 3);
+        QCOMPARE(form.OpenDialog1.FileName, QString());
+    }
+
+    // A name asking for the update bundle is an ordinary file outside the
+    // maker's own builds (there it makes the bundle and loads nothing).
+    void bundleRequestOutsideTheMakersBuildOpensTheFile()
+    {
+        WindowBench bench(1);
+        TMForm &form = *bench.form;
+        fillTable(form, "DAT", 2);
+        const QString name = path("OpenThisToMakeZipBundleAndManifest.txt");
+        writeFile(name, "text");
+        if (BuildSettings::BundleMakerEnabled)
+            QSKIP("the maker's build runs its bundle script here");
+        bench.prompts->files = {name};
+        form.Otwrz1Click();
+        QVERIFY(!form.Pulpit->isHidden());
+        QCOMPARE(form.Pulpit->toPlainText(), QString("text"));
+    }
+
+    // ---- Clear screen ----
+
+    void clearScreenWithNothingShownDrainsThePort()
+    {
+        weldersim::SimulatorOptions o;
+        MemoryBench bench(o);
+        QVERIFY(bench.connectDirectly());
+        TMForm &form = *bench.form;
+        LinkSession session = form.WelderSession();
+        session.send(*BuildMainCommand(MainCommand::Identification));
+        static_cast<Clock::ManualClock &>(Clock::source()).advance(50);
+        QVERIFY(session.link().BytesAvailable() > 0);
+        form.Wyczyekran1Click();
+        QVERIFY(bench.prompts->asked.isEmpty());
+        QCOMPARE(session.link().BytesAvailable(), 0);
+        QVERIFY(!form.ButtonZapiszPlik->isEnabled());
+    }
+
+    void clearScreenAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("dialogConfirmed");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("cancel") << int(Prompt::Cancel) << false << false;
+        QTest::newRow("yes, dialog cancelled") << int(Prompt::Yes) << false << false;
+        QTest::newRow("no") << int(Prompt::No) << false << true;
+        QTest::newRow("yes, exported") << int(Prompt::Yes) << true << true;
+    }
+    void clearScreenAsksFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, dialogConfirmed);
+        QFETCH(bool, cleared);
+        WindowBench bench(0);
+        TMForm &form = *bench.form;
+        fillTable(form, "DAT", 2);
+        form.DataModified = true;
+        form.ButtonZapiszPlik->setEnabled(true);
+        form.setWindowTitle(WindowTitleText() + "x.dat");
+        bench.prompts->answers = {Prompt::Button(answer)};
+        if (dialogConfirmed)
+            bench.prompts->files = {path("export.txt")};
+        form.Wyczyekran1Click();
+        QCOMPARE(bench.prompts->asked.first().text, QString("Zapisać dane do pliku?"));
+        QCOMPARE(form.Grid->isHidden(), cleared);
+        QCOMPARE(form.ButtonZapiszPlik->isEnabled(), !cleared);
+        QCOMPARE(form.windowTitle(), cleared ? WindowTitleText() : WindowTitleText() + "x.dat");
+        // The table itself stays.
+        QCOMPARE(form.Grid->cell(3, 2), QString("Łukasz 2"));
+        QCOMPARE(form.DataKind, QString("DAT"));
+        QVERIFY(form.DataModified);
+        QCOMPARE(QFile::exists(path("export.txt")), dialogConfirmed);
+    }
+
+    // With nothing on screen Save as writes the 80-column report of the table.
+    void saveAsWithNothingShownExports()
+    {
+        WindowBench bench(1);
+        TMForm &form = *bench.form;
+        fillTable(form, "DAT", 2);
+        form.DataModified = true;
+        form.Grid->hide();
+        QVERIFY(!form.Zapiszjako1Click()); // dialog cancelled
+        QVERIFY(form.DataModified);
+        bench.prompts->files = {path("report.txt")};
+        QVERIFY(form.Zapiszjako1Click());
+        QVERIFY(fileBytes(path("report.txt")).contains(Cp1250::encode(QStringLiteral("Łukasz 2"))));
+        QVERIFY(!form.DataModified);
+        QCOMPARE(form.windowTitle(), WindowTitleText() + path("report.txt"));
+        QCOMPARE(bench.prompts->fileTitles.size(), 2); // one dialog each time
+    }
+
+    // Exit with unsaved changes asks the close question; Cancel keeps the window.
+    void exitAsksAboutUnsavedData()
+    {
+        WindowBench bench(1);
+        TMForm &form = *bench.form;
+        form.show();
+        fillTable(form, "DAT", 1);
+        form.DataModified = true;
+        bench.prompts->answers = {Prompt::Cancel};
+        form.Wyjcie1->trigger();
+        QCOMPARE(texts(*bench.prompts), QStringList{"Do you want to save changes?"});
+        QVERIFY(form.isVisible());
+    }
+};
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"

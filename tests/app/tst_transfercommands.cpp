@@ -1,0 +1,414 @@
+// The text reports, the erase and the recovery of deleted welds through the
+// main window's handlers, against the simulated welder in memory on a manual
+// clock: the report streams into the text view tick by tick.
+
+#include "WelderBench.h"
+#include "platform/Paths.h"
+#include "records/StringGrid.h"
+#include "util/Cp1250.h"
+#include "weldersim/WeldData.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace welderbench;
+using weldersim::SimulatorOptions;
+
+namespace {
+
+Clock::ManualClock &manualClock()
+{
+    return static_cast<Clock::ManualClock &>(Clock::source());
+}
+
+QStringList textViewLines(const QTextEdit *view)
+{
+    if (view->document()->isEmpty())
+        return {};
+    return view->toPlainText().split(QLatin1Char('\n'));
+}
+
+QStringList decoded(const QList<QByteArray> &lines)
+{
+    QStringList out;
+    for (const QByteArray &l : lines)
+        out << Cp1250::decode(l);
+    return out;
+}
+
+QString dumpPath()
+{
+    return QDir(Paths::workingFolder()).filePath(QStringLiteral("dump.txt"));
+}
+
+// Ticks of the stream receiver, `stepMs` apart on the manual clock, until
+// the welder has sent everything and a tick finds nothing (bounded).
+int runStream(MemoryBench &bench, int stepMs = 3)
+{
+    int ticks = 0;
+    for (int i = 0; i < 20000; ++i) {
+        manualClock().advance(quint64(stepMs));
+        bench.form->USARTTimer();
+        ++ticks;
+        if (!bench.form->TextStreamActive && !bench.sim().outputPending())
+            break;
+    }
+    return ticks;
+}
+
+QStringList questionTexts(const ScriptedPrompts &prompts)
+{
+    QStringList out;
+    for (const auto &a : prompts.asked)
+        out << a.text;
+    return out;
+}
+
+} // namespace
+
+class TestTransferCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QFile::remove(dumpPath()); }
+
+    // ---- Text reports ----
+
+    void reportStreamsIntoTheTextView_data()
+    {
+        QTest::addColumn<bool>("simplified");
+        QTest::addColumn<bool>("split");
+        QTest::newRow("simplified") << true << false;
+        QTest::newRow("full") << false << false;
+        QTest::newRow("simplified, replies in pieces") << true << true;
+        QTest::newRow("full, replies in pieces") << false << true;
+    }
+    void reportStreamsIntoTheTextView()
+    {
+        QFETCH(bool, simplified);
+        QFETCH(bool, split);
+        SimulatorOptions o;
+        o.welds = 12;
+        o.splitReplies = split;
+        MemoryBench bench(o);
+        QVERIFY(bench.connectDirectly());
+        TMForm &form = *bench.form;
+        form.ResetWeldTable("DAT");
+        form.Grid->setRowCount(5);
+        form.TextStream.Reset();
+
+        simplified ? form.SBPobierzRapUproszczonyClick() : form.SBPobierzRapPelnyClick();
+        QCOMPARE(bench.sim().commands(), (QStringList{"F", simplified ? "C2" : "C1"}));
+        QVERIFY(!form.Pulpit->isHidden());
+        QVERIFY(form.Grid->isHidden());
+        QVERIFY(form.StringGridFiltr->isHidden());
+        QCOMPARE(form.DataKind, QString("TXT"));
+        QVERIFY(form.ButtonZapiszPlik->isEnabled());
+        QCOMPARE(form.Grid->rowCount(), simplified ? 5 : 2);
+
+        const int ticks = runStream(bench);
+        QVERIFY(ticks > 2); // the report came over several ticks
+        const auto welds = bench.sim().welds();
+        QCOMPARE(textViewLines(form.Pulpit), decoded(simplified ? weldersim::SimplifiedReport(welds)
+                                                                : weldersim::FullReport(welds)));
+        QVERIFY(!form.TextStreamActive);
+        QVERIFY(bench.prompts->asked.isEmpty());
+        QVERIFY(!form.DataModified);
+    }
+
+    // While lines stream in, the protocol commands are off; a line split
+    // between ticks arrives whole in the tick of its CR LF.
+    void streamKeepsAnUnfinishedLineForTheNextTick()
+    {
+        SimulatorOptions o;
+        o.welds = 1;
+        MemoryBench bench(o);
+        QVERIFY(bench.connectDirectly());
+        TMForm &form = *bench.form;
+        form.SBPobierzRapUproszczonyClick();
+        const QByteArray first = weldersim::SimplifiedReport(bench.sim().welds()).first();
+        // Advance until part of the first line, but not its end, is on the line.
+        const int byteMs = 1; // 115200 baud: about 11 bytes a millisecond
+        manualClock().advance(quint64(byteMs));
+        form.USARTTimer();
+        QVERIFY(form.TextStreamActive);
+        QVERIFY(form.Pulpit->document()->isEmpty());
+        QVERIFY(!form.GenerujProtokolButton->isEnabled());
+        QVERIFY(first.startsWith(form.TextStream.PendingText()));
+        runStream(bench);
+        QCOMPARE(textViewLines(form.Pulpit).first(), Cp1250::decode(first));
+    }
+
+    void unsavedDataAreOfferedBeforeTheReport()
+    {
+        MemoryBench bench;
+        QVERIFY(bench.connectDirectly());
+        TMForm &form = *bench.form;
+        form.ResetWeldTable("DAT");
+        form.Grid->setCell(3, 1, "mine");
+        form.DataModified = true;
+
+        // Yes, and the save dialog cancelled: nothing happens.
+        bench.prompts->answers = {Prompt::Yes};
+        form.SBPobierzRapPelnyClick();
+        QCOMPARE(questionTexts(*bench.prompts),
+                 QStringList{"Before connecting to the welder data window must be closed.Save "
+                             "data to a file?"});
+        QVERIFY(bench.sim().commands().isEmpty());
+        QVERIFY(!form.Grid->isHidden());
+        QCOMPARE(form.Grid->cell(3, 1), QString("mine"));
+
+        // No: the report goes ahead. The filtered copy on screen is asked
+        // about as the table is.
+        form.Grid->hide();
+        form.StringGridFiltr->show();
+        bench.prompts->asked.clear();
+        bench.prompts->answers = {Prompt::No};
+        form.SBPobierzRapPelnyClick();
+        QCOMPARE(bench.prompts->asked.size(), 1);
+        QCOMPARE(bench.sim().commands(), (QStringList{"F", "C1"}));
+        QVERIFY(form.Grid->isHidden());
+        QVERIFY(form.DataModified); // the transfers never change it
+    }
+
+    void reportWithoutCountOrWelds()
+    {
+        {
+            SimulatorOptions o;
+            o.welds = 0;
+            MemoryBench bench(o);
+            QVERIFY(bench.connectDirectly());
+            bench.form->SBPobierzRapUproszczonyClick();
+            QCOMPARE(questionTexts(*bench.prompts), QStringList{"Welder memory is empty!"});
+            QCOMPARE(bench.sim().commands(), QStringList{"F"});
+        }
+        {
+            SimulatorOptions o;
+            o.welds = 3;
+            o.delayedFrames = {1};
+            o.delayMs = 5000; // the count comes far too late
+            MemoryBench bench(o);
+            QVERIFY(bench.connectDirectly());
+            bench.form->TimerStatusPolaczenia->stop();
+            const quint64 before = manualClock().waited();
+            bench.form->SBPobierzRapPelnyClick();
+            QVERIFY(bench.prompts->asked.isEmpty());
+            QCOMPARE(bench.sim().commands(), QStringList{"F"});
+            // The red no-reply display was shown (its 2000 ms on the clock).
+            QVERIFY(manualClock().waited() - before >= 2000);
+            QVERIFY(bench.progress->isHidden());
+            QVERIFY(bench.form->TimerStatusPolaczenia->isActive());
+            QVERIFY(!bench.form->Pulpit->isHidden());
+        }
+    }
+
+    void notConnectedDoesNothing()
+    {
+        MemoryBench bench;
+        bench.form->SBPobierzRapPelnyClick();
+        bench.form->SBUsunZgrzewyClick();
+        QVERIFY(bench.prompts->asked.isEmpty());
+        QVERIFY(bench.sim().commands().isEmpty());
+    }
+
+    // ---- Erase ----
+
+    void eraseAsksThenTellsWhatTheWelderSaid_data()
+    {
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<int>("silentAfter");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("storedAfter");
+        QTest::newRow("OK") << false << 0 << "Welder's memory erased!" << 0;
+        const QString failed =
+            "Unable to erase welder's memory! Check the cable or turn off/on the welder!";
+        QTest::newRow("refused") << true << 0 << failed << 4;
+        QTest::newRow("no reply") << false << -1 << failed << 4;
+    }
+    void eraseAsksThenTellsWhatTheWelderSaid()
+    {
+        QFETCH(bool, refuse);
+        QFETCH(int, silentAfter);
+        QFETCH(QString, message);
+        QFETCH(int, storedAfter);
+        SimulatorOptions o;
+        o.welds = 4;
+        o.eraseFails = refuse;
+        if (silentAfter < 0) {
+            o.delayedFrames = {1};
+            o.delayMs = 2000;
+        }
+        MemoryBench bench(o);
+        QVERIFY(bench.connectDirectly());
+        bench.prompts->answers = {Prompt::Yes};
+        bench.form->SBUsunZgrzewyClick();
+        QCOMPARE(bench.prompts->asked.size(), 2);
+        QCOMPARE(bench.prompts->asked[0].text,
+                 QString("Are you sure you want to erase welders' memory?"));
+        QCOMPARE(bench.prompts->asked[0].buttons, Prompt::Yes | Prompt::No);
+        QCOMPARE(bench.prompts->asked[1].text, message);
+        QCOMPARE(bench.sim().commands(), QStringList{"ERASE"});
+        if (silentAfter >= 0)
+            QCOMPARE(bench.sim().storedWelds(), storedAfter);
+    }
+
+    void eraseAnsweredNoSendsNothing()
+    {
+        MemoryBench bench;
+        QVERIFY(bench.connectDirectly());
+        bench.prompts->answers = {Prompt::No};
+        bench.form->SBUsunZgrzewyClick();
+        QVERIFY(bench.sim().commands().isEmpty());
+        QCOMPARE(bench.sim().storedWelds(), 36);
+    }
+
+    // ---- Recovery ----
+
+    // Deleted welds 1-5, stored 6-10, slot 7 faulty: the table holds slots
+    // 1-6, the message counts 6 good and 1 faulty, and dump.txt grows with
+    // every recovery.
+    void recoveryFillsTheTableUpToTheFirstFaultyRecord()
+    {
+        SimulatorOptions o;
+        o.deletedWelds = 5;
+        o.welds = 5;
+        o.crcErrorRecords = {7};
+        MemoryBench bench(o);
+        QVERIFY(bench.connectDirectly());
+        TMForm &form = *bench.form;
+        form.WeldSlotCount = 4000;
+        bench.prompts->answers = {Prompt::Yes};
+        form.SBOdzyskajZgrzewyClick();
+
+        QCOMPARE(questionTexts(*bench.prompts),
+                 (QStringList{"Do you want to restore deleted fusion data?",
+                              "Welds successfuly uploaded: 6  ,empty or faulty records: 1"}));
+        QCOMPARE(form.Grid->rowCount(), 7); // no empty last row
+        const auto deleted = weldersim::GenerateWelds(5, o.seed + 7919);
+        QCOMPARE(form.Grid->cell(0, 1), QString::fromLatin1(deleted[0].line.left(4)));
+        QCOMPARE(form.Grid->cell(0, 6), QString::fromLatin1(bench.sim().welds()[0].line.left(4)));
+        QCOMPARE(form.DataKind, QString("DAT"));
+        QVERIFY(!form.Grid->isHidden());
+        QVERIFY(!form.PanelZgrzewu->isHidden());
+        QCOMPARE(form.statusText(1), QString("SN 24-00417 FW 3.12"));
+        QCOMPARE(bench.sim().commands().mid(0, 3), (QStringList{"VZR", "F", "4"}));
+        QCOMPARE(bench.sim().commands().count("6"), 7);
+        QVERIFY(form.USART->isActive());
+        QVERIFY(form.TimerStatusPolaczenia->isActive());
+        QVERIFY(bench.progress->isHidden());
+
+        QFile dump(dumpPath());
+        QVERIFY(dump.open(QIODevice::ReadOnly));
+        const QByteArray once = dump.readAll();
+        dump.close();
+        QCOMPARE(once.count('\r'), 6);
+        QVERIFY(!once.contains('\n'));
+
+        bench.prompts->answers = {Prompt::Yes};
+        form.SBOdzyskajZgrzewyClick();
+        QCOMPARE(QFileInfo(dumpPath()).size(), 2 * once.size());
+    }
+
+    void recoveryOfASilentWelderKeepsTheTable()
+    {
+        SimulatorOptions o;
+        o.silentAfterFrame = 1; // the register is read, nothing after
+        MemoryBench bench(o);
+        QVERIFY(bench.connectDirectly());
+        TMForm &form = *bench.form;
+        form.WeldSlotCount = 4000;
+        form.ResetWeldTable("DAT");
+        form.Grid->setCell(3, 1, "mine");
+        bench.prompts->answers = {Prompt::Yes};
+        form.SBOdzyskajZgrzewyClick();
+        QCOMPARE(bench.prompts->asked.size(), 1);
+        QCOMPARE(form.Grid->cell(3, 1), QString("mine"));
+        QVERIFY(!QFile::exists(dumpPath()));
+        QVERIFY(form.USART->isActive());
+        QVERIFY(form.TimerStatusPolaczenia->isActive());
+    }
+
+    void recoveryOfASlotThatStopsAnsweringKeepsTheRowsRead()
+    {
+        SimulatorOptions o;
+        o.welds = 10;
+        o.silentAfterFrame = 6; // VZR, F, 4, slots 1-3
+        MemoryBench bench(o);
+        QVERIFY(bench.connectDirectly());
+        TMForm &form = *bench.form;
+        form.WeldSlotCount = 499;
+        bench.prompts->answers = {Prompt::Yes};
+        form.SBOdzyskajZgrzewyClick();
+        QCOMPARE(bench.prompts->asked.size(), 2);
+        QCOMPARE(bench.prompts->asked[1].text,
+                 QString("Welder is not responding. Check the cable or turn off/on the welder!"));
+        QCOMPARE(form.Grid->rowCount(), 4);
+        QCOMPARE(bench.sim().commands().count("6"), 3 + 4);
+        QVERIFY(form.USART->isActive());
+    }
+
+    void recoveryAnsweredNoOrNotConnectedDoesNothing()
+    {
+        MemoryBench bench;
+        bench.form->WeldSlotCount = 4000;
+        bench.prompts->answers = {Prompt::Yes};
+        bench.form->SBOdzyskajZgrzewyClick(); // not connected
+        QVERIFY(bench.connectDirectly());
+        bench.prompts->answers = {Prompt::No};
+        bench.form->SBOdzyskajZgrzewyClick();
+        QCOMPARE(bench.prompts->asked.size(), 2);
+        QVERIFY(bench.sim().commands().isEmpty());
+    }
+
+    // A link that drops during a transfer starts the welder search.
+    void linkErrorStartsTheSearch()
+    {
+        SimulatorOptions o;
+        o.dropAfterFrame = 1; // the count comes, then the link is gone
+        o.reconnectMs = -1;
+        MemoryBench bench(o);
+        QVERIFY(bench.connectDirectly());
+        bench.prompts->answers = {Prompt::Cancel}; // the search's cable question
+        bench.form->SBPobierzRapUproszczonyClick();
+        QCOMPARE(questionTexts(*bench.prompts),
+                 QStringList{"Make sure welder is connected to this computer using the right "
+                             "transmission cable and click OK."});
+    }
+
+    // The transfer buttons sit in the transfer tool bar, bound to their menu
+    // items, and wait while another exchange runs.
+    void buttonsAreBoundAndLocked()
+    {
+        MemoryBench bench;
+        TMForm &form = *bench.form;
+        for (QToolButton *b : {form.SBPobierzRapUproszczony, form.SBPobierzRapPelny,
+                               form.SBUsunZgrzewy, form.SBOdzyskajZgrzewy}) {
+            QVERIFY(b);
+            QCOMPARE(b->parentWidget(), form.ToolBarPobieranieDanych);
+            QVERIFY(!b->accessibleName().isEmpty());
+        }
+        QVERIFY(bench.connectDirectly());
+        {
+            ExchangeGuard guard(form.exchangeLock());
+            QVERIFY(!form.SBUsunZgrzewy->isEnabled());
+            form.Wyczypamiczgrzewarki1->trigger();
+        }
+        QVERIFY(bench.prompts->asked.isEmpty());
+        QVERIFY(form.SBUsunZgrzewy->isEnabled());
+        bench.prompts->answers = {Prompt::No};
+        form.N5->trigger();
+        QCOMPARE(questionTexts(*bench.prompts),
+                 QStringList{"Do you want to restore deleted fusion data?"});
+    }
+};
+
+QTEST_MAIN(TestTransferCommands)
+#include "tst_transfercommands.moc"

@@ -42,9 +42,9 @@ ApplicationWindows CreateApplicationWindows()
     // Technician mode is the setting "TechnicianMode" (off when missing); the
     // panel takes it when it is created.
     if (main->AppSettings && main->AppSettings->HasValue(QStringLiteral("TechnicianMode")))
-        main->TechnicianMode = SettingsTextToBool(
-                                   main->AppSettings->ReadValue(QStringLiteral("TechnicianMode")))
-                                   .value_or(false);
+        main->TechnicianMode =
+            SettingsTextToBool(main->AppSettings->ReadValue(QStringLiteral("TechnicianMode")))
+                .value_or(false);
     new TPanelSerwisowy(main);
 
     // FOknoPodgladu

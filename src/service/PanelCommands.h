@@ -71,14 +71,14 @@ enum class PanelCommand {
     Button41Click,
     Button42Click,
     Button43Click,
-    Button47Click,        // write the inventory number
-    Button45ClickLine1,   // write owner line 1
-    Button45ClickLine2,   // write owner line 2 (sent byte by byte)
-    BZerujLicznClick,     // write one operator
-    Button28Click,        // read the weld locations
-    Button34Click,        // read the reference numbers
-    SpeedButton21Click,   // write one weld location
-    SpeedButton22Click,   // write one reference number
+    Button47Click,                 // write the inventory number
+    Button45ClickLine1,            // write owner line 1
+    Button45ClickLine2,            // write owner line 2 (sent byte by byte)
+    BZerujLicznClick,              // write one operator
+    Button28Click,                 // read the weld locations
+    Button34Click,                 // read the reference numbers
+    SpeedButton21Click,            // write one weld location
+    SpeedButton22Click,            // write one reference number
     CBCzytajTraceabilityMouseDown, // write the configuration word
     RadioButton2MouseDown,         // write the configuration word
     BPobierzDanePomiaroweClick,

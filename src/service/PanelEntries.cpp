@@ -51,7 +51,8 @@ QStringList SplitFields(QByteArrayView line, int count)
             fields << QString();
             continue;
         }
-        fields << QString::fromLatin1(line.sliced(start, qMin<qsizetype>(FieldWidth, line.size() - start)));
+        fields << QString::fromLatin1(
+            line.sliced(start, qMin<qsizetype>(FieldWidth, line.size() - start)));
     }
     return fields;
 }

@@ -20,9 +20,9 @@ inline constexpr int IdentificationLimit = 20;
 inline constexpr int OwnerTextLimit = 19;
 
 // Where the texts start in their write frames.
-inline constexpr int SlotPosition = 3;          // slot number of an identification entry
-inline constexpr int IdentificationTextAt = 4;  // TZS, TZ1, TZ2
-inline constexpr int OwnerTextAt = 5;           // TZVLW, TZVMW, TZVNW
+inline constexpr int SlotPosition = 3;         // slot number of an identification entry
+inline constexpr int IdentificationTextAt = 4; // TZS, TZ1, TZ2
+inline constexpr int OwnerTextAt = 5;          // TZVLW, TZVMW, TZVNW
 
 // A list reply: entry k is the 20 characters from character 21 * k.
 inline constexpr int FieldWidth = 20;

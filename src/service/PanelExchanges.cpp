@@ -109,7 +109,8 @@ bool OwnerDataExchange::WriteOwnerLines(const QString &line1, const QString &lin
 
 bool OwnerDataExchange::WriteInventoryNumber(const QString &text)
 {
-    channel_.Exchange(PanelCommand::Button47Click, OwnerWriteFrame(PanelCommand::Button47Click, text));
+    channel_.Exchange(PanelCommand::Button47Click,
+                      OwnerWriteFrame(PanelCommand::Button47Click, text));
     const bool answered = channel_.LineCame();
     if (!answered)
         channel_.progress().welderNotResponding();

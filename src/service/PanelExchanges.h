@@ -70,7 +70,7 @@ public:
     bool WriteConfigWord(PanelCommand command, int word);
 
     // Frames before sealing.
-    static CommandFrame OwnerReadFrame(char letter);                       // 'L', 'M', 'N'
+    static CommandFrame OwnerReadFrame(char letter); // 'L', 'M', 'N'
     static CommandFrame OwnerWriteFrame(PanelCommand command, const QString &text);
     static CommandFrame ConfigWordFrame(PanelCommand command, int word);
 

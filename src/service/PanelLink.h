@@ -41,11 +41,11 @@ class PanelChannel {
 public:
     static constexpr int DrainBoundMs = 600;
     static constexpr int DrainChunk = 300;
-    static constexpr int LineWaitMs = 1200;      // after the last byte of a line reply
-    static constexpr int LineBufferSize = 1000;  // longest line kept; the rest is dropped
-    static constexpr int ShortWaitMs = 600;      // ReadShortReply and the multi-line readers
+    static constexpr int LineWaitMs = 1200;     // after the last byte of a line reply
+    static constexpr int LineBufferSize = 1000; // longest line kept; the rest is dropped
+    static constexpr int ShortWaitMs = 600;     // ReadShortReply and the multi-line readers
     static constexpr int ShortBufferSize = 300;
-    static constexpr int ReplyBoundMs = 10000;   // no reader takes longer than this
+    static constexpr int ReplyBoundMs = 10000; // no reader takes longer than this
     static constexpr int MultiLineBoundMs = 20000;
     static constexpr const char *NoReplyLogLine = ":Brak odpowiedzi zgrzewarki!";
 

@@ -114,11 +114,11 @@ TPanelSerwisowy::TPanelSerwisowy(QWidget *parent)
     ui_->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
     const QIcon clearIcon = QIcon::fromTheme(QStringLiteral("edit-clear"),
                                              style()->standardIcon(QStyle::SP_LineEditClearButton));
-    for (QToolButton *b : {ui_->SpeedButton10, ui_->SpeedButton11, ui_->SpeedButton12,
-                           ui_->SpeedButton13, ui_->SpeedButton14, ui_->SpeedButton15,
-                           ui_->SpeedButton16, ui_->SpeedButton17, ui_->SpeedButton26,
-                           ui_->SpeedButton18, ui_->SpeedButton19, ui_->SpeedButton20,
-                           ui_->SpeedButton23, ui_->SpeedButton24, ui_->SpeedButton25})
+    for (QToolButton *b :
+         {ui_->SpeedButton10, ui_->SpeedButton11, ui_->SpeedButton12, ui_->SpeedButton13,
+          ui_->SpeedButton14, ui_->SpeedButton15, ui_->SpeedButton16, ui_->SpeedButton17,
+          ui_->SpeedButton26, ui_->SpeedButton18, ui_->SpeedButton19, ui_->SpeedButton20,
+          ui_->SpeedButton23, ui_->SpeedButton24, ui_->SpeedButton25})
         b->setIcon(clearIcon);
 
     TMonitorRS232 = makeTimer(this, "TMonitorRS232", 1, false);
@@ -154,8 +154,10 @@ TPanelSerwisowy::TPanelSerwisowy(QWidget *parent)
     connect(ui_->Button47, &QPushButton::clicked, this, &TPanelSerwisowy::Button47Click);
     connect(ui_->CBCzytajTraceability, &QCheckBox::clicked, this,
             &TPanelSerwisowy::CBCzytajTraceabilityMouseDown);
-    connect(ui_->RadioButton1, &QRadioButton::clicked, this, &TPanelSerwisowy::RadioButton2MouseDown);
-    connect(ui_->RadioButton2, &QRadioButton::clicked, this, &TPanelSerwisowy::RadioButton2MouseDown);
+    connect(ui_->RadioButton1, &QRadioButton::clicked, this,
+            &TPanelSerwisowy::RadioButton2MouseDown);
+    connect(ui_->RadioButton2, &QRadioButton::clicked, this,
+            &TPanelSerwisowy::RadioButton2MouseDown);
 
     // Each clear button empties the edit beside it; nothing is sent
     // (SpeedButton10Click to SpeedButton20Click, SpeedButton26Click,
@@ -175,8 +177,8 @@ TPanelSerwisowy::TPanelSerwisowy(QWidget *parent)
     }
 
     // The key filter of the fifteen edits the welder's texts are typed into.
-    for (IdentificationList list :
-         {IdentificationList::Operators, IdentificationList::Locations, IdentificationList::References})
+    for (IdentificationList list : {IdentificationList::Operators, IdentificationList::Locations,
+                                    IdentificationList::References})
         for (QLineEdit *edit : IdentificationEdits(list))
             edit->installEventFilter(this);
     for (QLineEdit *edit : {ui_->Edit32, ui_->Edit33, ui_->Edit34})

@@ -87,9 +87,9 @@ public:
     void TMonitorRS232Timer();
 
     // ---- Identification data ----
-    void Button20Click(); // read the operators
-    void Button28Click(); // read the weld locations
-    void Button34Click(); // read the reference numbers
+    void Button20Click();      // read the operators
+    void Button28Click();      // read the weld locations
+    void Button34Click();      // read the reference numbers
     void BZerujLicznClick();   // write the operators
     void SpeedButton21Click(); // write the weld locations
     void SpeedButton22Click(); // write the reference numbers

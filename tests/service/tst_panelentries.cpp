@@ -46,7 +46,8 @@ private slots:
         row("operator write", PanelCommand::BZerujLicznClick, "TZS");
         row("owner read", PanelCommand::PageControl1Change, "TZVZRXXXXXX-XXXXXXXXXXXX");
         row("config word", PanelCommand::RadioButton2MouseDown, "TZVZWXXXXXX-XXXXXXXXXXXX");
-        row("zero byte kept", PanelCommand::BitBtn1Click, QByteArray("TZVP\0XXXXXX-XXXXXXXXXXXX", 24));
+        row("zero byte kept", PanelCommand::BitBtn1Click,
+            QByteArray("TZVP\0XXXXXX-XXXXXXXXXXXX", 24));
         row("raw bytes", PanelCommand::SpeedButton50Click, QByteArray("TZV5\x04\x00", 6));
         row("long filler", PanelCommand::Button37Click, "TZAXXXXXXXXXXXXXXXXXXXXXXY");
     }
@@ -63,7 +64,8 @@ private slots:
         QCOMPARE(int(read.drain), int(PanelDrain::Bounded));
         QCOMPARE(int(read.stops), int(PanelTimer::Monitor));
         QCOMPARE(int(read.reader), int(PanelReader::ReadFieldReply));
-        const PanelCommandSpec &prescalers = PanelCommandSpecOf(PanelCommand::BPodajProeskaleryClick);
+        const PanelCommandSpec &prescalers =
+            PanelCommandSpecOf(PanelCommand::BPodajProeskaleryClick);
         QCOMPARE(int(prescalers.drain), int(PanelDrain::Purge));
         QCOMPARE(int(prescalers.stops), int(PanelTimer::Usart));
         QVERIFY(!PanelCommandSpecOf(PanelCommand::Button37Click).sealed);
@@ -85,13 +87,16 @@ private slots:
         QTest::newRow("trailing control characters don't count")
             << QString(19, 'x') + QStringLiteral("\t\r ") << 19 << ok << QString(19, 'x');
         QTest::newRow("leading blank counts and stays")
-            << QStringLiteral(" ") + QString(19, 'b') << 19 << tooLong << QStringLiteral(" ") + QString(19, 'b');
+            << QStringLiteral(" ") + QString(19, 'b') << 19 << tooLong
+            << QStringLiteral(" ") + QString(19, 'b');
         QTest::newRow("empty") << QString() << 20 << ok << QString();
         QTest::newRow("brace passes") << QStringLiteral("a}b") << 20 << ok << QStringLiteral("a}b");
-        QTest::newRow("tilde refused") << QStringLiteral("a~b") << 20 << national << QStringLiteral("a~b");
-        QTest::newRow("pasted Polish letter") << QStringLiteral("Łukasz") << 20 << national
-                                              << QStringLiteral("Łukasz");
-        QTest::newRow("tab inside") << QStringLiteral("a\tb") << 20 << national << QStringLiteral("a\tb");
+        QTest::newRow("tilde refused")
+            << QStringLiteral("a~b") << 20 << national << QStringLiteral("a~b");
+        QTest::newRow("pasted Polish letter")
+            << QStringLiteral("Łukasz") << 20 << national << QStringLiteral("Łukasz");
+        QTest::newRow("tab inside")
+            << QStringLiteral("a\tb") << 20 << national << QStringLiteral("a\tb");
     }
     void entries()
     {
@@ -116,7 +121,10 @@ private slots:
         CommandFrame f = PanelCommandFrame(PanelCommand::BZerujLicznClick);
         f[SlotPosition] = 4;
         PutText(f, IdentificationTextAt, QStringLiteral("abcdef"));
-        QCOMPARE(frameBytes(f).left(28), QByteArray("TZS\x04" "abcdef", 10) + QByteArray(18, ' '));
+        QCOMPARE(frameBytes(f).left(28), QByteArray("TZS\x04"
+                                                    "abcdef",
+                                                    10)
+                                             + QByteArray(18, ' '));
 
         // Never over the CRC, whatever the caller hands over.
         CommandFrame g = PanelCommandFrame(PanelCommand::Button47Click);
@@ -132,7 +140,8 @@ private slots:
         QTest::addColumn<QStringList>("fields");
         const QByteArray a = QByteArray("Jan Kowalski").leftJustified(20, ' ');
         const QByteArray b = QByteArray("Anna Nowak").leftJustified(20, ' ');
-        QTest::newRow("three characters") << QByteArray("abc") << QStringList{"abc", "", "", "", ""};
+        QTest::newRow("three characters")
+            << QByteArray("abc") << QStringList{"abc", "", "", "", ""};
         QTest::newRow("nine characters")
             << QByteArray("123456789") << QStringList{"123456789", "", "", "", ""};
         QTest::newRow("two fields and a short third")

@@ -64,11 +64,13 @@ private slots:
     void readListAsTheWelderHoldsIt()
     {
         Rig rig;
-        const auto operators = IdentificationDataExchange(rig.channel).ReadList(IdentificationList::Operators);
+        const auto operators =
+            IdentificationDataExchange(rig.channel).ReadList(IdentificationList::Operators);
         QVERIFY(operators);
         QCOMPARE(*operators, (QStringList{field("Jan Kowalski"), field("Anna Nowak"),
                                           field("Piotr Wisniewski"), field(""), field("")}));
-        const auto references = IdentificationDataExchange(rig.channel).ReadList(IdentificationList::References);
+        const auto references =
+            IdentificationDataExchange(rig.channel).ReadList(IdentificationList::References);
         QVERIFY(references);
         QCOMPARE(references->size(), 3);
         QCOMPARE(rig.commands(), (QStringList{"VA", "VQ"}));
@@ -81,15 +83,16 @@ private slots:
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QStringList>("stored"); // what the welder keeps
         QTest::addColumn<QString>("command");
-        QTest::newRow("operators") << int(IdentificationList::Operators)
-                                   << QStringList{QString(20, 'A'), " lead", "", "x=y", "Ola   "}
-                                   << QStringList{QString(20, 'A'), " lead", "", "x=y", "Ola"} << "S";
-        QTest::newRow("locations") << int(IdentificationList::Locations)
-                                   << QStringList{"07 Krakow", "", "", "09 Torun"}
-                                   << QStringList{"07 Krakow", "", "", "09 Torun"} << "1";
-        QTest::newRow("references") << int(IdentificationList::References)
-                                    << QStringList{"R-1", "R-2\t", "R-3"}
-                                    << QStringList{"R-1", "R-2", "R-3"} << "2";
+        QTest::newRow("operators")
+            << int(IdentificationList::Operators)
+            << QStringList{QString(20, 'A'), " lead", "", "x=y", "Ola   "}
+            << QStringList{QString(20, 'A'), " lead", "", "x=y", "Ola"} << "S";
+        QTest::newRow("locations")
+            << int(IdentificationList::Locations) << QStringList{"07 Krakow", "", "", "09 Torun"}
+            << QStringList{"07 Krakow", "", "", "09 Torun"} << "1";
+        QTest::newRow("references")
+            << int(IdentificationList::References) << QStringList{"R-1", "R-2\t", "R-3"}
+            << QStringList{"R-1", "R-2", "R-3"} << "2";
     }
     void writtenListsReadBack()
     {
@@ -114,14 +117,14 @@ private slots:
         SimulatorOptions o;
         o.silentFrames = {2}; // slot 1 of five
         Rig rig(o);
-        const QList<int> unanswered = IdentificationDataExchange(rig.channel).WriteList(
-            IdentificationList::Operators, {"a", "b", "c", "d", "e"});
+        const QList<int> unanswered =
+            IdentificationDataExchange(rig.channel)
+                .WriteList(IdentificationList::Operators, {"a", "b", "c", "d", "e"});
         QCOMPARE(unanswered, QList<int>{1});
         QCOMPARE(rig.progress.notResponding, 1);
         // Every slot was still sent, each after the reply to the one before.
         QCOMPARE(rig.commands().size(), 5);
-        QCOMPARE(rig.texts().operators,
-                 (QList<QByteArray>{"a", "Anna Nowak", "c", "d", "e"}));
+        QCOMPARE(rig.texts().operators, (QList<QByteArray>{"a", "Anna Nowak", "c", "d", "e"}));
     }
 
     void ownerTextsReadWithAFreshFrameEach()
@@ -186,14 +189,15 @@ private slots:
         SimulatorOptions o;
         o.configRegister = 0x0110;
         Rig rig(o);
-        QVERIFY(OwnerDataExchange(rig.channel).WriteConfigWord(PanelCommand::RadioButton2MouseDown, 0x0112));
+        QVERIFY(OwnerDataExchange(rig.channel)
+                    .WriteConfigWord(PanelCommand::RadioButton2MouseDown, 0x0112));
         QCOMPARE(rig.welder.engine().configRegister(), 0x0112);
 
         SimulatorOptions silent;
         silent.silentFrames = {1};
         Rig quiet(silent);
-        QVERIFY(!OwnerDataExchange(quiet.channel).WriteConfigWord(
-            PanelCommand::CBCzytajTraceabilityMouseDown, 0x0002));
+        QVERIFY(!OwnerDataExchange(quiet.channel)
+                     .WriteConfigWord(PanelCommand::CBCzytajTraceabilityMouseDown, 0x0002));
         QCOMPARE(quiet.progress.notResponding, 1);
     }
 };

@@ -51,8 +51,10 @@ struct Rig {
     QList<QByteArray> plainFrames() const
     {
         QList<QByteArray> frames;
-        for (qsizetype at = 0; at + CommandFrameSize <= link.written.size(); at += CommandFrameSize) {
-            const auto plain = UnsealCommandFrame(QByteArrayView(link.written).sliced(at, CommandFrameSize));
+        for (qsizetype at = 0; at + CommandFrameSize <= link.written.size();
+             at += CommandFrameSize) {
+            const auto plain =
+                UnsealCommandFrame(QByteArrayView(link.written).sliced(at, CommandFrameSize));
             frames << (plain ? CommandFrameBytes(*plain) : QByteArray("bad frame"));
         }
         return frames;
@@ -84,14 +86,14 @@ private slots:
             PanelCommand::BZerujLicznClick,
             IdentificationDataExchange::EntryFrame(IdentificationList::Operators, 1,
                                                    QStringLiteral("Jan Kowalski   ")));
-        rig.channel.SendPanelCommand(
-            PanelCommand::CBCzytajTraceabilityMouseDown,
-            OwnerDataExchange::ConfigWordFrame(PanelCommand::CBCzytajTraceabilityMouseDown, 0x0112));
+        rig.channel.SendPanelCommand(PanelCommand::CBCzytajTraceabilityMouseDown,
+                                     OwnerDataExchange::ConfigWordFrame(
+                                         PanelCommand::CBCzytajTraceabilityMouseDown, 0x0112));
         rig.channel.SendPanelCommand(PanelCommand::PageControl1Change,
                                      OwnerDataExchange::OwnerReadFrame('L'));
-        rig.channel.SendPanelCommand(
-            PanelCommand::Button47Click,
-            OwnerDataExchange::OwnerWriteFrame(PanelCommand::Button47Click, QStringLiteral("INW-7")));
+        rig.channel.SendPanelCommand(PanelCommand::Button47Click,
+                                     OwnerDataExchange::OwnerWriteFrame(PanelCommand::Button47Click,
+                                                                        QStringLiteral("INW-7")));
         rig.channel.SendPanelCommand(PanelCommand::Button20Click,
                                      PanelCommandFrame(PanelCommand::Button20Click));
         rig.channel.SendPanelCommand(
@@ -126,7 +128,8 @@ private slots:
         QTest::addColumn<int>("command");
         QTest::addColumn<QByteArray>("reply");
         // An old line waits on the link when the command goes out.
-        QTest::newRow("bounded drain drops it") << int(PanelCommand::PageControl1Change) << QByteArray("new");
+        QTest::newRow("bounded drain drops it")
+            << int(PanelCommand::PageControl1Change) << QByteArray("new");
         QTest::newRow("no drain reads it") << int(PanelCommand::Button47Click) << QByteArray("old");
     }
     void drainBeforeTheFrame()
@@ -137,8 +140,9 @@ private slots:
         rig.link.arrive("old\r\n");
         rig.link.arrive("new\r\n", 5);
         rig.clock.advance(1); // the old line is waiting, the new one not yet
-        QCOMPARE(rig.channel.Exchange(PanelCommand(command), PanelCommandFrame(PanelCommand(command))),
-                 reply);
+        QCOMPARE(
+            rig.channel.Exchange(PanelCommand(command), PanelCommandFrame(PanelCommand(command))),
+            reply);
     }
 
     void singleLineReaders_data()
@@ -148,25 +152,33 @@ private slots:
         QTest::addColumn<bool>("came");
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<int>("leftOnLink");
-        QTest::newRow("CR LF") << int(Line) << QByteArray("OK\r\n") << true << QByteArray("OK") << 0;
-        QTest::newRow("CR only is no line") << int(Line) << QByteArray("OK\r") << false << QByteArray() << 0;
-        QTest::newRow("LF only is no line") << int(Line) << QByteArray("OK\n") << false << QByteArray() << 0;
-        QTest::newRow("CR inside stays") << int(Line) << QByteArray("a\rb\r\n") << true << QByteArray("a\rb") << 0;
-        QTest::newRow("empty line is an answer") << int(Line) << QByteArray("\r\n") << true << QByteArray() << 0;
+        QTest::newRow("CR LF") << int(Line) << QByteArray("OK\r\n") << true << QByteArray("OK")
+                               << 0;
+        QTest::newRow("CR only is no line")
+            << int(Line) << QByteArray("OK\r") << false << QByteArray() << 0;
+        QTest::newRow("LF only is no line")
+            << int(Line) << QByteArray("OK\n") << false << QByteArray() << 0;
+        QTest::newRow("CR inside stays")
+            << int(Line) << QByteArray("a\rb\r\n") << true << QByteArray("a\rb") << 0;
+        QTest::newRow("empty line is an answer")
+            << int(Line) << QByteArray("\r\n") << true << QByteArray() << 0;
         QTest::newRow("zero byte ends the text")
             << int(Line) << QByteArray("ab\0cd\r\n", 7) << true << QByteArray("ab") << 0;
-        QTest::newRow("CR reader, CR LF: LF stays") << int(LineCr) << QByteArray("v1\r\n") << true
-                                                    << QByteArray("v1") << 1;
-        QTest::newRow("CR reader, CR only") << int(LineCr) << QByteArray("v1\r") << true << QByteArray("v1") << 0;
-        QTest::newRow("short reply") << int(Short) << QByteArray("12;34\r\n") << true << QByteArray("12;34") << 0;
-        QTest::newRow("only the first line") << int(Line) << QByteArray("one\r\ntwo\r\n") << true
-                                             << QByteArray("one") << 5;
+        QTest::newRow("CR reader, CR LF: LF stays")
+            << int(LineCr) << QByteArray("v1\r\n") << true << QByteArray("v1") << 1;
+        QTest::newRow("CR reader, CR only")
+            << int(LineCr) << QByteArray("v1\r") << true << QByteArray("v1") << 0;
+        QTest::newRow("short reply")
+            << int(Short) << QByteArray("12;34\r\n") << true << QByteArray("12;34") << 0;
+        QTest::newRow("only the first line")
+            << int(Line) << QByteArray("one\r\ntwo\r\n") << true << QByteArray("one") << 5;
         QTest::newRow("over-long line keeps its first bytes")
-            << int(Line) << QByteArray(1500, 'x') + "\r\n" << true << QByteArray(1000, 'x') << 0;
-        QTest::newRow("over-long short reply")
-            << int(Short) << QByteArray(400, 'y') + "\r\n" << true << QByteArray(300, 'y') << 0;
-        QTest::newRow("CR as the last byte that fits")
-            << int(Line) << QByteArray(999, 'x') + "\r\n" << true << QByteArray(999, 'x') << 0;
+            << int(Line) << QByteArray(1500, 'x') + "\r\n"
+            << true << QByteArray(1000, 'x') << 0;
+        QTest::newRow("over-long short reply") << int(Short) << QByteArray(400, 'y') + "\r\n"
+                                               << true << QByteArray(300, 'y') << 0;
+        QTest::newRow("CR as the last byte that fits") << int(Line) << QByteArray(999, 'x') + "\r\n"
+                                                       << true << QByteArray(999, 'x') << 0;
     }
     void singleLineReaders()
     {
@@ -179,9 +191,15 @@ private slots:
         rig.link.arrive(bytes, 10);
         QByteArray got;
         switch (reader) {
-        case Line: got = rig.channel.ReadPanelReplyLine(); break;
-        case LineCr: got = rig.channel.ReadPanelReplyLineCr(); break;
-        case Short: got = rig.channel.ReadShortReply(); break;
+        case Line:
+            got = rig.channel.ReadPanelReplyLine();
+            break;
+        case LineCr:
+            got = rig.channel.ReadPanelReplyLineCr();
+            break;
+        case Short:
+            got = rig.channel.ReadShortReply();
+            break;
         }
         QCOMPARE(got, line);
         QCOMPARE(rig.replyLine, line);
@@ -238,14 +256,18 @@ private slots:
         for (int k = 0; k < 300; ++k)
             lines.link.arrive("line\r\n", quint64(100 * k));
         lines.channel.ReadReplyLinesToLog();
-        QVERIFY(lines.took() <= quint64(PanelChannel::MultiLineBoundMs + PanelChannel::ShortWaitMs));
+        QVERIFY(lines.took()
+                <= quint64(PanelChannel::MultiLineBoundMs + PanelChannel::ShortWaitMs));
     }
 
     void replyLinesToLog()
     {
         Rig rig;
-        rig.link.arrive(QByteArray("ab\x7d\x7e\x01" "c\r\n\r\n", 10), 100);
-        rig.link.arrive("second\n", 900); // within 600 ms of the last byte
+        rig.link.arrive(QByteArray("ab\x7d\x7e\x01"
+                                   "c\r\n\r\n",
+                                   10),
+                        100);
+        rig.link.arrive("second\n", 900);   // within 600 ms of the last byte
         rig.link.arrive("third\r\n", 2000); // after 600 ms of quiet: not read
         rig.channel.ReadReplyLinesToLog();
         QCOMPARE(rig.progress.log, (QStringList{"ab   c", "second"}));

@@ -38,7 +38,8 @@ template <typename T = QWidget> T *control(QWidget *root, const char *name)
 
 // The main window with the welder in memory on COM3 and the service panel shown.
 struct PanelBench : MemoryBench {
-    explicit PanelBench(SimulatorOptions o = {}, bool technician = false) : MemoryBench(std::move(o))
+    explicit PanelBench(SimulatorOptions o = {}, bool technician = false)
+        : MemoryBench(std::move(o))
     {
         form->TechnicianMode = technician;
         panel = new TPanelSerwisowy(form.get());
@@ -55,7 +56,10 @@ struct PanelBench : MemoryBench {
     }
     QStringList commands() { return sim().commands(); }
     // A click on the box or circle of a check box or radio button.
-    static void press(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
+    static void press(QAbstractButton *b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    }
     void openOwnerPage() { panel->PageControl1->setCurrentWidget(control(panel, "TabSheet5")); }
     Clock::ManualClock &clock() { return static_cast<Clock::ManualClock &>(Clock::source()); }
 
@@ -153,8 +157,8 @@ private slots:
         QTest::newRow("No") << "Ewa" << int(Prompt::No) << QString();
         QTest::newRow("21 characters") << QString(21, 'b') << int(Prompt::Yes)
                                        << "Text cannot be more than 20 characters long!";
-        QTest::newRow("pasted national characters")
-            << QStringLiteral("Łukasz") << int(Prompt::Yes) << "National characters are not allowed here.";
+        QTest::newRow("pasted national characters") << QStringLiteral("Łukasz") << int(Prompt::Yes)
+                                                    << "National characters are not allowed here.";
     }
     void nothingIsSentWhenTheWriteIsRefused()
     {
@@ -180,7 +184,8 @@ private slots:
         PanelBench b;
         QLineEdit *e = b.edit("Edit15");
         QTest::keyClicks(e, "a~}");
-        const auto typeText = [&](const QString &text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        const auto typeText = [&](const QString &text,
+                                  Qt::KeyboardModifiers mods = Qt::NoModifier) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, mods, text);
             QApplication::sendEvent(e, &press);
         };
@@ -334,9 +339,9 @@ private slots:
         QTimer::singleShot(0, b.panel, [&] {
             pagesEnabled = b.panel->PageControl1->isEnabled();
             mainCommandEnabled = b.form->SBWyszukajZgrzewarke->isEnabled();
-            b.panel->Button28Click();     // a second command
+            b.panel->Button28Click();      // a second command
             b.panel->TMonitorRS232Timer(); // the monitor's tick
-            b.panel->BZerujLicznClick();  // a write: not even its question
+            b.panel->BZerujLicznClick();   // a write: not even its question
         });
         b.panel->Button20Click();
         QVERIFY(!pagesEnabled);
@@ -392,7 +397,8 @@ private slots:
         QVERIFY(log.open(QIODevice::WriteOnly));
         log.write("line one\r\nline two\r\n");
         log.close();
-        whenReady([] { return FOknoPodgladu->isVisible(); }, [] { FOknoPodgladu->SpeedButton1->click(); });
+        whenReady([] { return FOknoPodgladu->isVisible(); },
+                  [] { FOknoPodgladu->SpeedButton1->click(); });
         b.panel->SpeedButton60Click();
         QCOMPARE(FOknoPodgladu->Memo1->toPlainText(), QString("line one\nline two\n"));
         QFile::remove("Solvarenko.log");
@@ -404,7 +410,8 @@ private slots:
         b.welder->Close(); // the port went away
         b.prompts->answers = {Prompt::Yes, Prompt::Cancel};
         b.panel->SpeedButton22Click();
-        QCOMPARE(b.asked(), (QStringList{uiText(TxtSetReferenceNumbers), uiText(TxtCheckCableAndOk)}));
+        QCOMPARE(b.asked(),
+                 (QStringList{uiText(TxtSetReferenceNumbers), uiText(TxtCheckCableAndOk)}));
         QVERIFY(b.progress->isHidden());
         auto *button = control<QPushButton>(b.panel, "SpeedButton22");
         QVERIFY(button->isEnabled());

@@ -117,9 +117,11 @@ bool ParseSimulatorArguments(const QStringList &arguments, SimulatorOptions *o, 
                                 "protocol",      "slots",           "speed",       "model",
                                 "serial",        "config-register", "seed",        "crc-error",
                                 "silent-after",  "delay-frame",     "delay-ms",    "split-pause",
-                                "garbage-frame", "drop-after",      "reconnect-ms", "silent-frame"};
+                                "garbage-frame", "drop-after",      "reconnect-ms"};
     for (const QString &name : valued)
         p.addOption(QCommandLineOption(name, name, QStringLiteral("value")));
+    p.addOption(QCommandLineOption(QStringLiteral("silent-frame"), QStringLiteral("silent-frame"),
+                                   QStringLiteral("value")));
     for (const char *flag : {"split", "babble", "help"})
         p.addOption(QCommandLineOption(QString::fromLatin1(flag)));
     if (!p.parse(arguments)) {
@@ -402,14 +404,12 @@ void WelderEngine::handleFrame(const QByteArray &plain, qint64 now)
         return;
     if (options_.silentFrames.contains(frameNumber))
         return;
-    if (panelCommand) {
-        queueReply(panelReply(name, plain), now, frameNumber);
-        return;
-    }
 
     const int deleted = int(memory_.size()) - stored_;
     QByteArray reply;
-    if (name == "A") {
+    if (panelCommand) {
+        reply = panelReply(name, plain);
+    } else if (name == "A") {
         reply = options_.newerProtocol
                     ? QByteArray("AGRE") + (options_.memorySlots == 4000 ? "VC" : "V-")
                     : QByteArray("ZGRZ01");

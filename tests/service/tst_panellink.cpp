@@ -114,6 +114,19 @@ private slots:
         QCOMPARE(int(rig.timers.stopped.count(PanelTimer::Monitor)), 6);
     }
 
+    void everyOwnerReadHasItsOwnCleanFrame()
+    {
+        Rig rig;
+        for (int k = 0; k < 3; ++k)
+            rig.link.arrive("text\r\n", quint64(100 + 1300 * k));
+        const auto owner = OwnerDataExchange(rig.channel).ReadOwnerTexts();
+        QVERIFY(owner.complete);
+        const QList<QByteArray> frames = rig.plainFrames();
+        QCOMPARE(frames.size(), 3);
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(frames[k].left(26), QByteArray("TZV") + "LMN"[k] + "RXXXXXX-XXXXXXXXXXXX  ");
+    }
+
     void plainCommandGoesAsItStands()
     {
         Rig rig;

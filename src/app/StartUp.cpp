@@ -2,11 +2,14 @@
 
 #include "app/Mainform.h"
 #include "dialogs/Kalendarz.h"
+#include "dialogs/OknoPodgladu.h"
 #include "link/HIDDevice.h"
 #include "link/WyszukiwanieZgrzewarki.h"
 #include "link/ZwrotnicaDanych.h"
 #include "online/Update.h"
 #include "reports/WaitInfoWindow.h"
+#include "service/PanelSerwis.h"
+#include "settings/Settings.h"
 #include "transfers/PobieranieDanych.h"
 #include "transfers/WybierzDaneDoPobrania.h"
 
@@ -36,8 +39,16 @@ ApplicationWindows CreateApplicationWindows()
     // FormKeypad
 
     // PanelSerwisowy
+    // Technician mode is the setting "TechnicianMode" (off when missing); the
+    // panel takes it when it is created.
+    if (main->AppSettings && main->AppSettings->HasValue(QStringLiteral("TechnicianMode")))
+        main->TechnicianMode =
+            SettingsTextToBool(main->AppSettings->ReadValue(QStringLiteral("TechnicianMode")))
+                .value_or(false);
+    new TPanelSerwisowy(main);
 
     // FOknoPodgladu
+    new TFOknoPodgladu(main);
 
     // FormStartPobierania
     new TFormStartPobierania(main);

@@ -320,3 +320,21 @@ int ChooseUiLanguage(const TSettings &settings, int systemLanguageId)
         return *stored;
     return systemLanguageId == 1045 ? 0 : 1;
 }
+
+// ---- Service panel ----
+
+// clang-format off
+const TextPair TxtNationalCharacters{u"Zgrzewarka nie obsługuje polskich znaków.", u"National characters are not allowed here."};
+const TextPair TxtSetOperators{u"Czy na pewno chcesz zapisać nowe dane operatorów?", u"Are you sure you want to set new operators?"};
+const TextPair TxtSetWeldLocations{u"Czy na pewno chcesz zapisać nowe lokalizacje zgrzewów?", u"Are you sure you want to set the new weld locations?"};
+const TextPair TxtSetReferenceNumbers{u"Czy na pewno chcesz zapisać nowe numery referencyjne?", u"Are you sure you want to set the new reference numbers?"};
+const TextPair TxtSetOwnerDetails{u"Czy na pewno chcesz zapisać nowe dane właściciela zgrzewarki?", u"Are you sure you want to set the new owner details?"};
+const TextPair TxtSetInventoryNumber{u"Czy na pewno chcesz zapisać nowy numer referencyjny?", u"Are you sure you want to set a new reference number?"};
+const TextPair TxtLogFileMissing{u"Nie ma pliku logu \"Solvarenko.log\" w folderze roboczym.", u"There is no log file \"Solvarenko.log\" in the working folder."};
+// clang-format on
+
+QString TextTooLongMessage(int limit, int language)
+{
+    return language == 1 ? QStringLiteral("Text cannot be more than %1 characters long!").arg(limit)
+                         : QStringLiteral("Tekst nie może przekraczać %1 znaków!").arg(limit);
+}

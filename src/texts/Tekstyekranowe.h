@@ -118,3 +118,17 @@ std::optional<int> StoredUiLanguage(const TSettings &settings);
 // The interface language at first show: the stored "Language" when usable,
 // else Polish when the system language is exactly 1045, else English.
 int ChooseUiLanguage(const TSettings &settings, int systemLanguageId);
+
+// ---- Service panel ----
+// A character the welder can't take was typed or is to be sent.
+extern const TextPair TxtNationalCharacters;
+// "Tekst nie może przekraczać " + limit + " znaków!"
+QString TextTooLongMessage(int limit, int language);
+// The questions before a write.
+extern const TextPair TxtSetOperators;
+extern const TextPair TxtSetWeldLocations;
+extern const TextPair TxtSetReferenceNumbers;
+extern const TextPair TxtSetOwnerDetails;
+extern const TextPair TxtSetInventoryNumber;
+// "Pokaż log" without the log file.
+extern const TextPair TxtLogFileMissing;

@@ -1,11 +1,13 @@
 #include "app/Mainform.h"
 #include "app/StartUp.h"
 #include "dialogs/Kalendarz.h"
+#include "dialogs/OknoPodgladu.h"
 #include "link/HIDDevice.h"
 #include "link/WyszukiwanieZgrzewarki.h"
 #include "link/ZwrotnicaDanych.h"
 #include "online/Update.h"
 #include "reports/WaitInfoWindow.h"
+#include "service/PanelSerwis.h"
 #include "texts/ControlTexts.h"
 #include "transfers/PobieranieDanych.h"
 #include "transfers/WybierzDaneDoPobrania.h"
@@ -77,6 +79,8 @@ private slots:
         QVERIFY(FormLoading);
         QVERIFY(CheckUpdate);
         QCOMPARE(CheckUpdate->parentWidget(), w.mainWindow.get());
+        QVERIFY(PanelSerwisowy);
+        QVERIFY(FOknoPodgladu);
     }
 
     // The names the program looks controls up by at run time (the screen-text
@@ -94,8 +98,8 @@ private slots:
             {"PanelSerwisowy", {"Memo1", "PageControl1", "ToolBar1"}},
         };
         // Windows and controls of parts this build doesn't have yet: the options
-        // window, the service panel, the platform browser and the map.
-        const QStringList notInThisBuild = {"FormOpcje", "PanelSerwisowy"};
+        // window, the platform browser and the map.
+        const QStringList notInThisBuild = {"FormOpcje"};
         const QStringList controlsNotInThisBuild = {
             "MForm.PanelBrowserInfo", "MForm.BtnBack",        "MForm.BtnNext",
             "MForm.ButtonPageReload", "MForm.ToolButtonHome", "MForm.OpenInDefaultBrowser",

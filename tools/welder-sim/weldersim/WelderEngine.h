@@ -48,6 +48,18 @@ struct SimulatorOptions {
     int dropAfterFrame = 0;  // the link goes away after this frame (0: never)
     int reconnectMs = 2000;  // ... and comes back (a new terminal) after this long; <0 never
     bool eraseFails = false; // "ERASE" is refused ("NO\r\n") and the memory stays
+    QSet<int> silentFrames;  // no reply to these frames (counted from 1)
+};
+
+// What the service panel reads and writes: the identification lists, the
+// owner lines, the inventory number and the configuration word.
+struct PanelTexts {
+    QList<QByteArray> operators{"Jan Kowalski", "Anna Nowak", "Piotr Wisniewski", "", ""};
+    QList<QByteArray> locations{"01 Poznan Rataje", "02 Gdansk Port", "03 Lodz Widzew", ""};
+    QList<QByteArray> references{"REF-2024/01", "REF-2024/02", ""};
+    QByteArray ownerLine1 = "SOLVA Serwis";
+    QByteArray ownerLine2 = "ul. Spawalnicza 7";
+    QByteArray inventoryNumber = "INW-0042";
 };
 
 // Parses the command line of welder-sim into `options`. False with `message`
@@ -100,6 +112,9 @@ public:
     int storedWelds() const;      // after an erase: 0
     // The record lines the welder holds (stored welds), for comparison.
     QList<WeldRecord> welds() const;
+    // What the service panel wrote (or the welder's own texts).
+    PanelTexts panelTexts() const;
+    int configRegister() const;
 
 private:
     struct Pending {
@@ -112,6 +127,8 @@ private:
     QByteArray recordReply(int slot) const; // slot counted from 1
     // `count` printable bytes from `lowest` on, `range` values wide (no line ends).
     QByteArray junk(int count, int lowest, int range);
+    // The service panel's commands: the reply to `name` (empty: not one of them).
+    QByteArray panelReply(const QByteArray &name, const QByteArray &plain);
 
     const SimulatorOptions options_;
 
@@ -125,6 +142,8 @@ private:
     qint64 lineFreeUs_ = 0;
     bool dropPending_ = false;
     quint32 junkState_ = 0x1234567;
+    PanelTexts panel_;
+    int configRegister_ = 0;
 
     std::atomic<int> frames_{0};
     std::atomic<int> badFrames_{0};

@@ -1,0 +1,127 @@
+#include "service/PanelExchanges.h"
+
+#include "link/ExchangeSeams.h"
+#include "service/PanelEntries.h"
+#include "service/PanelLink.h"
+
+using namespace PanelEntries;
+
+const IdentificationListSpec &IdentificationListSpecOf(IdentificationList list)
+{
+    static const IdentificationListSpec specs[] = {
+        {PanelCommand::Button20Click, PanelCommand::BZerujLicznClick, 5},
+        {PanelCommand::Button28Click, PanelCommand::SpeedButton21Click, 4},
+        {PanelCommand::Button34Click, PanelCommand::SpeedButton22Click, 3},
+    };
+    return specs[static_cast<int>(list)];
+}
+
+// ---- Identification data ----
+
+std::optional<QStringList> IdentificationDataExchange::ReadList(IdentificationList list)
+{
+    const IdentificationListSpec &spec = IdentificationListSpecOf(list);
+    channel_.SendPanelCommand(spec.read, PanelCommandFrame(spec.read));
+    return channel_.ReadFieldReply(spec.slotCount);
+}
+
+CommandFrame IdentificationDataExchange::EntryFrame(IdentificationList list, int slot,
+                                                    const QString &entry)
+{
+    CommandFrame frame = PanelCommandFrame(IdentificationListSpecOf(list).write);
+    frame[SlotPosition] = static_cast<quint8>(slot);
+    PutText(frame, IdentificationTextAt, EntryText(entry).left(IdentificationLimit));
+    return frame;
+}
+
+QList<int> IdentificationDataExchange::WriteList(IdentificationList list,
+                                                 const QStringList &entries)
+{
+    const IdentificationListSpec &spec = IdentificationListSpecOf(list);
+    QList<int> unanswered;
+    for (int slot = 0; slot < spec.slotCount; ++slot) {
+        const QString entry = slot < entries.size() ? entries.at(slot) : QString();
+        channel_.Exchange(spec.write, EntryFrame(list, slot, entry));
+        if (!channel_.LineCame())
+            unanswered << slot;
+    }
+    if (!unanswered.isEmpty())
+        channel_.progress().welderNotResponding();
+    return unanswered;
+}
+
+// ---- Owner data ----
+
+CommandFrame OwnerDataExchange::OwnerReadFrame(char letter)
+{
+    // "VLR", "VMR" or "VNR" over bytes 2-4 of a fresh template.
+    CommandFrame frame = PanelCommandFrame(PanelCommand::PageControl1Change);
+    frame[2] = 'V';
+    frame[3] = static_cast<quint8>(letter);
+    frame[4] = 'R';
+    return frame;
+}
+
+CommandFrame OwnerDataExchange::OwnerWriteFrame(PanelCommand command, const QString &text)
+{
+    CommandFrame frame = PanelCommandFrame(command);
+    PutText(frame, OwnerTextAt, EntryText(text).left(OwnerTextLimit));
+    return frame;
+}
+
+CommandFrame OwnerDataExchange::ConfigWordFrame(PanelCommand command, int word)
+{
+    CommandFrame frame = PanelCommandFrame(command);
+    PutConfigWord(frame, word);
+    return frame;
+}
+
+OwnerDataExchange::OwnerTexts OwnerDataExchange::ReadOwnerTexts()
+{
+    OwnerTexts result;
+    result.complete = true;
+    for (int k = 0; k < 3; ++k) {
+        // Each frame from a fresh template: a sealed frame is enciphered.
+        result.texts[k] = channel_.Exchange(PanelCommand::PageControl1Change,
+                                            OwnerReadFrame(OwnerTextLetters[k]));
+        // An empty line is an empty text; only a missing line is no reply.
+        if (!channel_.LineCame())
+            result.complete = false;
+    }
+    if (!result.complete)
+        channel_.progress().welderNotResponding();
+    return result;
+}
+
+bool OwnerDataExchange::WriteOwnerLines(const QString &line1, const QString &line2)
+{
+    channel_.Exchange(PanelCommand::Button45ClickLine1,
+                      OwnerWriteFrame(PanelCommand::Button45ClickLine1, line1));
+    const bool first = channel_.LineCame();
+    channel_.Exchange(PanelCommand::Button45ClickLine2,
+                      OwnerWriteFrame(PanelCommand::Button45ClickLine2, line2),
+                      PanelSendMode::ByteByByte);
+    const bool second = channel_.LineCame();
+    if (!first || !second)
+        channel_.progress().welderNotResponding();
+    return first && second;
+}
+
+bool OwnerDataExchange::WriteInventoryNumber(const QString &text)
+{
+    channel_.Exchange(PanelCommand::Button47Click,
+                      OwnerWriteFrame(PanelCommand::Button47Click, text));
+    const bool answered = channel_.LineCame();
+    if (!answered)
+        channel_.progress().welderNotResponding();
+    return answered;
+}
+
+bool OwnerDataExchange::WriteConfigWord(PanelCommand command, int word)
+{
+    channel_.Exchange(command, ConfigWordFrame(command, word));
+    const bool confirmed = channel_.LineCame();
+    if (!confirmed)
+        channel_.progress().welderNotResponding();
+    return confirmed;
+}

@@ -1,0 +1,262 @@
+#include "service/PanelLink.h"
+
+#include "link/CommPort.h"
+#include "link/ExchangeSeams.h"
+#include "link/HIDDevice.h"
+#include "link/LinkSession.h"
+#include "link/ZwrotnicaDanych.h"
+#include "service/PanelEntries.h"
+#include "util/Cp1250.h"
+
+PanelChannel::PanelChannel(LinkSession &session, ExchangeProgress &progress, PanelTimers &timers,
+                           QByteArray &replyLine)
+    : PanelReplyLine(replyLine), session_(session), progress_(progress), timers_(timers)
+{
+}
+
+void PanelChannel::log(const QByteArray &line)
+{
+    progress_.logLine(Cp1250::decode(line));
+}
+
+// ---- Sending ----
+
+void PanelChannel::SendPanelCommand(PanelCommand command, const CommandFrame &frame,
+                                    PanelSendMode mode)
+{
+    const PanelCommandSpec &spec = PanelCommandSpecOf(command);
+    switch (spec.drain) {
+    case PanelDrain::Bounded:
+        session_.drain(DrainChunk, DrainBoundMs);
+        break;
+    case PanelDrain::UntilEmpty:
+        session_.drain(DrainChunk, NoTimeBound);
+        break;
+    case PanelDrain::Purge:
+    case PanelDrain::None:
+        break;
+    }
+    if (spec.stops != PanelTimer::None)
+        timers_.stopTimer(spec.stops);
+
+    // Sealing enciphers in place: the caller's frame stays as it was built.
+    CommandFrame out = frame;
+    if (spec.sealed)
+        SealCommandFrame(out);
+    if (spec.drain == PanelDrain::Purge)
+        purgeLink();
+    writeFrame(out, mode);
+}
+
+void PanelChannel::purgeLink()
+{
+    WelderLink &link = session_.link();
+    auto *dataSwitch = dynamic_cast<TZwrotnicaPortuDanych *>(&link);
+    if (!dataSwitch) {
+        session_.drain(DrainChunk, NoTimeBound);
+        return;
+    }
+    // The HID link has no queues to purge.
+    if (dataSwitch->LinkType == TZwrotnicaPortuDanych::SerialLink)
+        WelderPort.Purge();
+}
+
+void PanelChannel::writeFrame(const CommandFrame &frame, PanelSendMode mode)
+{
+    WelderLink &link = session_.link();
+    auto *dataSwitch = dynamic_cast<TZwrotnicaPortuDanych *>(&link);
+    if (mode == PanelSendMode::WholeFrame && dataSwitch
+        && dataSwitch->LinkType == TZwrotnicaPortuDanych::HidLink) {
+        // One report with the whole frame; the HID link reports no errors.
+        int written = 0;
+        if (HID_Device)
+            HID_Device->Write(frame.data(), CommandFrameSize, &written);
+        return;
+    }
+    // On the serial line one write of 30 bytes and 30 writes of one byte put
+    // the same bytes on the wire.
+    for (const quint8 byte : frame)
+        link.WriteByte(byte);
+}
+
+QByteArray PanelChannel::Exchange(PanelCommand command, const CommandFrame &frame,
+                                  PanelSendMode mode)
+{
+    PanelReplyLine.clear();
+    lineCame_ = false;
+    SendPanelCommand(command, frame, mode);
+    switch (PanelCommandSpecOf(command).reader) {
+    case PanelReader::None:
+    case PanelReader::ReadFieldReply: // needs its field count: ReadFieldReply
+        break;
+    case PanelReader::ReadPanelReplyLine:
+        ReadPanelReplyLine();
+        break;
+    case PanelReader::ReadPanelReplyLineCr:
+        ReadPanelReplyLineCr();
+        break;
+    case PanelReader::ReadPanelReplyLineToLog:
+        ReadPanelReplyLineToLog();
+        break;
+    case PanelReader::ReadShortReply:
+        ReadShortReply();
+        break;
+    case PanelReader::ReadReplyLinesToLog:
+        ReadReplyLinesToLog();
+        break;
+    }
+    return PanelReplyLine;
+}
+
+// ---- Single-line readers ----
+
+std::optional<QByteArray> PanelChannel::readLine(LineEnd end, int waitMs, int bufferSize)
+{
+    WelderLink &link = session_.link();
+    QByteArray line;
+    const quint64 start = session_.now();
+    quint64 last = start;
+    bool afterCr = false;
+    bool crStored = false;
+    for (;;) {
+        if (link.BytesAvailable() > 0) {
+            const char b = static_cast<char>(link.ReadByte());
+            last = session_.now();
+            if (end == LineEnd::Cr && b == '\r')
+                break;
+            if (end == LineEnd::CrLf && b == '\n' && afterCr) {
+                if (crStored)
+                    line.chop(1);
+                break;
+            }
+            afterCr = b == '\r';
+            // The first bytes that fit are kept; the rest of an over-long line is dropped.
+            crStored = line.size() < bufferSize;
+            if (crStored)
+                line.append(b);
+            if (session_.elapsed(start) >= quint64(ReplyBoundMs))
+                return std::nullopt;
+            continue;
+        }
+        const quint64 quiet = session_.elapsed(last);
+        if (quiet >= quint64(waitMs) || session_.elapsed(start) >= quint64(ReplyBoundMs))
+            return std::nullopt;
+        session_.waitForInput(int(quint64(waitMs) - quiet));
+    }
+    // A zero byte ends the text.
+    const qsizetype zero = line.indexOf('\0');
+    if (zero >= 0)
+        line.truncate(zero);
+    return line;
+}
+
+void PanelChannel::takeLine(const std::optional<QByteArray> &line)
+{
+    lineCame_ = line.has_value();
+    PanelReplyLine = line.value_or(QByteArray());
+    if (line)
+        log(*line);
+}
+
+QByteArray PanelChannel::ReadPanelReplyLineToLog()
+{
+    takeLine(readLine(LineEnd::CrLf, LineWaitMs, LineBufferSize));
+    return PanelReplyLine;
+}
+
+QByteArray PanelChannel::ReadPanelReplyLine()
+{
+    ReadPanelReplyLineToLog();
+    timers_.enableMonitor();
+    return PanelReplyLine;
+}
+
+QByteArray PanelChannel::ReadPanelReplyLineCr()
+{
+    takeLine(readLine(LineEnd::Cr, LineWaitMs, LineBufferSize));
+    timers_.enableMonitor();
+    return PanelReplyLine;
+}
+
+QByteArray PanelChannel::ReadShortReply()
+{
+    const std::optional<QByteArray> line = readLine(LineEnd::CrLf, ShortWaitMs, ShortBufferSize);
+    takeLine(line);
+    if (!line)
+        progress_.logLine(QString::fromLatin1(NoReplyLogLine));
+    return PanelReplyLine;
+}
+
+// ---- Multi-line readers ----
+
+void PanelChannel::readLines(const std::function<bool(const QByteArray &)> &take)
+{
+    WelderLink &link = session_.link();
+    // The reply is given time to come; the write counts as the last byte.
+    const quint64 start = session_.now();
+    session_.sleep(ShortWaitMs);
+    quint64 last = start;
+    bool taking = true;
+    char chunk[DrainChunk];
+    for (;;) {
+        if (session_.elapsed(start) >= quint64(MultiLineBoundMs))
+            return;
+        const int waiting = link.BytesAvailable();
+        if (waiting <= 0) {
+            const quint64 quiet = session_.elapsed(last);
+            if (quiet >= quint64(ShortWaitMs))
+                return;
+            session_.waitForInput(int(quint64(ShortWaitMs) - quiet));
+            continue;
+        }
+        const int n = link.Read(chunk, qMin(waiting, int(sizeof chunk)));
+        for (int k = 0; k < n; ++k) {
+            const auto b = static_cast<quint8>(chunk[k]);
+            last = session_.now();
+            if (b == '\r' || b == '\n') {
+                if (!PanelReplyLine.isEmpty()) {
+                    if (taking)
+                        taking = take(PanelReplyLine);
+                    else
+                        log(PanelReplyLine);
+                }
+                PanelReplyLine.clear();
+                progress_.stopRequested(); // lets the windows work
+                continue;
+            }
+            if (PanelReplyLine.size() < LineBufferSize)
+                PanelReplyLine.append(b >= 32 && b <= 124 ? char(b) : ' ');
+        }
+    }
+}
+
+void PanelChannel::ReadReplyLinesToLog()
+{
+    PanelReplyLine.clear();
+    lineCame_ = false;
+    readLines([this](const QByteArray &line) {
+        log(line);
+        return true;
+    });
+}
+
+std::optional<QStringList> PanelChannel::ReadFieldReply(int count)
+{
+    PanelReplyLine.clear();
+    lineCame_ = false;
+    std::optional<QStringList> fields;
+    QByteArray first;
+    readLines([&](const QByteArray &line) {
+        log(line);
+        first = line;
+        fields = PanelEntries::SplitFields(line, count);
+        return false; // later lines only go to the log
+    });
+    // What came after the first line is of no use to the caller.
+    PanelReplyLine = first;
+    lineCame_ = fields.has_value();
+    if (!fields)
+        progress_.welderNotResponding();
+    timers_.enableMonitor();
+    return fields;
+}

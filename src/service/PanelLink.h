@@ -1,0 +1,111 @@
+#pragma once
+// How the service panel talks to the welder: SendPanelCommand and the
+// panel's reply readers, over a link session. Every line a reader takes goes
+// into the panel log; the last one is the panel's own reply line
+// (PanelReplyLine, apart from the main window's), which the pages test for
+// emptiness to see a missing reply.
+//
+// The panel's timers are the window's business: the channel says which one
+// to stop before a frame goes out and when the monitor may run again
+// (PanelTimers); the log, the window messages between lines and the no-reply
+// display go through ExchangeProgress.
+//
+// Every wait is bounded. A reply line is given up when it doesn't end within
+// its time-out after the last byte, and in any case after ReplyBoundMs, so a
+// welder that keeps sending can't hold the program.
+
+#include "service/PanelCommands.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class ExchangeProgress;
+class LinkSession;
+
+class PanelTimers {
+public:
+    virtual ~PanelTimers() = default;
+    virtual void stopTimer(PanelTimer timer) = 0;
+    // The RS232 monitor may run again.
+    virtual void enableMonitor() = 0;
+};
+
+enum class PanelSendMode {
+    WholeFrame, // one write of 30 bytes (one HID report)
+    ByteByByte, // 30 writes of one byte (30 HID reports)
+};
+
+class PanelChannel {
+public:
+    static constexpr int DrainBoundMs = 600;
+    static constexpr int DrainChunk = 300;
+    static constexpr int LineWaitMs = 1200;     // after the last byte of a line reply
+    static constexpr int LineBufferSize = 1000; // longest line kept; the rest is dropped
+    static constexpr int ShortWaitMs = 600;     // ReadShortReply and the multi-line readers
+    static constexpr int ShortBufferSize = 300;
+    static constexpr int ReplyBoundMs = 10000; // no reader takes longer than this
+    static constexpr int MultiLineBoundMs = 20000;
+    static constexpr const char *NoReplyLogLine = ":Brak odpowiedzi zgrzewarki!";
+
+    // `replyLine` is the panel's PanelReplyLine; it outlives the channel.
+    PanelChannel(LinkSession &session, ExchangeProgress &progress, PanelTimers &timers,
+                 QByteArray &replyLine);
+
+    LinkSession &session() const { return session_; }
+    ExchangeProgress &progress() const { return progress_; }
+
+    // The panel's last reply line.
+    QByteArray &PanelReplyLine;
+    // Whether the last single-line reader got a line end: an empty line is
+    // an answer too, though it leaves PanelReplyLine empty.
+    bool LineCame() const { return lineCame_; }
+
+    // Sends `frame` (built from the command's template) with the command's
+    // drain and timer; the frame is sealed on a copy. Throws ECommError when
+    // the serial port fails.
+    void SendPanelCommand(PanelCommand command, const CommandFrame &frame,
+                          PanelSendMode mode = PanelSendMode::WholeFrame);
+
+    // Sends and reads the reply with the command's reader. Returns
+    // PanelReplyLine (empty: no reply; ReadReplyLinesToLog leaves it empty).
+    QByteArray Exchange(PanelCommand command, const CommandFrame &frame,
+                        PanelSendMode mode = PanelSendMode::WholeFrame);
+
+    // One line ending CR LF within LineWaitMs of the last byte; the line is
+    // logged. The monitor runs again afterwards, line or not.
+    QByteArray ReadPanelReplyLine();
+    // The same, ending at the first CR; an LF after it stays in the link.
+    QByteArray ReadPanelReplyLineCr();
+    // As ReadPanelReplyLine, but the monitor stays off.
+    QByteArray ReadPanelReplyLineToLog();
+    // One line ending CR LF within ShortWaitMs of the last byte; without one
+    // the log gets NoReplyLogLine. The timers are left as they are.
+    QByteArray ReadShortReply();
+    // Every line of a longer reply into the log, until the link has been
+    // quiet for ShortWaitMs; bytes outside 32..124 become blanks and empty
+    // lines are not logged. Window messages are processed after each line.
+    void ReadReplyLinesToLog();
+    // The first non-empty line of a reply, logged once and cut into `count`
+    // fields; nothing (and the no-reply display) when no line came. The
+    // monitor runs again afterwards.
+    std::optional<QStringList> ReadFieldReply(int count);
+
+private:
+    enum class LineEnd { CrLf, Cr };
+    // The line, or nothing when no line end came in time.
+    std::optional<QByteArray> readLine(LineEnd end, int waitMs, int bufferSize);
+    void takeLine(const std::optional<QByteArray> &line);
+    // Reads until quiet, handing each non-empty line to `take`, which says
+    // whether to go on.
+    void readLines(const std::function<bool(const QByteArray &)> &take);
+    void log(const QByteArray &line);
+    void writeFrame(const CommandFrame &frame, PanelSendMode mode);
+    void purgeLink();
+
+    LinkSession &session_;
+    ExchangeProgress &progress_;
+    PanelTimers &timers_;
+    bool lineCame_ = false;
+};

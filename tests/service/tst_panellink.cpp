@@ -1,0 +1,320 @@
+// The service panel's sending and reply readers over a scripted link on a
+// manual clock: what goes on the wire, line endings, silence, time-outs that
+// count from the last byte, control bytes and lines too long for their buffer.
+
+#include "ScriptedLink.h"
+#include "link/ExchangeSeams.h"
+#include "link/LinkSession.h"
+#include "service/PanelEntries.h"
+#include "service/PanelExchanges.h"
+#include "service/PanelLink.h"
+#include "texts/Tekstyekranowe.h"
+
+#include <QtTest>
+
+namespace {
+
+struct RecordingProgress final : ExchangeProgress {
+    QStringList log;
+    int notResponding = 0;
+    int pumps = 0;
+    void showActivity(const TextPair &) override {}
+    void setProgress(int, int) override {}
+    bool stopRequested() override
+    {
+        ++pumps;
+        return false;
+    }
+    void welderNotResponding() override { ++notResponding; }
+    void logLine(const QString &line) override { log << line; }
+};
+
+struct RecordingTimers final : PanelTimers {
+    QList<PanelTimer> stopped;
+    int monitorEnabled = 0;
+    void stopTimer(PanelTimer t) override { stopped << t; }
+    void enableMonitor() override { ++monitorEnabled; }
+};
+
+struct Rig {
+    Clock::ManualClock clock;
+    ScriptedLink link{clock};
+    LinkSession session{link, clock};
+    RecordingProgress progress;
+    RecordingTimers timers;
+    QByteArray replyLine;
+    PanelChannel channel{session, progress, timers, replyLine};
+
+    quint64 start = clock.ticks();
+    quint64 took() { return clock.ticks() - start; }
+    // The frames the panel wrote, deciphered and checked by the welder's side.
+    QList<QByteArray> plainFrames() const
+    {
+        QList<QByteArray> frames;
+        for (qsizetype at = 0; at + CommandFrameSize <= link.written.size();
+             at += CommandFrameSize) {
+            const auto plain =
+                UnsealCommandFrame(QByteArrayView(link.written).sliced(at, CommandFrameSize));
+            frames << (plain ? CommandFrameBytes(*plain) : QByteArray("bad frame"));
+        }
+        return frames;
+    }
+};
+
+// A plain frame written out by hand: the leading bytes, blanks up to byte 25,
+// the CRC (worked out on its own), CR LF.
+QByteArray handFrame(const QByteArray &lead, quint16 crc)
+{
+    QByteArray f = lead + QByteArray(26 - lead.size(), ' ');
+    f += char(crc >> 8);
+    f += char(crc & 0xFF);
+    return f + "\r\n";
+}
+
+enum Reader { Line, LineCr, Short };
+
+} // namespace
+
+class TestPanelLink : public QObject {
+    Q_OBJECT
+private slots:
+    void framesOnTheWire()
+    {
+        Rig rig;
+        using namespace PanelEntries;
+        rig.channel.SendPanelCommand(
+            PanelCommand::BZerujLicznClick,
+            IdentificationDataExchange::EntryFrame(IdentificationList::Operators, 1,
+                                                   QStringLiteral("Jan Kowalski   ")));
+        rig.channel.SendPanelCommand(PanelCommand::CBCzytajTraceabilityMouseDown,
+                                     OwnerDataExchange::ConfigWordFrame(
+                                         PanelCommand::CBCzytajTraceabilityMouseDown, 0x0112));
+        rig.channel.SendPanelCommand(PanelCommand::PageControl1Change,
+                                     OwnerDataExchange::OwnerReadFrame('L'));
+        rig.channel.SendPanelCommand(PanelCommand::Button47Click,
+                                     OwnerDataExchange::OwnerWriteFrame(PanelCommand::Button47Click,
+                                                                        QStringLiteral("INW-7")));
+        rig.channel.SendPanelCommand(PanelCommand::Button20Click,
+                                     PanelCommandFrame(PanelCommand::Button20Click));
+        rig.channel.SendPanelCommand(
+            PanelCommand::SpeedButton21Click,
+            IdentificationDataExchange::EntryFrame(IdentificationList::Locations, 0, QString()));
+
+        const QList<QByteArray> frames = rig.plainFrames();
+        QCOMPARE(frames.size(), 6);
+        QCOMPARE(frames[0], handFrame(QByteArray("TZS\x01Jan Kowalski"), 0xD620));
+        QCOMPARE(frames[1], handFrame(QByteArray("TZVZW\x12\x01XXXX-XXXXXXXXXXXX"), 0x0A05));
+        QCOMPARE(frames[2], handFrame("TZVLRXXXXXX-XXXXXXXXXXXX", 0x1902));
+        QCOMPARE(frames[3], handFrame("TZVNWINW-7", 0xAF5C));
+        QCOMPARE(frames[4], handFrame("TZVAXXXXXXX-XXXXXXXXXXXX", 0xAFB0));
+        QCOMPARE(frames[5], handFrame(QByteArray("TZ1\x00", 4), 0xBF0A));
+        // Bytes 0-1 and 28-29 go plain, the rest enciphered.
+        QCOMPARE(rig.link.written.left(2), QByteArray("TZ"));
+        QVERIFY(rig.link.written.mid(2, 3) != QByteArray("S\x01J"));
+        QCOMPARE(int(rig.timers.stopped.count(PanelTimer::Monitor)), 6);
+    }
+
+    void everyOwnerReadHasItsOwnCleanFrame()
+    {
+        Rig rig;
+        for (int k = 0; k < 3; ++k)
+            rig.link.arrive("text\r\n", quint64(100 + 1300 * k));
+        const auto owner = OwnerDataExchange(rig.channel).ReadOwnerTexts();
+        QVERIFY(owner.complete);
+        const QList<QByteArray> frames = rig.plainFrames();
+        QCOMPARE(frames.size(), 3);
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(frames[k].left(26), QByteArray("TZV") + "LMN"[k] + "RXXXXXX-XXXXXXXXXXXX  ");
+    }
+
+    void plainCommandGoesAsItStands()
+    {
+        Rig rig;
+        rig.channel.SendPanelCommand(PanelCommand::Button37Click,
+                                     PanelCommandFrame(PanelCommand::Button37Click));
+        QCOMPARE(rig.link.written, QByteArray("TZAXXXXXXXXXXXXXXXXXXXXXXY  \r\n"));
+        QVERIFY(rig.timers.stopped.isEmpty());
+    }
+
+    void drainBeforeTheFrame_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QByteArray>("reply");
+        // An old line waits on the link when the command goes out.
+        QTest::newRow("bounded drain drops it")
+            << int(PanelCommand::PageControl1Change) << QByteArray("new");
+        QTest::newRow("no drain reads it") << int(PanelCommand::Button47Click) << QByteArray("old");
+    }
+    void drainBeforeTheFrame()
+    {
+        QFETCH(int, command);
+        QFETCH(QByteArray, reply);
+        Rig rig;
+        rig.link.arrive("old\r\n");
+        rig.link.arrive("new\r\n", 5);
+        rig.clock.advance(1); // the old line is waiting, the new one not yet
+        QCOMPARE(
+            rig.channel.Exchange(PanelCommand(command), PanelCommandFrame(PanelCommand(command))),
+            reply);
+    }
+
+    void singleLineReaders_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("came");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("leftOnLink");
+        QTest::newRow("CR LF") << int(Line) << QByteArray("OK\r\n") << true << QByteArray("OK")
+                               << 0;
+        QTest::newRow("CR only is no line")
+            << int(Line) << QByteArray("OK\r") << false << QByteArray() << 0;
+        QTest::newRow("LF only is no line")
+            << int(Line) << QByteArray("OK\n") << false << QByteArray() << 0;
+        QTest::newRow("CR inside stays")
+            << int(Line) << QByteArray("a\rb\r\n") << true << QByteArray("a\rb") << 0;
+        QTest::newRow("empty line is an answer")
+            << int(Line) << QByteArray("\r\n") << true << QByteArray() << 0;
+        QTest::newRow("zero byte ends the text")
+            << int(Line) << QByteArray("ab\0cd\r\n", 7) << true << QByteArray("ab") << 0;
+        QTest::newRow("CR reader, CR LF: LF stays")
+            << int(LineCr) << QByteArray("v1\r\n") << true << QByteArray("v1") << 1;
+        QTest::newRow("CR reader, CR only")
+            << int(LineCr) << QByteArray("v1\r") << true << QByteArray("v1") << 0;
+        QTest::newRow("short reply")
+            << int(Short) << QByteArray("12;34\r\n") << true << QByteArray("12;34") << 0;
+        QTest::newRow("only the first line")
+            << int(Line) << QByteArray("one\r\ntwo\r\n") << true << QByteArray("one") << 5;
+        QTest::newRow("over-long line keeps its first bytes")
+            << int(Line) << QByteArray(1500, 'x') + "\r\n"
+            << true << QByteArray(1000, 'x') << 0;
+        QTest::newRow("over-long short reply") << int(Short) << QByteArray(400, 'y') + "\r\n"
+                                               << true << QByteArray(300, 'y') << 0;
+        QTest::newRow("CR as the last byte that fits") << int(Line) << QByteArray(999, 'x') + "\r\n"
+                                                       << true << QByteArray(999, 'x') << 0;
+    }
+    void singleLineReaders()
+    {
+        QFETCH(int, reader);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, came);
+        QFETCH(QByteArray, line);
+        QFETCH(int, leftOnLink);
+        Rig rig;
+        rig.link.arrive(bytes, 10);
+        QByteArray got;
+        switch (reader) {
+        case Line:
+            got = rig.channel.ReadPanelReplyLine();
+            break;
+        case LineCr:
+            got = rig.channel.ReadPanelReplyLineCr();
+            break;
+        case Short:
+            got = rig.channel.ReadShortReply();
+            break;
+        }
+        QCOMPARE(got, line);
+        QCOMPARE(rig.replyLine, line);
+        QCOMPARE(rig.channel.LineCame(), came);
+        QCOMPARE(rig.link.BytesAvailable(), leftOnLink);
+        QCOMPARE(rig.progress.log.size(), came ? 1 : (reader == Short ? 1 : 0));
+        QCOMPARE(rig.timers.monitorEnabled, reader == Short ? 0 : 1);
+    }
+
+    void silence()
+    {
+        Rig rig;
+        QCOMPARE(rig.channel.ReadPanelReplyLine(), QByteArray());
+        QVERIFY(!rig.channel.LineCame());
+        QCOMPARE(rig.took(), quint64(PanelChannel::LineWaitMs));
+        QVERIFY(rig.progress.log.isEmpty());
+        QCOMPARE(rig.timers.monitorEnabled, 1); // the monitor runs again all the same
+
+        Rig quick;
+        quick.replyLine = "the last reply";
+        QCOMPARE(quick.channel.ReadShortReply(), QByteArray());
+        QCOMPARE(quick.progress.log, QStringList{":Brak odpowiedzi zgrzewarki!"});
+        QCOMPARE(quick.took(), quint64(PanelChannel::ShortWaitMs));
+        QVERIFY(quick.replyLine.isEmpty());
+    }
+
+    void timeOutCountsFromTheLastByte()
+    {
+        // A byte every second: past 1200 ms from the start, never 1200 ms quiet.
+        Rig slow;
+        for (int k = 0; k < 4; ++k)
+            slow.link.arrive(QByteArray(1, char('a' + k)), quint64(1000 * k));
+        slow.link.arrive("\r\n", 4000);
+        QCOMPARE(slow.channel.ReadPanelReplyLine(), QByteArray("abcd"));
+        QVERIFY(slow.took() > 4000);
+
+        // 1300 ms of quiet after the first byte ends the wait.
+        Rig late;
+        late.link.arrive("a");
+        late.link.arrive("b\r\n", 1300);
+        QCOMPARE(late.channel.ReadPanelReplyLine(), QByteArray());
+        QVERIFY(!late.channel.LineCame());
+    }
+
+    void welderThatKeepsSendingCantHoldTheReader()
+    {
+        Rig rig;
+        for (int k = 0; k < 300; ++k)
+            rig.link.arrive("z", quint64(100 * k));
+        QCOMPARE(rig.channel.ReadPanelReplyLine(), QByteArray());
+        QVERIFY(rig.took() <= quint64(PanelChannel::ReplyBoundMs + PanelChannel::LineWaitMs));
+
+        Rig lines;
+        for (int k = 0; k < 300; ++k)
+            lines.link.arrive("line\r\n", quint64(100 * k));
+        lines.channel.ReadReplyLinesToLog();
+        QVERIFY(lines.took()
+                <= quint64(PanelChannel::MultiLineBoundMs + PanelChannel::ShortWaitMs));
+    }
+
+    void replyLinesToLog()
+    {
+        Rig rig;
+        rig.link.arrive(QByteArray("ab\x7d\x7e\x01"
+                                   "c\r\n\r\n",
+                                   10),
+                        100);
+        rig.link.arrive("second\n", 900);   // within 600 ms of the last byte
+        rig.link.arrive("third\r\n", 2000); // after 600 ms of quiet: not read
+        rig.channel.ReadReplyLinesToLog();
+        QCOMPARE(rig.progress.log, (QStringList{"ab   c", "second"}));
+        QVERIFY(rig.progress.pumps >= 2);
+        QVERIFY(rig.replyLine.isEmpty());
+        QCOMPARE(rig.timers.monitorEnabled, 0);
+    }
+
+    void fieldReply()
+    {
+        Rig rig;
+        const QByteArray a = QByteArray("Jan Kowalski").leftJustified(20, ' ');
+        const QByteArray b = QByteArray("Anna Nowak").leftJustified(20, ' ');
+        rig.link.arrive(a + ";" + b + "\r\n", 200);
+        const auto fields = rig.channel.ReadFieldReply(5);
+        QVERIFY(fields);
+        QCOMPARE(*fields, (QStringList{a, b, "", "", ""}));
+        // CR LF ends one line: it is logged once.
+        QCOMPARE(rig.progress.log.size(), 1);
+        QCOMPARE(rig.link.BytesAvailable(), 0);
+        QCOMPARE(rig.progress.notResponding, 0);
+        QCOMPARE(rig.timers.monitorEnabled, 1);
+
+        Rig later;
+        later.link.arrive("\r\nfirst\r\nsecond\r\n", 100);
+        QCOMPARE(later.channel.ReadFieldReply(3), (std::optional<QStringList>({"first", "", ""})));
+        QCOMPARE(later.progress.log, (QStringList{"first", "second"}));
+
+        Rig silent;
+        QVERIFY(!silent.channel.ReadFieldReply(5));
+        QCOMPARE(silent.progress.notResponding, 1);
+        QCOMPARE(silent.timers.monitorEnabled, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPanelLink)
+#include "tst_panellink.moc"

@@ -1,0 +1,424 @@
+// The service panel through its handlers: the simulated welder in memory on a
+// manual clock behind the main window, the questions answered by script.
+
+#include "ScriptedLink.h"
+#include "WelderBench.h"
+#include "app/StartUp.h"
+#include "dialogs/OknoPodgladu.h"
+#include "service/PanelSerwis.h"
+#include "texts/ControlTexts.h"
+#include "texts/Tekstyekranowe.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace welderbench;
+using weldersim::SimulatorOptions;
+
+namespace {
+
+template <typename T = QWidget> T *control(QWidget *root, const char *name)
+{
+    T *c = root->findChild<T *>(QLatin1String(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+// The main window with the welder in memory on COM3 and the service panel shown.
+struct PanelBench : MemoryBench {
+    explicit PanelBench(SimulatorOptions o = {}, bool technician = false)
+        : MemoryBench(std::move(o))
+    {
+        form->TechnicianMode = technician;
+        panel = new TPanelSerwisowy(form.get());
+        connectDirectly();
+        form->SBPanelSerwisowyClick();
+    }
+    QLineEdit *edit(const char *name) { return control<QLineEdit>(panel, name); }
+    QStringList asked() const
+    {
+        QStringList texts;
+        for (const auto &a : prompts->asked)
+            texts << a.text;
+        return texts;
+    }
+    QStringList commands() { return sim().commands(); }
+    // A click on the box or circle of a check box or radio button.
+    static void press(QAbstractButton *b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    }
+    void openOwnerPage() { panel->PageControl1->setCurrentWidget(control(panel, "TabSheet5")); }
+    Clock::ManualClock &clock() { return static_cast<Clock::ManualClock &>(Clock::source()); }
+
+    TPanelSerwisowy *panel = nullptr;
+};
+
+void setTexts(PanelBench &b, const QList<const char *> &names, const QStringList &texts)
+{
+    for (int k = 0; k < names.size(); ++k)
+        b.edit(names[k])->setText(texts.value(k));
+}
+
+const QList<const char *> OperatorEdits{"Edit6", "Edit7", "Edit8", "Edit9", "Edit10"};
+
+} // namespace
+
+class TestServicePanel : public QObject {
+    Q_OBJECT
+private slots:
+    void technicianModeDecidesWhatShows_data()
+    {
+        QTest::addColumn<bool>("technician");
+        QTest::newRow("normal") << false;
+        QTest::newRow("technician") << true;
+    }
+    void technicianModeDecidesWhatShows()
+    {
+        QFETCH(bool, technician);
+        PanelBench b({}, technician);
+        QTabWidget *pages = b.panel->PageControl1;
+        QCOMPARE(pages->count(), 11);
+        for (int page = 0; page < 11; ++page)
+            QCOMPARE(pages->isTabVisible(page), technician || page == 3 || page == 4);
+        QCOMPARE(pages->currentIndex(), 3);
+        QCOMPARE(b.panel->ToolBar1->isVisible(), technician);
+        QCOMPARE(b.panel->Memo1->isVisible(), technician);
+        // Shown: the monitor runs in place of the main window's text stream.
+        QVERIFY(b.panel->TMonitorRS232->isActive());
+        QVERIFY(!b.form->USART->isActive());
+        QVERIFY(b.commands().isEmpty()); // showing reads nothing
+        b.panel->close();
+        QVERIFY(!b.panel->TMonitorRS232->isActive());
+        QVERIFY(b.form->USART->isActive());
+    }
+
+    void technicianModeIsASetting_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("missing") << QByteArray("[Settings]\r\nLanguage=1\r\n") << false;
+        QTest::newRow("true") << QByteArray("[Settings]\r\nTechnicianMode=True\r\n") << true;
+        QTest::newRow("1") << QByteArray("[Settings]\r\ntechnicianmode=1\r\n") << true;
+        QTest::newRow("false") << QByteArray("[Settings]\r\nTechnicianMode=false\r\n") << false;
+        QTest::newRow("not a flag") << QByteArray("[Settings]\r\nTechnicianMode=tak\r\n") << false;
+    }
+    void technicianModeIsASetting()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, on);
+        QDir().mkpath(Paths::settingsFolder());
+        QFile f(Paths::settingsFile());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(ini);
+        f.close();
+        ApplicationWindows w = CreateApplicationWindows();
+        QCOMPARE(w.mainWindow->TechnicianMode, on);
+        QVERIFY(PanelSerwisowy);
+        QVERIFY(FOknoPodgladu);
+        QFile::remove(Paths::settingsFile());
+    }
+
+    void writingAListSendsEverySlot()
+    {
+        PanelBench b;
+        setTexts(b, OperatorEdits, {QString(20, 'a'), " Ola   ", "", "x}y", "Ewa"});
+        b.prompts->answers = {Prompt::Yes};
+        b.panel->BZerujLicznClick();
+        QCOMPARE(b.asked(), QStringList{uiText(TxtSetOperators)});
+        QCOMPARE(b.commands(), QStringList(5, "S"));
+        QCOMPARE(b.sim().panelTexts().operators,
+                 (QList<QByteArray>{QByteArray(20, 'a'), " Ola", "", "x}y", "Ewa"}));
+        auto *button = control<QPushButton>(b.panel, "SpeedButton9");
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->text(), QString("Zapisz"));
+        QVERIFY(b.progress->isHidden());
+        QVERIFY(b.panel->PageControl1->isEnabled());
+        QVERIFY(b.panel->Memo1->toPlainText().contains("OK"));
+    }
+
+    void nothingIsSentWhenTheWriteIsRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("No") << "Ewa" << int(Prompt::No) << QString();
+        QTest::newRow("21 characters") << QString(21, 'b') << int(Prompt::Yes)
+                                       << "Text cannot be more than 20 characters long!";
+        QTest::newRow("pasted national characters") << QStringLiteral("Łukasz") << int(Prompt::Yes)
+                                                    << "National characters are not allowed here.";
+    }
+    void nothingIsSentWhenTheWriteIsRefused()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, answer);
+        QFETCH(QString, message);
+        PanelBench b;
+        b.edit("Edit8")->setText(text);
+        b.prompts->answers = {Prompt::Button(answer)};
+        b.panel->BZerujLicznClick();
+        QVERIFY(b.commands().isEmpty());
+        QStringList expected{uiText(TxtSetOperators)};
+        if (!message.isEmpty())
+            expected << message;
+        QCOMPARE(b.asked(), expected);
+        if (!message.isEmpty())
+            QCOMPARE(b.edit("Edit8")->selectedText(), text);
+        QCOMPARE(control<QPushButton>(b.panel, "SpeedButton9")->text(), QString("Zapisz"));
+    }
+
+    void keyFilter()
+    {
+        PanelBench b;
+        QLineEdit *e = b.edit("Edit15");
+        QTest::keyClicks(e, "a~}");
+        const auto typeText = [&](const QString &text,
+                                  Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, mods, text);
+            QApplication::sendEvent(e, &press);
+        };
+        typeText(QStringLiteral("ł"));
+        typeText(QStringLiteral("\r"));
+        QCOMPARE(e->text(), QString("a }  "));
+        QCOMPARE(b.asked(), QStringList(3, uiText(TxtNationalCharacters)));
+        // Backspace and shortcuts are not characters.
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(e->text(), QString("a } "));
+        QCOMPARE(int(b.asked().size()), 3);
+    }
+
+    void readingAList()
+    {
+        PanelBench b({}, true);
+        b.edit("Edit10")->setText("old");
+        b.panel->Button20Click();
+        QCOMPARE(b.edit("Edit6")->text().trimmed(), QString("Jan Kowalski"));
+        QCOMPARE(b.edit("Edit8")->text().trimmed(), QString("Piotr Wisniewski"));
+        QCOMPARE(b.edit("Edit10")->text().trimmed(), QString());
+        QCOMPARE(b.commands(), QStringList{"VA"});
+        // The reply is logged once.
+        QCOMPARE(int(b.panel->Memo1->toPlainText().count("Jan Kowalski")), 1);
+        QVERIFY(b.progress->isHidden());
+        QVERIFY(b.panel->TMonitorRS232->isActive());
+    }
+
+    void readingWithoutReplyKeepsTheEdits()
+    {
+        SimulatorOptions o;
+        o.silentFrames = {1};
+        PanelBench b(o);
+        b.edit("Edit20")->setText("kept");
+        b.panel->Button34Click();
+        QCOMPARE(b.edit("Edit20")->text(), QString("kept"));
+        QCOMPARE(b.progress->Panel1->text(), uiText(TxtWelderNotResponding));
+        QVERIFY(b.progress->isHidden());
+        QVERIFY(!b.progress->IsRed());
+    }
+
+    void openingTheOwnerPage()
+    {
+        SimulatorOptions o;
+        o.configRegister = 0x0110;
+        PanelBench b(o);
+        b.form->TimerStatusPolaczenia->start();
+        b.openOwnerPage();
+        QCOMPARE(b.commands(), (QStringList{"VZR", "VLR", "VMR", "VNR"}));
+        auto *group = control(b.panel, "GBKonfiguracjaZgrzewarki");
+        QVERIFY(group->isEnabled());
+        QVERIFY(!control<QCheckBox>(b.panel, "CBCzytajTraceability")->isChecked());
+        QVERIFY(control<QRadioButton>(b.panel, "RadioButton1")->isChecked());
+        QCOMPARE(b.edit("Edit32")->text(), QString("SOLVA Serwis"));
+        QCOMPARE(b.edit("Edit33")->text(), QString("ul. Spawalnicza 7"));
+        QCOMPARE(b.edit("Edit34")->text(), QString("INW-0042"));
+        QCOMPARE(b.panel->PageControl1->currentWidget(), control(b.panel, "TabSheet5"));
+        QVERIFY(b.form->TimerStatusPolaczenia->isActive());
+        QVERIFY(b.progress->isHidden());
+    }
+
+    void openingTheOwnerPageWithoutAWelder()
+    {
+        SimulatorOptions o;
+        o.silentFrames = {1, 2, 3, 4};
+        PanelBench b(o);
+        b.edit("Edit32")->setText("stale");
+        b.openOwnerPage();
+        QVERIFY(!control(b.panel, "GBKonfiguracjaZgrzewarki")->isEnabled());
+        for (const char *name : {"Edit32", "Edit33", "Edit34"})
+            QVERIFY(b.edit(name)->text().isEmpty());
+        QCOMPARE(b.panel->PageControl1->currentWidget(), control(b.panel, "TabSheet4"));
+        QCOMPARE(b.progress->Panel1->text(), uiText(TxtWelderNotResponding));
+        QVERIFY(b.progress->isHidden());
+    }
+
+    void configWordFollowsTheControls()
+    {
+        SimulatorOptions o;
+        o.configRegister = 0x0110;
+        PanelBench b(o);
+        b.openOwnerPage();
+        auto *box = control<QCheckBox>(b.panel, "CBCzytajTraceability");
+        b.press(box);
+        QCOMPARE(b.sim().configRegister(), 0x0112);
+        QCOMPARE(b.form->WelderConfigRegister, 0x0112);
+        b.press(box);
+        QCOMPARE(b.sim().configRegister(), 0x0110);
+
+        // The keyboard changes the box as well.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(box->isChecked());
+        QCOMPARE(b.sim().configRegister(), 0x0112);
+
+        auto *welcome = control<QRadioButton>(b.panel, "RadioButton2");
+        b.press(welcome);
+        QCOMPARE(b.sim().configRegister(), 0x0102);
+        // A press on the choice already made changes nothing and sends nothing.
+        const qsizetype sent = b.commands().size();
+        b.press(welcome);
+        QCOMPARE(b.commands().size(), sent);
+        QCOMPARE(int(b.commands().count("VZW")), 4);
+    }
+
+    void configWordNotConfirmedGoesBack()
+    {
+        SimulatorOptions o;
+        o.configRegister = 0x0110;
+        o.silentFrames = {5}; // after VZR, VLR, VMR, VNR: the word
+        PanelBench b(o);
+        b.openOwnerPage();
+        auto *box = control<QCheckBox>(b.panel, "CBCzytajTraceability");
+        b.press(box);
+        QVERIFY(!box->isChecked());
+        QCOMPARE(b.form->WelderConfigRegister, 0x0110);
+        QCOMPARE(b.sim().configRegister(), 0x0110);
+        QCOMPARE(b.panel->PageControl1->currentWidget(), control(b.panel, "TabSheet4"));
+        QCOMPARE(b.progress->Panel1->text(), uiText(TxtWelderNotResponding));
+    }
+
+    void ownerDataWrites()
+    {
+        PanelBench b;
+        b.edit("Edit32")->setText(QString(19, 'w'));
+        b.edit("Edit33")->setText("second line");
+        b.prompts->answers = {Prompt::Yes};
+        b.panel->Button45Click();
+        QCOMPARE(b.asked(), QStringList{uiText(TxtSetOwnerDetails)});
+        QCOMPARE(b.sim().panelTexts().ownerLine1, QByteArray(19, 'w'));
+        QCOMPARE(b.sim().panelTexts().ownerLine2, QByteArray("second line"));
+
+        b.edit("Edit34")->setText(QString(20, 'n'));
+        b.prompts->answers = {Prompt::Yes};
+        b.panel->Button47Click();
+        QCOMPARE(b.asked().last(), QString("Text cannot be more than 19 characters long!"));
+        b.edit("Edit34")->setText("INW 1");
+        b.prompts->answers = {Prompt::Yes};
+        b.panel->Button47Click();
+        QCOMPARE(b.sim().panelTexts().inventoryNumber, QByteArray("INW 1"));
+        QCOMPARE(b.commands(), (QStringList{"VLW", "VMW", "VNW"}));
+        QVERIFY(b.progress->isHidden());
+    }
+
+    void oneExchangeAtATime()
+    {
+        PanelBench b;
+        bool pagesEnabled = true, mainCommandEnabled = true;
+        QString cellWhileBusy;
+        QTimer::singleShot(0, b.panel, [&] {
+            pagesEnabled = b.panel->PageControl1->isEnabled();
+            mainCommandEnabled = b.form->SBWyszukajZgrzewarke->isEnabled();
+            b.panel->Button28Click();      // a second command
+            b.panel->TMonitorRS232Timer(); // the monitor's tick
+            b.panel->BZerujLicznClick();   // a write: not even its question
+        });
+        b.panel->Button20Click();
+        QVERIFY(!pagesEnabled);
+        QVERIFY(!mainCommandEnabled);
+        QCOMPARE(b.commands(), QStringList{"VA"});
+        QVERIFY(b.asked().isEmpty());
+        QCOMPARE(b.edit("Edit6")->text().trimmed(), QString("Jan Kowalski"));
+        QVERIFY(b.panel->PageControl1->isEnabled());
+        QVERIFY(b.form->SBWyszukajZgrzewarke->isEnabled());
+
+        // The panel waits while one of the main window's exchanges runs.
+        {
+            ExchangeGuard mainExchange(b.form->exchangeLock());
+            b.panel->Button28Click();
+            b.openOwnerPage();
+        }
+        QCOMPARE(b.commands(), QStringList{"VA"});
+    }
+
+    void monitorLogsTheWeldersOwnLines()
+    {
+        PanelBench b({}, true);
+        ScriptedLink link(b.clock());
+        b.form->UseWelderLink(*b.welder, link);
+        link.arrive("T=21.5\r\nU=23");
+        b.panel->TMonitorRS232Timer();
+        QCOMPARE(b.panel->Memo1->toPlainText(), QString("T=21.5"));
+        QVERIFY(b.form->TextStreamActive);
+        link.arrive("0\r\n");
+        b.panel->TMonitorRS232Timer();
+        QCOMPARE(b.panel->Memo1->toPlainText(), QString("T=21.5\nU=230"));
+        b.panel->TMonitorRS232Timer();
+        QVERIFY(!b.form->TextStreamActive);
+
+        b.form->WelderConnected = false;
+        link.arrive("ignored\r");
+        b.panel->TMonitorRS232Timer();
+        QCOMPARE(link.BytesAvailable(), 8);
+
+        b.panel->SpeedButton1Click();
+        QVERIFY(b.panel->Memo1->toPlainText().isEmpty());
+    }
+
+    void showLog()
+    {
+        PanelBench b({}, true);
+        new TFOknoPodgladu(b.form.get());
+        QFile::remove("Solvarenko.log");
+        b.panel->SpeedButton60Click();
+        QCOMPARE(b.asked(), QStringList{uiText(TxtLogFileMissing)});
+
+        QFile log("Solvarenko.log");
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write("line one\r\nline two\r\n");
+        log.close();
+        whenReady([] { return FOknoPodgladu->isVisible(); },
+                  [] { FOknoPodgladu->SpeedButton1->click(); });
+        b.panel->SpeedButton60Click();
+        QCOMPARE(FOknoPodgladu->Memo1->toPlainText(), QString("line one\nline two\n"));
+        QFile::remove("Solvarenko.log");
+    }
+
+    void linkErrorStartsTheSearch()
+    {
+        PanelBench b;
+        b.welder->Close(); // the port went away
+        b.prompts->answers = {Prompt::Yes, Prompt::Cancel};
+        b.panel->SpeedButton22Click();
+        QCOMPARE(b.asked(),
+                 (QStringList{uiText(TxtSetReferenceNumbers), uiText(TxtCheckCableAndOk)}));
+        QVERIFY(b.progress->isHidden());
+        auto *button = control<QPushButton>(b.panel, "SpeedButton22");
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->text(), QString("Zapisz"));
+        QVERIFY(b.panel->PageControl1->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestServicePanel)
+#include "tst_servicepanel.moc"

@@ -16,6 +16,7 @@
 #include "records/PanelZgrzewu.h"
 #include "records/StringGrid.h"
 #include "records/WeldTable.h"
+#include "service/PanelSerwis.h"
 #include "texts/ControlTexts.h"
 #include "transfers/ExchangeGuard.h"
 #include "transfers/PobieranieDanych.h"
@@ -245,6 +246,9 @@ void TMForm::USARTTimer()
     // An exchange that lets the windows work keeps its commands and its
     // replies to itself; a protocol being built keeps its commands.
     if (exchangeLock().active())
+        return;
+    // While the service panel is shown, its monitor reads the link instead.
+    if (PanelSerwisowy && PanelSerwisowy->isVisible())
         return;
     if (!WeldingProtocolBusy()) {
         if (TextStreamActive) {

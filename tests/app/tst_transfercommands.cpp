@@ -5,6 +5,7 @@
 #include "WelderBench.h"
 #include "platform/Paths.h"
 #include "records/StringGrid.h"
+#include "service/PanelSerwis.h"
 #include "util/Cp1250.h"
 #include "weldersim/WeldData.h"
 
@@ -145,6 +146,30 @@ private slots:
         QVERIFY(first.startsWith(form.TextStream.PendingText()));
         runStream(bench);
         QCOMPARE(textViewLines(form.Pulpit).first(), Cp1250::decode(first));
+    }
+
+    // While the service panel is shown its monitor reads the link: the
+    // stream receiver leaves what is waiting alone.
+    void servicePanelTakesTheLinkFromTheStream()
+    {
+        SimulatorOptions o;
+        o.welds = 2;
+        MemoryBench bench(o);
+        QVERIFY(bench.connectDirectly());
+        TMForm &form = *bench.form;
+        form.SBPobierzRapUproszczonyClick();
+        auto *panel = new TPanelSerwisowy(&form);
+        panel->setWindowFlag(Qt::Window);
+        panel->show();
+        manualClock().advance(200);
+        const int waiting = bench.welder->BytesAvailable();
+        QVERIFY(waiting > 0);
+        form.USARTTimer();
+        QCOMPARE(bench.welder->BytesAvailable(), waiting);
+        QVERIFY(form.Pulpit->document()->isEmpty());
+        panel->hide();
+        runStream(bench);
+        QVERIFY(!form.Pulpit->document()->isEmpty());
     }
 
     void unsavedDataAreOfferedBeforeTheReport()

@@ -284,7 +284,7 @@ void TMForm::SBUsunZgrzewyClick()
     if (!WelderConnected)
         return;
     if (prompts().ask(this, Prompt::Kind::Warning, uiText(TxtEraseQuestion),
-                      Prompt::Yes | Prompt::No)
+                      Prompt::Yes | Prompt::No, Prompt::No)
         != Prompt::Yes)
         return;
     ExchangeGuard guard(exchangeLock());
@@ -299,7 +299,7 @@ void TMForm::SBUsunZgrzewyClick()
 void TMForm::SBOdzyskajZgrzewyClick()
 {
     if (prompts().ask(this, Prompt::Kind::Warning, uiText(TxtRecoveryQuestion),
-                      Prompt::Yes | Prompt::No)
+                      Prompt::Yes | Prompt::No, Prompt::No)
             != Prompt::Yes
         || !WelderConnected)
         return;

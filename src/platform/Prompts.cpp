@@ -8,8 +8,8 @@ namespace {
 
 class DialogPrompts final : public Prompts {
 public:
-    Prompt::Button ask(QWidget *parent, Prompt::Kind kind, const QString &text,
-                       int buttons) override
+    Prompt::Button ask(QWidget *parent, Prompt::Kind kind, const QString &text, int buttons,
+                       Prompt::Button defaultButton) override
     {
         QMessageBox box(parent);
         switch (kind) {
@@ -45,6 +45,9 @@ public:
         if (!qtButtons)
             qtButtons = QMessageBox::Ok;
         box.setStandardButtons(qtButtons);
+        for (const auto &m : map)
+            if (defaultButton == m.ours && (buttons & m.ours))
+                box.setDefaultButton(m.qt);
         const int result = box.exec();
         for (const auto &m : map)
             if (result == m.qt)

@@ -16,9 +16,10 @@ public:
 
     // A modal message box; returns the button pressed (one of `buttons`).
     // Closing the box without a button gives Cancel when offered, else No,
-    // else the only button.
-    virtual Prompt::Button ask(QWidget *parent, Prompt::Kind kind, const QString &text,
-                               int buttons) = 0;
+    // else the only button. `defaultButton` is the one Enter presses (for a
+    // question whose Yes changes the welder, No).
+    virtual Prompt::Button ask(QWidget *parent, Prompt::Kind kind, const QString &text, int buttons,
+                               Prompt::Button defaultButton = Prompt::NoButton) = 0;
 
     // File dialogs; an empty result means the user cancelled.
     virtual QString chooseOpenFile(QWidget *parent, const QString &title, const QString &folder,
@@ -35,9 +36,10 @@ Prompts &prompts();
 std::unique_ptr<Prompts> installPrompts(std::unique_ptr<Prompts> p);
 
 // Shorthands.
-inline Prompt::Button askQuestion(QWidget *parent, const QString &text, int buttons)
+inline Prompt::Button askQuestion(QWidget *parent, const QString &text, int buttons,
+                                  Prompt::Button defaultButton = Prompt::NoButton)
 {
-    return prompts().ask(parent, Prompt::Kind::Confirmation, text, buttons);
+    return prompts().ask(parent, Prompt::Kind::Confirmation, text, buttons, defaultButton);
 }
 inline void showInformation(QWidget *parent, const QString &text)
 {

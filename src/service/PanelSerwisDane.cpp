@@ -143,7 +143,7 @@ void TPanelSerwisowy::WriteIdentificationList(IdentificationList list)
         button = ui_->SpeedButton22;
         break;
     }
-    if (askQuestion(this, uiText(*question), Prompt::Yes | Prompt::No) != Prompt::Yes)
+    if (askQuestion(this, uiText(*question), Prompt::Yes | Prompt::No, Prompt::No) != Prompt::Yes)
         return;
     const QList<QLineEdit *> edits = IdentificationEdits(list);
     if (!EntriesFit(edits, IdentificationLimit))
@@ -223,7 +223,8 @@ void TPanelSerwisowy::Button45Click()
 {
     if (Busy())
         return;
-    if (askQuestion(this, uiText(TxtSetOwnerDetails), Prompt::Yes | Prompt::No) != Prompt::Yes)
+    if (askQuestion(this, uiText(TxtSetOwnerDetails), Prompt::Yes | Prompt::No, Prompt::No)
+        != Prompt::Yes)
         return;
     if (!EntriesFit({ui_->Edit32, ui_->Edit33}, OwnerTextLimit))
         return;
@@ -239,7 +240,8 @@ void TPanelSerwisowy::Button47Click()
 {
     if (Busy())
         return;
-    if (askQuestion(this, uiText(TxtSetInventoryNumber), Prompt::Yes | Prompt::No) != Prompt::Yes)
+    if (askQuestion(this, uiText(TxtSetInventoryNumber), Prompt::Yes | Prompt::No, Prompt::No)
+        != Prompt::Yes)
         return;
     if (!EntriesFit({ui_->Edit34}, OwnerTextLimit))
         return;

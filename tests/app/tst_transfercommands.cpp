@@ -279,6 +279,8 @@ private slots:
         QCOMPARE(bench.prompts->asked[0].text,
                  QString("Are you sure you want to erase welders' memory?"));
         QCOMPARE(bench.prompts->asked[0].buttons, Prompt::Yes | Prompt::No);
+        // Enter alone never erases the welder's memory.
+        QCOMPARE(bench.prompts->asked[0].defaultButton, Prompt::No);
         QCOMPARE(bench.prompts->asked[1].text, message);
         QCOMPARE(bench.sim().commands(), QStringList{"ERASE"});
         if (silentAfter >= 0)

@@ -316,6 +316,7 @@ private slots:
         b.prompts->answers = {Prompt::Yes};
         b.panel->Button45Click();
         QCOMPARE(b.asked(), QStringList{uiText(TxtSetOwnerDetails)});
+        QCOMPARE(b.prompts->asked[0].defaultButton, Prompt::No); // Enter writes nothing
         QCOMPARE(b.sim().panelTexts().ownerLine1, QByteArray(19, 'w'));
         QCOMPARE(b.sim().panelTexts().ownerLine2, QByteArray("second line"));
 

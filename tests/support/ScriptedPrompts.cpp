@@ -1,8 +1,9 @@
 #include "ScriptedPrompts.h"
 
-Prompt::Button ScriptedPrompts::ask(QWidget *, Prompt::Kind kind, const QString &text, int buttons)
+Prompt::Button ScriptedPrompts::ask(QWidget *, Prompt::Kind kind, const QString &text, int buttons,
+                                    Prompt::Button defaultButton)
 {
-    asked.append({kind, text, buttons});
+    asked.append({kind, text, buttons, defaultButton});
     if (!answers.empty()) {
         const Prompt::Button a = answers.front();
         answers.pop_front();

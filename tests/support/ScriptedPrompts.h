@@ -14,6 +14,7 @@ public:
         Prompt::Kind kind;
         QString text;
         int buttons;
+        Prompt::Button defaultButton = Prompt::NoButton;
     };
 
     // Answers given in order; when the script runs out, questions get
@@ -24,7 +25,8 @@ public:
     QList<Asked> asked;
     QStringList fileTitles;
 
-    Prompt::Button ask(QWidget *, Prompt::Kind kind, const QString &text, int buttons) override;
+    Prompt::Button ask(QWidget *, Prompt::Kind kind, const QString &text, int buttons,
+                       Prompt::Button defaultButton) override;
     QString chooseOpenFile(QWidget *, const QString &title, const QString &,
                            const QString &) override;
     QString chooseSaveFile(QWidget *, const QString &title, const QString &,

@@ -1,6 +1,6 @@
 #include "app/ExchangeWindows.h"
 
-#include "app/Mainform.h"
+#include "platform/Prompts.h"
 #include "texts/ControlTexts.h"
 #include "transfers/PobieranieDanych.h"
 
@@ -8,7 +8,12 @@
 #include <QLabel>
 #include <QProgressBar>
 
-void ProgressWindowSeam::showActivity(const TextPair &text)
+WindowProgress::WindowProgress(QProgressBar *bar, LogLine log, Stopped stopped)
+    : bar_(bar), log_(std::move(log)), stopped_(std::move(stopped))
+{
+}
+
+void WindowProgress::showActivity(const TextPair &text)
 {
     if (!FPobieranieDanych)
         return;
@@ -17,21 +22,36 @@ void ProgressWindowSeam::showActivity(const TextPair &text)
     FPobieranieDanych->Panel1->setText(uiText(text));
 }
 
-void ProgressWindowSeam::setProgress(int value, int maximum)
+void WindowProgress::setProgress(int value, int maximum)
 {
-    form_.ProgressBar->setMaximum(maximum);
-    form_.ProgressBar->setValue(value);
+    if (!bar_)
+        return;
+    bar_->setMaximum(maximum);
+    bar_->setValue(value);
 }
 
-bool ProgressWindowSeam::stopRequested()
+bool WindowProgress::stopRequested()
 {
     QApplication::processEvents();
+    if (stopped_)
+        return stopped_();
     return FPobieranieDanych && FPobieranieDanych->CancelRequested();
 }
 
-void ProgressWindowSeam::welderNotResponding()
+void WindowProgress::welderNotResponding()
 {
     SignalWelderNotResponding();
+}
+
+void WindowProgress::logLine(const QString &line)
+{
+    if (log_)
+        log_(line);
+}
+
+Prompt::Button WindowQuestions::ask(Prompt::Kind kind, const TextPair &text, int buttons)
+{
+    return prompts().ask(parent_, kind, uiText(text), buttons);
 }
 
 void CloseProgressWindow()

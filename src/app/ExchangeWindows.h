@@ -1,25 +1,45 @@
 #pragma once
 // The program's windows as an exchange with the welder sees them: the
-// progress window shows its activities and the red no-reply display, the
-// main window's progress bar its steps, and the progress window's cancel
-// button its stop request; questions are the program's message boxes.
+// progress window shows its activities and the red no-reply display; the
+// steps go to a progress bar, the log lines to a window's log, and the stop
+// request comes from the progress window's cancel button unless the exchange
+// has a stop of its own (the search window's abort); questions are the
+// program's message boxes.
 
 #include "link/ExchangeSeams.h"
 
-class QWidget;
-class TMForm;
+#include <functional>
 
-class ProgressWindowSeam final : public ExchangeProgress {
+class QProgressBar;
+class QWidget;
+
+class WindowProgress final : public ExchangeProgress {
 public:
-    explicit ProgressWindowSeam(TMForm &form) : form_(form) {}
+    using LogLine = std::function<void(const QString &line)>;
+    using Stopped = std::function<bool()>;
+    // Steps on `bar` (none: not shown), log lines to `log` (none: dropped),
+    // the stop request from `stopped` (none: the progress window's cancel button).
+    explicit WindowProgress(QProgressBar *bar = nullptr, LogLine log = {}, Stopped stopped = {});
+
     void showActivity(const TextPair &text) override;
     void setProgress(int value, int maximum) override;
     bool stopRequested() override;
     void welderNotResponding() override;
-    void logLine(const QString &) override {}
+    void logLine(const QString &line) override;
 
 private:
-    TMForm &form_;
+    QProgressBar *bar_;
+    LogLine log_;
+    Stopped stopped_;
+};
+
+class WindowQuestions final : public ExchangeQuestions {
+public:
+    explicit WindowQuestions(QWidget *parent) : parent_(parent) {}
+    Prompt::Button ask(Prompt::Kind kind, const TextPair &text, int buttons) override;
+
+private:
+    QWidget *parent_;
 };
 
 // Closes the progress window when it is open.

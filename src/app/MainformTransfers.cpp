@@ -325,7 +325,7 @@ void TMForm::SBOdzyskajZgrzewyClick()
     try {
         ReadWelderConfigRegister();
         LinkSession session = WelderSession();
-        ProgressWindowSeam progress(*this);
+        WindowProgress progress(ProgressBar);
         RecoveryExchange recovery(session, progress);
         // The table is replaced only once the welder has answered.
         const std::optional<QByteArray> identification = recovery.ReadIdentification();

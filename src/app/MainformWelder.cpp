@@ -5,6 +5,8 @@
 
 #include "app/Mainform.h"
 
+#include "app/ExchangeWindows.h"
+
 #include "link/CommPort.h"
 #include "link/ExchangeSeams.h"
 #include "link/LinkSession.h"
@@ -39,67 +41,6 @@ const TextPair TxtFourTriesFailed{
     u"Po 3 próbach zgrzewarka nie odpowiada. Sprawdź kabel lub wyłącz a nastepnie włącz "
     u"zgrzewarkę!",
     u"Welder is not responding. Check the cable or turn off/on the welder!"};
-
-// The program's windows as the exchanges see them: activities and the
-// no-reply display in the progress window, the steps on the main window's
-// progress bar, the ports tried in the search window, and the stop request
-// of whichever of those windows the user can press.
-class WindowProgress final : public ExchangeProgress {
-public:
-    explicit WindowProgress(TMForm &form, TWyszukaj *searchWindow = nullptr)
-        : form_(form), searchWindow_(searchWindow)
-    {
-    }
-
-    void showActivity(const TextPair &text) override
-    {
-        if (!FPobieranieDanych)
-            return;
-        if (FPobieranieDanych->isHidden())
-            FPobieranieDanych->show();
-        FPobieranieDanych->Panel1->setText(uiText(text));
-    }
-    void setProgress(int value, int maximum) override
-    {
-        form_.ProgressBar->setMaximum(maximum);
-        form_.ProgressBar->setValue(value);
-    }
-    bool stopRequested() override
-    {
-        QApplication::processEvents();
-        if (searchWindow_)
-            return form_.SearchAborted;
-        return FPobieranieDanych && FPobieranieDanych->CancelRequested();
-    }
-    void welderNotResponding() override { SignalWelderNotResponding(); }
-    void logLine(const QString &line) override
-    {
-        if (searchWindow_)
-            searchWindow_->addLine(line);
-    }
-
-private:
-    TMForm &form_;
-    TWyszukaj *searchWindow_;
-};
-
-class WindowQuestions final : public ExchangeQuestions {
-public:
-    explicit WindowQuestions(QWidget *parent) : parent_(parent) {}
-    Prompt::Button ask(Prompt::Kind kind, const TextPair &text, int buttons) override
-    {
-        return prompts().ask(parent_, kind, uiText(text), buttons);
-    }
-
-private:
-    QWidget *parent_;
-};
-
-void closeProgress()
-{
-    if (FPobieranieDanych)
-        FPobieranieDanych->close();
-}
 
 } // namespace
 
@@ -136,7 +77,9 @@ void TMForm::SBWyszukajZgrzewarkeClick()
     window.show();
 
     LinkSession session = WelderSession();
-    WindowProgress progress(*this, &window);
+    WindowProgress progress(
+        nullptr, [&window](const QString &line) { window.addLine(line); },
+        [this] { return SearchAborted; });
     WindowQuestions questions(this);
     const WelderSearchExchange::Result result =
         WelderSearchExchange(welderPort_ ? *welderPort_ : WelderPort, session, progress, questions)
@@ -174,7 +117,7 @@ void TMForm::TakeWelderConnection(const WelderConnection &welder)
         if (!welder.serialAnswered) {
             // The welder went quiet after its identification: it counts as
             // connected, and the no-reply display has told the user.
-            closeProgress();
+            CloseProgressWindow();
             TimerStatusPolaczenia->start();
             return;
         }
@@ -199,7 +142,7 @@ int TMForm::ReadWelderConfigRegister()
 {
     TimerStatusPolaczenia->stop();
     LinkSession session = WelderSession();
-    WindowProgress progress(*this);
+    WindowProgress progress(ProgressBar);
     const std::optional<int> value = WeldDownloadExchange(session, progress).ReadConfigRegister();
     if (value)
         WelderConfigRegister = *value;
@@ -235,12 +178,12 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
     const auto finishRows = [this, &tableReset] {
         if (!tableReset) {
             ProgressBar->hide();
-            closeProgress();
+            CloseProgressWindow();
             return;
         }
         if (Grid->rowCount() > GridData::MinRowCount)
             Grid->setRowCount(Grid->rowCount() - 1);
-        closeProgress();
+        CloseProgressWindow();
         ApplyColumnMaxWidths();
         PanelZgrzewu->show();
         ButtonZapiszPlik->setEnabled(true);
@@ -253,16 +196,16 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
         ReadWelderConfigRegister();
 
         LinkSession session = WelderSession();
-        WindowProgress progress(*this);
+        WindowProgress progress(ProgressBar);
         WeldDownloadExchange download(session, progress);
         const std::optional<int> count = download.ReadWeldCount();
         if (!count) {
             progress.welderNotResponding();
-            closeProgress();
+            CloseProgressWindow();
             return;
         }
         if (*count == 0) {
-            closeProgress();
+            CloseProgressWindow();
             showInformation(this, uiText(TxtWelderMemoryEmpty));
             return;
         }

@@ -1,5 +1,7 @@
 #include "service/PanelSerwis.h"
 
+#include "app/ExchangeWindows.h"
+
 #include "app/Mainform.h"
 #include "dialogs/OknoPodgladu.h"
 #include "link/CommPort.h"
@@ -30,31 +32,6 @@ namespace {
 
 const QColor kToolBarColour(Qt::yellow);
 const QString LogFileName = QStringLiteral("Solvarenko.log");
-
-// The panel's window as its exchanges see it: lines into the panel log, the
-// progress window's no-reply display, the windows working between lines.
-class PanelProgress final : public ExchangeProgress {
-public:
-    explicit PanelProgress(QPlainTextEdit *log) : log_(log) {}
-    void showActivity(const TextPair &text) override
-    {
-        if (!FPobieranieDanych)
-            return;
-        FPobieranieDanych->show();
-        FPobieranieDanych->Panel1->setText(uiText(text));
-    }
-    void setProgress(int, int) override {}
-    bool stopRequested() override
-    {
-        QApplication::processEvents();
-        return FPobieranieDanych && FPobieranieDanych->CancelRequested();
-    }
-    void welderNotResponding() override { SignalWelderNotResponding(); }
-    void logLine(const QString &line) override { log_->appendPlainText(line); }
-
-private:
-    QPlainTextEdit *log_;
-};
 
 class PanelTimerControl final : public PanelTimers {
 public:
@@ -271,12 +248,6 @@ void TPanelSerwisowy::showProgress()
     QApplication::processEvents();
 }
 
-void TPanelSerwisowy::closeProgress()
-{
-    if (FPobieranieDanych)
-        FPobieranieDanych->close();
-}
-
 bool TPanelSerwisowy::runExchange(const std::function<void(PanelChannel &)> &work,
                                   const std::function<void()> &onLinkError)
 {
@@ -287,7 +258,8 @@ bool TPanelSerwisowy::runExchange(const std::function<void(PanelChannel &)> &wor
         ExchangeGuard panelGuard(panelLock_);
         ExchangeGuard mainGuard(MForm->exchangeLock());
         LinkSession session = MForm->WelderSession();
-        PanelProgress progress(Memo1);
+        WindowProgress progress(nullptr,
+                                [this](const QString &line) { Memo1->appendPlainText(line); });
         PanelTimerControl timers(*this);
         PanelChannel channel(session, progress, timers, PanelReplyLine);
         try {
@@ -297,7 +269,7 @@ bool TPanelSerwisowy::runExchange(const std::function<void(PanelChannel &)> &wor
         }
     }
     if (linkFailed) {
-        closeProgress();
+        CloseProgressWindow();
         if (onLinkError)
             onLinkError();
         // The reconnect.

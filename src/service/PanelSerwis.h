@@ -129,7 +129,6 @@ private:
     void WriteConfigWord(PanelCommand command, int bit, bool set);
     void ShowIdentificationPage();
     void showProgress();
-    void closeProgress();
 
     std::unique_ptr<Ui::PanelSerwisowy> ui_;
     ExchangeLock panelLock_;

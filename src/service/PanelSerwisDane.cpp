@@ -4,6 +4,8 @@
 
 #include "service/PanelSerwis.h"
 
+#include "app/ExchangeWindows.h"
+
 #include "app/Mainform.h"
 #include "platform/Prompts.h"
 #include "service/PanelLink.h"
@@ -119,7 +121,7 @@ void TPanelSerwisowy::ReadIdentificationList(IdentificationList list)
         if (fields)
             for (int k = 0; k < edits.size(); ++k)
                 edits[k]->setText(fields->value(k));
-        closeProgress();
+        CloseProgressWindow();
     });
 }
 
@@ -162,7 +164,7 @@ void TPanelSerwisowy::WriteIdentificationList(IdentificationList list)
         [&](PanelChannel &channel) {
             showProgress();
             IdentificationDataExchange(channel).WriteList(list, entries);
-            closeProgress();
+            CloseProgressWindow();
         },
         buttonBack);
     buttonBack();
@@ -215,7 +217,7 @@ void TPanelSerwisowy::PageControl1Change(int index)
             edits[k]->setText(Cp1250::decode(owner.texts[k]));
         if (!owner.complete)
             ShowIdentificationPage();
-        closeProgress();
+        CloseProgressWindow();
     });
 }
 
@@ -232,7 +234,7 @@ void TPanelSerwisowy::Button45Click()
     runExchange([&](PanelChannel &channel) {
         showProgress();
         OwnerDataExchange(channel).WriteOwnerLines(line1, line2);
-        closeProgress();
+        CloseProgressWindow();
     });
 }
 
@@ -249,7 +251,7 @@ void TPanelSerwisowy::Button47Click()
     runExchange([&](PanelChannel &channel) {
         showProgress();
         OwnerDataExchange(channel).WriteInventoryNumber(text);
-        closeProgress();
+        CloseProgressWindow();
     });
 }
 
@@ -282,7 +284,7 @@ void TPanelSerwisowy::WriteConfigWord(PanelCommand command, int bit, bool set)
         confirmed = OwnerDataExchange(channel).WriteConfigWord(command, word);
         if (!confirmed)
             ShowIdentificationPage();
-        closeProgress();
+        CloseProgressWindow();
     });
     if (!confirmed) {
         // The welder keeps its word: so do the controls.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 
 WindowProgress::WindowProgress(QProgressBar *bar, LogLine log, Stopped stopped)
     : bar_(bar), log_(std::move(log)), stopped_(std::move(stopped))
@@ -58,4 +59,15 @@ void CloseProgressWindow()
 {
     if (FPobieranieDanych)
         FPobieranieDanych->close();
+}
+
+TransferTimers::TransferTimers(QTimer *stream, QTimer *status) : stream_(stream), status_(status)
+{
+    stream_->stop();
+}
+
+TransferTimers::~TransferTimers()
+{
+    stream_->start();
+    status_->start();
 }

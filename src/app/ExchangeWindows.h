@@ -11,6 +11,7 @@
 #include <functional>
 
 class QProgressBar;
+class QTimer;
 class QWidget;
 
 class WindowProgress final : public ExchangeProgress {
@@ -44,3 +45,17 @@ private:
 
 // Closes the progress window when it is open.
 void CloseProgressWindow();
+
+// While a transfer runs, the text-stream receiver is stopped; every way out
+// of the transfer starts it and the connection-status timer again.
+class TransferTimers {
+public:
+    TransferTimers(QTimer *stream, QTimer *status);
+    ~TransferTimers();
+    TransferTimers(const TransferTimers &) = delete;
+    TransferTimers &operator=(const TransferTimers &) = delete;
+
+private:
+    QTimer *stream_;
+    QTimer *status_;
+};

@@ -306,16 +306,7 @@ void TMForm::SBOdzyskajZgrzewyClick()
 
     ExchangeGuard guard(exchangeLock());
     MainPageControl->setCurrentWidget(TabSheet1);
-    USART->stop();
-    // Every way out lets the timers run again.
-    struct TimersBack {
-        TMForm *form;
-        ~TimersBack()
-        {
-            form->USART->start();
-            form->TimerStatusPolaczenia->start();
-        }
-    } timersBack{this};
+    const TransferTimers timers(USART, TimerStatusPolaczenia);
     bool tableReset = false;
     const auto dropSpareRow = [this, &tableReset] {
         if (tableReset && Grid->rowCount() > GridData::MinRowCount)

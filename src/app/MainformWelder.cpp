@@ -161,16 +161,7 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
     ExchangeGuard guard(exchangeLock());
     MainPageControl->setCurrentWidget(TabSheet1);
 
-    USART->stop();
-    // Every way out of the download lets the timers run again.
-    struct TimersBack {
-        TMForm *form;
-        ~TimersBack()
-        {
-            form->USART->start();
-            form->TimerStatusPolaczenia->start();
-        }
-    } timersBack{this};
+    const TransferTimers timers(USART, TimerStatusPolaczenia);
     // Once the table is reset it always has one spare empty row while it
     // fills: a download that ends, however it ends, drops it and finishes the
     // rows it stored.

@@ -1,6 +1,7 @@
 // The report layer: the template model, the page layout with its two passes,
 // the PDF, plain-text and prepared-file outputs, and the preview window.
 
+#include "ImageFixtures.h"
 #include "ScriptedPrompts.h"
 #include "platform/ReportEngine.h"
 #include "platform/ReportPreparedFile.h"
@@ -103,17 +104,6 @@ QByteArray pdfTextString(const QString &text)
     for (QChar c : text)
         hex += QByteArray::number(c.unicode() | 0x10000, 16).mid(1).toUpper();
     return hex + '>';
-}
-
-QByteArray pngBytes(int w, int h, QColor colour)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 } // namespace

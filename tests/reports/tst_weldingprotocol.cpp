@@ -3,6 +3,7 @@
 // the failures, and prepared protocol files.
 
 #include "Fixtures.h"
+#include "ImageFixtures.h"
 #include "ScriptedPrompts.h"
 #include "app/Mainform.h"
 #include "platform/Paths.h"
@@ -36,17 +37,6 @@ std::unique_ptr<TSettings> settingsOf(const QList<std::pair<const char *, const 
     for (const auto &[key, value] : values)
         s->WriteValue(QLatin1String(key), QString::fromUtf8(value));
     return s;
-}
-
-QByteArray pngBytes(QColor colour)
-{
-    QImage image(30, 10, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 void writeFile(const QString &name, const QByteArray &bytes)
@@ -231,7 +221,7 @@ private slots:
         QTemporaryDir dir;
         const QString logo = dir.filePath(QStringLiteral("logo.png"));
         const QString script = dir.filePath(QStringLiteral("logo.jpg"));
-        writeFile(logo, pngBytes(Qt::green));
+        writeFile(logo, pngBytes(30, 10, Qt::green));
         writeFile(script, "#!/bin/sh\nrm -rf ~\n");
 
         ReportTemplate report = WeldingProtocol::MakeTemplate();
@@ -246,13 +236,13 @@ private slots:
         WeldingProtocol::ApplySettings(*s, report, *o, ReportImages::loadImageFile);
         QCOMPARE(o->EdytorOpisInwestycji->Lines, QStringList({"Linia 1", "Linia 2"}));
         QCOMPARE(o->DaneFirmy->Lines, QStringList({"Firma", "ul. Długa 1"}));
-        QCOMPARE(o->Logo1->ImageData, pngBytes(Qt::green));
+        QCOMPARE(o->Logo1->ImageData, pngBytes(30, 10, Qt::green));
 
         // A logo file that holds no picture, or is gone, leaves the logo.
         for (const QString &name : {script, dir.filePath(QStringLiteral("gone.png")), QString()}) {
             s = settingsOf({{"LogoFilename", name.toUtf8().constData()}});
             WeldingProtocol::ApplySettings(*s, report, *o, ReportImages::loadImageFile);
-            QCOMPARE(o->Logo1->ImageData, pngBytes(Qt::green));
+            QCOMPARE(o->Logo1->ImageData, pngBytes(30, 10, Qt::green));
         }
         // Absent keys keep the texts.
         s = settingsOf({});

@@ -3,6 +3,7 @@
 // buttons while the download runs, or drop the link, on a pseudo-terminal
 // behind COM3.
 
+#include "RecordLineFixture.h"
 #include "ScriptedLink.h"
 #include "WelderBench.h"
 #include "link/CommandFrame.h"
@@ -25,53 +26,6 @@ using namespace welderbench;
 using weldersim::SimulatorOptions;
 
 namespace {
-
-// A record line whose every field differs, field by field (see the parser's own test).
-const QByteArray DistinctLine =
-    QByteArray("  12") + "03.04.2024" + "13:45" + "\xA3ukasz Kowalski     "
-    + "   Gda\xF1sk Port      " + "REF-0001/A          " + "A" + "MKR1" + "T2" + "110" + "090"
-    + "39.5" + "39.4" + "12.1" + "14.9" + "0120" + "0119" + "15" + "16" + "1.23" + "+21" + "07"
-    + "00515" + "123456789012345678901234" + "TRACE-ONE-abcdefghijklmnop"
-    + "TRACE-TWO-abcdefghijklmnop" + "TRACE-THREE-bcdefghijklmno" + "TRACE-FOUR-abcdefghijklmno"
-    + "49.91" + "50.12" + "50.01" + "221" + "239" + "230" + "045" + "E0A1F";
-
-const QStringList DistinctCells = {"  12",
-                                   "03.04.2024",
-                                   "13:45",
-                                   QStringLiteral("Łukasz Kowalski     "),
-                                   QStringLiteral("   Gdańsk Port      "),
-                                   "REF-0001/A          ",
-                                   "A",
-                                   "MKR1",
-                                   "T2",
-                                   "110",
-                                   "090",
-                                   "39.5",
-                                   "39.4",
-                                   "12.1",
-                                   "14.9",
-                                   "0120",
-                                   "0119",
-                                   "15",
-                                   "16",
-                                   "1.23",
-                                   "+21",
-                                   "",
-                                   "07",
-                                   "00515",
-                                   "123456789012345678901234",
-                                   "TRACE-ONE-abcdefghijklmnop",
-                                   "TRACE-TWO-abcdefghijklmnop",
-                                   "TRACE-THREE-bcdefghijklmno",
-                                   "TRACE-FOUR-abcdefghijklmno",
-                                   "49.91",
-                                   "50.12",
-                                   "50.01",
-                                   "221",
-                                   "239",
-                                   "230",
-                                   "045",
-                                   "E0A1F"};
 
 QString series(int weld, int i)
 {
@@ -108,9 +62,9 @@ private slots:
     {
         QTemporaryFile records;
         QVERIFY(records.open());
-        QByteArray second = DistinctLine;
+        QByteArray second = DistinctRecordLine();
         second.replace(0, 4, "  13");
-        records.write(DistinctLine + "\r\n" + second + "\r\n");
+        records.write(DistinctRecordLine() + "\r\n" + second + "\r\n");
         records.close();
         SimulatorOptions o;
         o.recordFile = records.fileName();
@@ -121,8 +75,9 @@ private slots:
 
         const StringGrid &grid = *bench.form->Grid;
         QCOMPARE(grid.rowCount(), 3);
-        for (int c = 0; c < DistinctCells.size(); ++c)
-            QVERIFY2(grid.cell(c, 1) == DistinctCells[c],
+        const QStringList cells = DistinctRecordCells(QString());
+        for (int c = 0; c < cells.size(); ++c)
+            QVERIFY2(grid.cell(c, 1) == cells[c],
                      qPrintable(QString("column %1: '%2'").arg(c).arg(grid.cell(c, 1))));
         QCOMPARE(grid.cell(0, 2), QString("  13"));
         for (int i = 0; i < 4; ++i) {

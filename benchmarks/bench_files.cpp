@@ -1,63 +1,43 @@
 // Writes and reads report files (.dat) and table files (.xls) of 4,000 and
-// 100,000 welds and prints the time of each step.
+// 100,000 welds, each step against a plain write or read of the same bytes.
+#include "BenchTables.h"
+
 #include "records/ReportFile.h"
 #include "records/TableFile.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <functional>
 
 namespace {
 
-GridData sampleTable(int welds)
+double plainWriteMs(const QString &name, const QByteArray &bytes)
 {
-    GridData grid(41, welds + 1);
-    for (int r = 1; r <= welds; ++r) {
-        grid.setCell(0, r, QString::number(r % 10000).rightJustified(4));
-        grid.setCell(1, r,
-                     QStringLiteral("%1.03.2024").arg(1 + r / 40 % 28, 2, 10, QLatin1Char('0')));
-        grid.setCell(2, r,
-                     QStringLiteral("%1:%2")
-                         .arg(r / 60 % 24, 2, 10, QLatin1Char('0'))
-                         .arg(r % 60, 2, 10, QLatin1Char('0')));
-        grid.setCell(3, r, QStringLiteral("Łukasz Żółkiewski   "));
-        grid.setCell(4, r, QStringLiteral("   Gdańsk budowa 7  "));
-        grid.setCell(5, r, QStringLiteral("REF-%1").arg(r % 50).leftJustified(20));
-        grid.setCell(6, r, QStringLiteral("A"));
-        for (int c = 7; c <= 20; ++c)
-            grid.setCell(c, r, QString::number(100 + (r * c) % 37).rightJustified(4));
-        grid.setCell(22, r, QStringLiteral("00"));
-        grid.setCell(23, r, QStringLiteral("00000"));
-        grid.setCell(24, r, QStringLiteral("123456789012345678901234"));
-        for (int c = 25; c <= 28; ++c)
-            grid.setCell(c, r, QStringLiteral("TRACE").leftJustified(26));
-        for (int c = 29; c <= 36; ++c)
-            grid.setCell(c, r, QStringLiteral("%1").arg(49.5 + (r % 11) / 10.0, 0, 'f', 2));
-    }
-    return grid;
+    return bench::bestMs(3, [&] {
+        QFile f(name);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            std::abort();
+    });
 }
 
-double cpuMs()
+// The bytes read into memory held already, so that only the reading counts.
+double plainReadMs(const QString &name)
 {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly))
+        std::abort();
+    QByteArray buffer(f.size(), '\0');
+    return bench::bestMs(3, [&] {
+        f.seek(0);
+        if (f.read(buffer.data(), buffer.size()) != buffer.size())
+            std::abort();
+    });
 }
 
-// Prints the wall-clock time and the processor time of one step (the latter
-// tells more on a busy machine).
-void measure(const char *what, int welds, const std::function<void()> &step)
+QByteArray bytesOf(const QString &name)
 {
-    QElapsedTimer t;
-    const double cpu = cpuMs();
-    t.start();
-    step();
-    std::printf("%-12s %7d welds  %8.1f ms  (cpu %8.1f ms)\n", what, welds,
-                double(t.nsecsElapsed()) / 1e6, cpuMs() - cpu);
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -66,31 +46,46 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
+    const QString dat = dir.filePath(QStringLiteral("bench.dat"));
+    const QString xls = dir.filePath(QStringLiteral("bench.xls"));
+    const QString plain = dir.filePath(QStringLiteral("plain.bin"));
+    std::printf("Report and table files; best of 3, wall clock.\n");
     for (int welds : {4000, 100000}) {
-        const GridData grid = sampleTable(welds);
-        const QString dat = dir.filePath(QStringLiteral("bench.dat"));
-        const QString xls = dir.filePath(QStringLiteral("bench.xls"));
-        measure("write .dat", welds, [&] {
-            if (!WriteReportFile(dat, grid, QStringLiteral("YJ90BSC 0123")).ok())
+        std::printf("\n%d welds\n", welds);
+        const GridData grid = bench::weldTable(welds, bench::Texts::Repeating, false);
+        const QString id = QStringLiteral("YJ90BSC 0123");
+
+        const double writeDat = bench::bestMs(3, [&] {
+            if (!WriteReportFile(dat, grid, id).ok())
                 std::abort();
         });
-        measure("read .dat", welds, [&] {
+        bench::printFigure("write .dat", writeDat, "ms", "plain write of the bytes",
+                           plainWriteMs(plain, bytesOf(dat)), "-");
+        const double readDatMs = bench::bestMs(3, [&] {
             if (ReadReportFile(dat).recordCount != welds)
                 std::abort();
         });
-        // As the window loads it: with the plain-text copy for the text view.
-        measure("  with copy", welds, [&] {
+        const double readPlain = plainReadMs(dat);
+        bench::printFigure("read .dat", readDatMs, "ms", "plain read of the bytes", readPlain, "-");
+        const double withCopy = bench::bestMs(3, [&] {
             if (ReadReportFile(dat, PlainCopy::With).recordCount != welds)
                 std::abort();
         });
-        measure("write .xls", welds, [&] {
-            if (!WriteTableFile(xls, grid, QStringLiteral("YJ90BSC 0123")).ok())
+        bench::printFigure("read .dat with its plain-text copy", withCopy, "ms",
+                           "plain read of the bytes", readPlain, "-");
+
+        const double writeXls = bench::bestMs(3, [&] {
+            if (!WriteTableFile(xls, grid, id).ok())
                 std::abort();
         });
-        measure("read .xls", welds, [&] {
+        bench::printFigure("write .xls", writeXls, "ms", "plain write of the bytes",
+                           plainWriteMs(plain, bytesOf(xls)), "-");
+        const double readXls = bench::bestMs(3, [&] {
             if (ReadTableFile(xls).weldCount != welds)
                 std::abort();
         });
+        bench::printFigure("read .xls", readXls, "ms", "plain read of the bytes", plainReadMs(xls),
+                           "-");
     }
     return 0;
 }

@@ -1,68 +1,90 @@
-// Time of one filter run over a table of 100,000 welds.
+// One filter run over a table of 100,000 welds: the first into an empty
+// filtered copy (as the first File > Open of a session makes it) and the best
+// of the runs after it, against a plain loop that compares the same cells held
+// as QStrings.
+
+#include "BenchTables.h"
 
 #include "records/Filters.h"
-#include "records/GridData.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 int main()
 {
     constexpr int Welds = 100000;
-    GridData grid(41, Welds + 1);
-    const QString operators[] = {QStringLiteral("Jan Kowalski"), QStringLiteral("Adam Nowak"),
-                                 QStringLiteral("Ewa Lis")};
-    const QString locations[] = {QStringLiteral("01 Budowa A"), QStringLiteral("02 Budowa B")};
-    for (int r = 1; r <= Welds; ++r) {
-        for (int c = 0; c < 41; ++c)
-            grid.setCell(c, r, QString::number(r * 41 + c));
-        grid.setCell(1, r,
-                     QStringLiteral("%1-%2-%3")
-                         .arg(r % 28 + 1, 2, 10, QLatin1Char('0'))
-                         .arg(r % 12 + 1, 2, 10, QLatin1Char('0'))
-                         .arg(2015 + r % 7));
-        grid.setCell(3, r, operators[r % 3]);
-        grid.setCell(4, r, locations[r % 2]);
-        grid.setCell(22, r, QString::number(r % 7 == 0 ? 16 : 0));
-    }
+    const GridData grid = bench::weldTable(Welds, bench::Texts::Repeating, false);
+    // The plain table: the same cells as separate QStrings.
+    std::vector<std::vector<QString>> plain(Welds + 1);
+    for (int r = 1; r <= Welds; ++r)
+        for (int c : {1, 3, 4, 22})
+            plain[size_t(r)].resize(41), plain[size_t(r)][size_t(c)] = grid.cell(c, r);
 
+    const QString op = grid.cell(3, 1);
+    const QString location = Filters::LocationDisplayText(grid.cell(4, 1));
     struct Case {
         const char *name;
         Filters::Criteria criteria;
     } cases[] = {
-        {"no filter", {}},
-        {"operator + location + date range",
+        {"filter: none ticked (full copy)", {}},
+        {"filter: operator + location + dates",
          {Filters::ByOperator | Filters::ByLocation | Filters::FromDate | Filters::ToDate,
-          operators[0],
-          QStringLiteral("Budowa A"),
+          op,
+          location,
           {},
           {},
           QStringLiteral("01-03-2016"),
           QStringLiteral("31-08-2019"),
           QStringLiteral("DAT")}},
-        {"error code",
+        {"filter: error code",
          {Filters::ByErrorCode, {}, {}, {}, QStringLiteral("16"), {}, {}, QStringLiteral("DAT")}},
     };
 
-    GridData target(41, 2);
-    std::vector<int> sourceRows;
+    std::printf("One filter run over %d welds; wall clock.\n", Welds);
     for (const Case &c : cases) {
-        qint64 best = -1, first = 0;
-        for (int run = 0; run < 5; ++run) {
-            if (run == 0)
-                target = GridData(41, 2); // first run into an empty copy
-            QElapsedTimer timer;
-            timer.start();
-            Filters::applyFilter(grid, c.criteria, target, sourceRows);
-            const qint64 ns = timer.nsecsElapsed();
-            if (run == 0)
-                first = ns;
-            best = best < 0 || ns < best ? ns : best;
-        }
-        std::printf("%-34s %7d rows passed  first %8.2f ms  best %8.2f ms\n", c.name,
-                    int(sourceRows.size()) - 1, first / 1e6, best / 1e6);
+        GridData target(41, 2); // an empty copy: the first run
+        std::vector<int> sourceRows;
+        QElapsedTimer t;
+        t.start();
+        Filters::applyFilter(grid, c.criteria, target, sourceRows);
+        const double first = double(t.nsecsElapsed()) / 1e6;
+        const double best =
+            bench::bestMs(5, [&] { Filters::applyFilter(grid, c.criteria, target, sourceRows); });
+
+        // The plain loop: the same comparisons on QStrings, the passing rows noted.
+        const auto from = Filters::dateKey(c.criteria.fromDate);
+        const auto to = Filters::dateKey(c.criteria.toDate);
+        std::vector<int> passed;
+        const double plainMs = bench::bestMs(5, [&] {
+            passed.clear();
+            const int mask = c.criteria.mask;
+            for (int r = 1; r <= Welds; ++r) {
+                const auto &cells = plain[size_t(r)];
+                if ((mask & Filters::ByOperator) && cells[3] != c.criteria.operatorName)
+                    continue;
+                if ((mask & Filters::ByLocation)
+                    && Filters::LocationDisplayText(cells[4]) != c.criteria.location)
+                    continue;
+                if ((mask & Filters::ByErrorCode) && cells[22] != c.criteria.errorCode)
+                    continue;
+                if (mask & (Filters::FromDate | Filters::ToDate)) {
+                    const auto key = Filters::dateKey(cells[1]);
+                    if (!key || (from && *key < *from) || (to && *key > *to))
+                        continue;
+                }
+                passed.push_back(r);
+            }
+        });
+        if (passed.size() + 1 != sourceRows.size() && !(passed.empty() && sourceRows.size() == 2))
+            std::printf("  (the plain loop passed %zu rows, the filter %zu)\n", passed.size(),
+                        sourceRows.size() - 1);
+        std::printf("  %zu rows passed\n", sourceRows.size() - 1);
+        bench::printFigure((std::string(c.name) + ", first").c_str(), first, "ms",
+                           "plain loop over QStrings", plainMs, "under 50 ms");
+        bench::printFigure((std::string(c.name) + ", best").c_str(), best, "ms",
+                           "plain loop over QStrings", plainMs, "under 50 ms");
     }
     return 0;
 }

@@ -1,28 +1,101 @@
-// The weld table at 100,000 rows: filling it row by row as a loader does
-// (the texts are made up on the way), measuring the column widths, showing
-// it, scrolling to its end and repainting, deleting 10,000 selected welds.
-// Prints the time of each step; the deletions also against a plain baseline:
-// the same rows dropped from a plain vector of rows, moved rather than copied.
+// The weld table at 100,000 rows against a plain QTableView showing the same
+// texts through a plain model (a QString per cell, the default delegate):
+// scrolling page by page, jumping through the whole table, and repainting in
+// place. Then the storage's own steps: filling it row by row, removing a row,
+// the reset, and deleting 10,000 selected welds (as a block through the
+// view, spread over the table, and through the filtered copy), each against
+// the same on vectors of QStrings (rows moved rather than copied).
+
+#include "BenchTables.h"
 
 #include "records/ColumnWidths.h"
 #include "records/Filters.h"
-#include "records/GridData.h"
 #include "records/StringGrid.h"
 #include "records/TableEditing.h"
-#include "records/WeldTable.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QHeaderView>
 #include <QScrollBar>
+#include <QTableView>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-// The baseline: `rows` (sorted grid rows) dropped from a plain copy of the
-// table's rows, each kept row moved once.
-qint64 plainRemoval(const GridData &cells, const std::vector<int> &rows)
+constexpr int Rows = 100000;
+
+// The plain table: every cell its own QString.
+class PlainModel final : public QAbstractTableModel {
+public:
+    explicit PlainModel(const GridData &grid)
+    {
+        cells_.resize(size_t(grid.rowCount()));
+        for (int r = 0; r < grid.rowCount(); ++r)
+            cells_[size_t(r)] = grid.row(r);
+    }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(cells_.size()) - 1;
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : 41;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return cells_[size_t(index.row() + 1)][size_t(index.column())];
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return orientation == Qt::Horizontal ? QVariant(cells_[0][size_t(section)])
+                                             : QVariant(section + 1);
+    }
+
+private:
+    std::vector<std::vector<QString>> cells_;
+};
+
+void setUp(QTableView &view, const QList<int> &widths)
+{
+    view.resize(1200, 800);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setWordWrap(false);
+    view.verticalHeader()->setVisible(false);
+    view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 6);
+    view.horizontalHeader()->setDefaultSectionSize(64);
+    for (int c = 0; c < widths.size(); ++c)
+        view.setColumnWidth(c, widths[c]);
+    view.show();
+    QApplication::processEvents();
+}
+
+// Milliseconds per painted page: `pages` scroll positions, each painted at once.
+double scrollMs(QTableView &view, int pages, bool jump)
+{
+    QScrollBar *bar = view.verticalScrollBar();
+    bar->setValue(jump ? 0 : bar->maximum() / 2);
+    view.viewport()->repaint();
+    const int page = bar->pageStep();
+    return bench::bestMs(3,
+                         [&] {
+                             for (int n = 1; n <= pages; ++n) {
+                                 bar->setValue(jump ? int(qint64(bar->maximum()) * n / pages)
+                                                    : bar->maximum() / 2 + n * page);
+                                 view.viewport()->repaint();
+                             }
+                         })
+           / pages;
+}
+
+// The baseline of deletions: `rows` (sorted grid rows) dropped from a plain
+// copy of the table's rows, each kept row moved once. Milliseconds.
+double plainRemovalMs(const GridData &cells, const std::vector<int> &rows)
 {
     std::vector<std::vector<QString>> plain;
     plain.reserve(static_cast<size_t>(cells.rowCount()));
@@ -42,7 +115,7 @@ qint64 plainRemoval(const GridData &cells, const std::vector<int> &rows)
         ++write;
     }
     plain.resize(write);
-    return t.nsecsElapsed();
+    return double(t.nsecsElapsed()) / 1e6;
 }
 
 // `count` weld rows spread evenly over a table of `rowCount` grid rows.
@@ -55,10 +128,15 @@ std::vector<int> scatteredRows(int count, int rowCount)
     return rows;
 }
 
-void printAgainstBaseline(const char *label, qint64 ns, qint64 baselineNs)
+double repaintMs(QTableView &view, int times)
 {
-    std::printf("  %-33s: %7.1f ms (baseline %.1f ms, ratio %.1f)\n", label, ns / 1e6,
-                baselineNs / 1e6, baselineNs > 0 ? double(ns) / double(baselineNs) : 0.0);
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 3);
+    return bench::bestMs(3,
+                         [&] {
+                             for (int n = 0; n < times; ++n)
+                                 view.viewport()->repaint();
+                         })
+           / times;
 }
 
 } // namespace
@@ -68,50 +146,75 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    constexpr int Rows = 100000;
-    StringGrid grid;
-    grid.resize(1200, 800);
-    grid.show();
+    std::printf("Weld table of %d rows x 41 columns; wall clock, best of 3.\n\n", Rows);
 
-    QElapsedTimer t;
-    t.start();
-    WeldTable::resetTable(grid.cellsData(), WeldTable::KindDat, 0);
-    GridData &cells = grid.cellsData();
-    WeldTable::ColumnWidths columnWidths{};
-    WeldTable::ColumnWidthTracker widths(grid.font(), columnWidths);
-    const QString barcode = QStringLiteral("123456789012345678901234");
-    for (int r = 1; r <= Rows; ++r) {
-        cells.setRowCount(r + 1);
-        QStringList row;
-        row.reserve(WeldTable::ColumnCount);
-        row << QString::number(r).rightJustified(4) << QStringLiteral("03.04.2024")
-            << QStringLiteral("13:45") << QStringLiteral("Operator %1").arg(r % 37)
-            << QStringLiteral("Site %1").arg(r % 101) << QStringLiteral("REF-%1").arg(r % 13);
-        for (int c = 6; c < WeldTable::ColumnCount; ++c)
-            row << (c == 24 ? barcode : QString::number(c * r % 1000));
-        cells.setRowCells(r, row);
+    GridData table = bench::weldTable(Rows, bench::Texts::Repeating, true);
+    WeldTable::writeHeaderRow(table, WeldTable::KindDat, 0);
+
+    StringGrid grid;
+    grid.cellsData() = table;
+    grid.refresh();
+    WeldTable::ColumnWidths widths{};
+    {
+        WeldTable::ColumnWidthTracker tracker(grid.font(), widths);
+        for (int r = 1; r <= Rows; ++r)
+            tracker.trackRow(grid.cellsData(), r);
     }
-    const qint64 fill = t.restart();
-    for (int r = 1; r <= Rows; ++r)
-        widths.trackRow(cells, r);
-    const qint64 measure = t.restart();
-    grid.refresh();
-    WeldTable::applyColumnWidths(columnWidths, &grid);
-    app.processEvents();
-    const qint64 show = t.restart();
-    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
-    grid.selectCell(3, Rows);
-    app.processEvents();
-    const QImage image = grid.grab().toImage();
-    const qint64 scroll = t.restart();
-    grid.cellsData().removeRow(Rows / 2);
-    grid.refresh();
-    app.processEvents();
-    const qint64 remove = t.restart();
+    QList<int> columnWidths;
+    for (int c = 0; c < WeldTable::AutoWidthColumns; ++c)
+        columnWidths << widths[size_t(c)] + WeldTable::WidthMargin;
+    setUp(grid, columnWidths);
+    grid.selectCell(3, 10);
+
+    PlainModel plainModel(table);
+    QTableView plain;
+    plain.setModel(&plainModel);
+    setUp(plain, columnWidths);
+    plain.selectionModel()->setCurrentIndex(
+        plainModel.index(9, 3), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+    bench::printFigure("scroll page by page (per page)", scrollMs(grid, 200, false), "ms",
+                       "plain QTableView", scrollMs(plain, 200, false), "ratio at most 1.3");
+    bench::printFigure("jump through the table (per page)", scrollMs(grid, 200, true), "ms",
+                       "plain QTableView", scrollMs(plain, 200, true), "ratio at most 1.3");
+    bench::printFigure("repaint in place (per paint)", repaintMs(grid, 200), "ms",
+                       "plain QTableView", repaintMs(plain, 200), "ratio at most 1.3");
+
+    std::printf("\n");
+    // Filling row by row as a download does, against the same into a plain
+    // vector of QStrings.
+    const double fill = bench::bestMs(1, [&] {
+        GridData cells(41, 2);
+        for (int r = 1; r <= Rows; ++r) {
+            cells.setRowCount(r + 1);
+            cells.setRowCells(r, table.rowCells(r));
+        }
+    });
+    const double plainFill = bench::bestMs(1, [&] {
+        std::vector<std::vector<QString>> cells(2);
+        for (int r = 1; r <= Rows; ++r) {
+            cells.emplace_back(41);
+            const QStringList row = table.rowCells(r);
+            for (int c = 0; c < 41; ++c)
+                cells.back()[size_t(c)] = row[c];
+        }
+    });
+    bench::printFigure("fill row by row", fill, "ms", "the same into vectors of QStrings",
+                       plainFill, "-");
+
+    std::vector<std::vector<QString>> plainRows(size_t(Rows) + 1);
+    for (int r = 0; r <= Rows; ++r)
+        plainRows[size_t(r)] = table.row(r);
+    const double remove = bench::bestMs(3, [&] { grid.cellsData().removeRow(Rows / 2); });
+    const double plainRemove =
+        bench::bestMs(3, [&] { plainRows.erase(plainRows.begin() + Rows / 2); });
+    bench::printFigure("remove a row in the middle", remove, "ms", "erase from vectors of QStrings",
+                       plainRemove, "-");
 
     // Deleting 10,000 welds a user selected as one block in the middle: the
     // selection read, the rows removed, the table shown again and painted.
     constexpr int Deleted = 10000;
+    grid.refresh();
     const int first = grid.rowCount() / 2 - Deleted / 2;
     grid.selectionModel()->select(
         QItemSelection(grid.gridModel().index(first - 1, 0),
@@ -121,22 +224,25 @@ int main(int argc, char **argv)
     std::vector<int> block(Deleted);
     for (int i = 0; i < Deleted; ++i)
         block[static_cast<size_t>(i)] = first + i;
-    const qint64 blockBaseline = plainRemoval(grid.cellsData(), block);
-    t.restart();
-    const QList<int> selected = grid.selectedRows();
-    TableEditing::removeRows(grid.cellsData(), std::vector<int>(selected.begin(), selected.end()));
-    grid.refresh();
-    app.processEvents();
-    (void)grid.grab();
-    const qint64 deleteBlock = t.nsecsElapsed();
-    const int rowsAfterBlock = grid.rowCount() - 1;
+    const double blockBaseline = plainRemovalMs(grid.cellsData(), block);
+    const double deleteBlock = bench::bestMs(1, [&] {
+        const QList<int> selected = grid.selectedRows();
+        TableEditing::removeRows(grid.cellsData(),
+                                 std::vector<int>(selected.begin(), selected.end()));
+        grid.refresh();
+        app.processEvents();
+        (void)grid.grab();
+    });
+    bench::printFigure("delete 10000 selected, a block", deleteBlock, "ms",
+                       "the rows dropped from vectors", blockBaseline, "-");
 
     // 10,000 rows spread over the table, the rows alone.
     const std::vector<int> scattered = scatteredRows(Deleted, grid.rowCount());
-    const qint64 scatteredBaseline = plainRemoval(grid.cellsData(), scattered);
-    t.restart();
-    TableEditing::removeRows(grid.cellsData(), scattered);
-    const qint64 deleteScattered = t.nsecsElapsed();
+    const double scatteredBaseline = plainRemovalMs(grid.cellsData(), scattered);
+    const double deleteScattered =
+        bench::bestMs(1, [&] { TableEditing::removeRows(grid.cellsData(), scattered); });
+    bench::printFigure("delete 10000 spread out", deleteScattered, "ms",
+                       "the rows dropped from vectors", scatteredBaseline, "-");
 
     // The same through the filtered copy (every row passed): the copy, its
     // map to the full table and the full table lose the rows.
@@ -144,31 +250,22 @@ int main(int argc, char **argv)
     GridData copy;
     std::vector<int> sourceRows;
     Filters::applyFilter(grid.cellsData(), Filters::Criteria{}, copy, sourceRows);
-    const qint64 filteredBaseline = 2 * plainRemoval(copy, scatteredAgain);
-    t.restart();
-    Filters::removeRows(grid.cellsData(), copy, sourceRows, scatteredAgain);
-    const qint64 deleteFiltered = t.nsecsElapsed();
+    const double filteredBaseline = 2 * plainRemovalMs(copy, scatteredAgain);
+    const double deleteFiltered = bench::bestMs(
+        1, [&] { Filters::removeRows(grid.cellsData(), copy, sourceRows, scatteredAgain); });
+    bench::printFigure("delete 10000 spread out, filtered", deleteFiltered, "ms",
+                       "the rows dropped from two vectors", filteredBaseline, "-");
     grid.refresh();
     app.processEvents();
-    t.restart();
 
-    WeldTable::resetTable(grid.cellsData(), WeldTable::KindDat, 0);
+    const double reset =
+        bench::bestMs(1, [&] { WeldTable::resetTable(grid.cellsData(), WeldTable::KindDat, 0); });
+    const double plainReset = bench::bestMs(1, [&] {
+        plainRows.resize(2);
+        plainRows[1].assign(41, QString());
+    });
+    bench::printFigure("reset to an empty table", reset, "ms", "the same on vectors of QStrings",
+                       plainReset, "-");
     grid.refresh();
-    app.processEvents();
-    const qint64 reset = t.elapsed();
-
-    std::printf("weld table with %d rows x %d columns\n", Rows, WeldTable::ColumnCount);
-    std::printf("  fill row by row                  : %lld ms\n", static_cast<long long>(fill));
-    std::printf("  measure columns 0..16            : %lld ms\n", static_cast<long long>(measure));
-    std::printf("  show with column widths          : %lld ms\n", static_cast<long long>(show));
-    std::printf("  scroll to the end, select, paint : %lld ms (%dx%d)\n",
-                static_cast<long long>(scroll), image.width(), image.height());
-    std::printf("  remove a row in the middle       : %lld ms\n", static_cast<long long>(remove));
-    std::printf("  reset to an empty table          : %lld ms\n", static_cast<long long>(reset));
-    std::printf("deleting %d selected welds (%d rows left after the block)\n", Deleted,
-                rowsAfterBlock);
-    printAgainstBaseline("block: read, remove, show, paint", deleteBlock, blockBaseline);
-    printAgainstBaseline("scattered: remove the rows", deleteScattered, scatteredBaseline);
-    printAgainstBaseline("scattered, from the filtered copy", deleteFiltered, filteredBaseline);
     return 0;
 }

@@ -2,6 +2,7 @@
 // The main window: its life cycle, menus, status display and the state that
 // the other windows read and set directly.
 
+#include "records/ReportFile.h"
 #include "records/WeldTable.h"
 #include "transfers/ExchangeGuard.h"
 #include "transfers/TextReportExchange.h"
@@ -245,6 +246,12 @@ public:
     void LoadReportFile(const QString &fileName);
     // The loader of text reports (.txt).
     std::function<void(const QString &fileName)> LoadOtherReportFile;
+    // Editor after it got the plain-text copy of the .dat file loaded last.
+    // The loader keeps what makes the copy rather than the copy itself
+    // (100,000 welds make a long text): whatever reads Editor's text for the
+    // loaded file reaches it through here. A text written into Editor since
+    // the load stays as it is.
+    QTextEdit *EditorWithFileCopy();
     // Writes the shown grid to `fileName`: the table-file format when the name
     // ends in ".xls" (any letter case), else the report-file format. Shows a
     // failure; clears DataModified and returns true only when the file was written.
@@ -427,6 +434,13 @@ private:
     // What the user typed into the open edit of `column`, into the selected row.
     void WriteWeldField(int column, const QString &text);
     void CloseWeldFieldEdits();
+    // Something else was written into Editor: the loaded file's copy is not wanted.
+    void DropPendingEditorCopy();
+
+    // What makes Editor's copy of the .dat file loaded last; null once the
+    // copy is made, or once something else was written into Editor.
+    ReportFilePlainCopy pendingEditorCopy_;
+    bool fillingEditor_ = false;
 
     std::unique_ptr<Ui::TMForm> ui;
     bool formShown_ = false;

@@ -16,11 +16,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QSet>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
-#include <array>
 #include <exception>
 
 namespace {
@@ -54,49 +52,23 @@ void closeWaitWindow()
 
 // Puts the weld rows that a reader gave into Grid, under the header row the
 // table reset wrote (the first `fileHeaderColumns` header cells come from the
-// file), and measures columns 0..16 from `firstMeasuredRow` on.
-void fillGrid(TMForm &form, GridData &&rows, int fileHeaderColumns, int firstMeasuredRow)
+// file), measures columns 0..16 from `firstMeasuredRow` on and puts the values
+// of the welds into the filter lists, in one batch.
+void fillGrid(TMForm &form, GridData &&rows, int welds, int fileHeaderColumns, int firstMeasuredRow)
 {
     GridData &cells = form.Grid->cellsData();
     for (int c = fileHeaderColumns; c < WeldTable::ColumnCount; ++c)
         rows.setCell(c, 0, cells.cell(c, 0));
     cells = std::move(rows);
     form.Grid->refresh();
-    // Measuring a text costs far more than looking it up, and the texts of a
-    // column repeat from weld to weld: each distinct text is measured once.
-    constexpr qsizetype maxRemembered = 4096;
     WeldTable::ColumnWidthTracker tracker(form.Grid->font(), form.ColumnMaxWidth);
-    std::array<QSet<QString>, WeldTable::AutoWidthColumns> measured;
-    for (int r = firstMeasuredRow; r < cells.rowCount(); ++r) {
-        for (int c = 0; c < WeldTable::AutoWidthColumns; ++c) {
-            const QString &text = cells.cell(c, r);
-            QSet<QString> &known = measured[static_cast<size_t>(c)];
-            if (known.contains(text))
-                continue;
-            if (known.size() < maxRemembered)
-                known.insert(text);
-            tracker.trackCell(c, text);
-        }
-    }
+    for (int r = firstMeasuredRow; r < cells.rowCount(); ++r)
+        tracker.trackRow(cells, r);
     form.ApplyColumnMaxWidths();
-}
-
-// The filter lists get the values of rows 1..welds. A row whose four values
-// all came before can add nothing, so it is not offered again.
-void addRowsToFilterLists(TMForm &form, int welds)
-{
-    const GridData &cells = form.Grid->cellsData();
-    const int errorColumn = WeldTable::errorCodeColumn(form.DataKind);
-    QSet<QString> offered;
-    for (int r = 1; r <= welds; ++r) {
-        const QString key = cells.cell(WeldTable::Dat::Operator, r) + QChar(0)
-                            + cells.cell(WeldTable::Dat::Location, r) + QChar(0)
-                            + cells.cell(WeldTable::Dat::Reference, r) + QChar(0)
-                            + cells.cell(errorColumn, r);
-        if (offered.contains(key))
-            continue;
-        offered.insert(key);
-        form.AddRowToFilterLists(r);
+    if (form.DetailsPanel) {
+        TPanelZgrzewu::FilterListBatch batch(form.DetailsPanel, welds);
+        for (int r = 1; r <= welds; ++r)
+            form.DetailsPanel->addToFilterLists(cells, r, form.DataKind);
     }
 }
 
@@ -150,36 +122,46 @@ bool TMForm::LoadDatReportFile(const QString &fileName)
     if (DetailsPanel)
         DetailsPanel->setMeasurementTabVisible(true);
     Editor->clear();
-    ReportFileContents file = ReadReportFile(fileName, PlainCopy::With);
-    if (file.error == RecordFileError::CannotOpen) {
+    pendingEditorCopy_ = ReportFilePlainCopy();
+    ReportFileReader reader;
+    const RecordFileError opened = reader.open(fileName);
+    if (opened == RecordFileError::CannotOpen) {
         showError(this, uiText(TxtCannotOpenFile));
         return false;
     }
     Pulpit->hide();
     ToolBarEdycjaPlikuTekstowego->hide();
-    if (file.error == RecordFileError::NotAReportFile) {
+    if (opened == RecordFileError::NotAReportFile) {
         prompts().ask(this, Prompt::Kind::Confirmation, uiText(TxtNotAReportFile), Prompt::Ok);
         return false;
     }
+
+    // The signature is right: the wait window shows while the rest is read,
+    // and goes however the load ends.
+    formLoading().ShowText(uiText(TxtOpeningFile));
+    struct WaitWindowCloser {
+        ~WaitWindowCloser() { closeWaitWindow(); }
+    } waitWindowCloser;
+
+    ReportFileContents file = reader.read(PlainCopy::OnDemand);
     const bool damaged = file.error != RecordFileError::None;
     if (damaged && file.recordCount == 0) {
         // Nothing of the file can be shown: the table stays as it was.
+        closeWaitWindow();
         showError(this, uiText(TxtFileCorrupted));
         return false;
     }
 
-    formLoading().ShowText(uiText(TxtOpeningFile));
     ResetWeldTable(WeldTable::KindDat);
     ButtonZapiszPlik->setEnabled(true);
     ApplyLanguageTexts();
     TakeWelderIdentification(file.cleanedIdentification);
-    if (file.plainCopy.endsWith(QLatin1Char('\n')))
-        file.plainCopy.chop(1);
-    Editor->setPlainText(file.plainCopy);
+    // Editor gets its copy of the file when something reads it.
+    connect(Editor, &QTextEdit::textChanged, this, &TMForm::DropPendingEditorCopy,
+            Qt::UniqueConnection);
+    pendingEditorCopy_ = std::move(file.plainCopySource);
 
-    const int welds = file.recordCount;
-    fillGrid(*this, std::move(file.grid), 0, 1);
-    addRowsToFilterLists(*this, welds);
+    fillGrid(*this, std::move(file.grid), file.recordCount, 0, 1);
 
     PanelZgrzewu->show();
     QCoreApplication::processEvents();
@@ -194,6 +176,26 @@ bool TMForm::LoadDatReportFile(const QString &fileName)
     if (damaged) // the complete welds are shown; the rest of the file is lost
         showError(this, uiText(TxtFileCorrupted));
     return true;
+}
+
+QTextEdit *TMForm::EditorWithFileCopy()
+{
+    if (!pendingEditorCopy_.isNull()) {
+        QString text = pendingEditorCopy_.text();
+        pendingEditorCopy_ = ReportFilePlainCopy();
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+        fillingEditor_ = true;
+        Editor->setPlainText(text);
+        fillingEditor_ = false;
+    }
+    return Editor;
+}
+
+void TMForm::DropPendingEditorCopy()
+{
+    if (!fillingEditor_)
+        pendingEditorCopy_ = ReportFilePlainCopy();
 }
 
 bool TMForm::LoadXlsTableFile(const QString &fileName)
@@ -214,9 +216,7 @@ bool TMForm::LoadXlsTableFile(const QString &fileName)
     if (file.hasIdentification)
         TakeWelderIdentification(file.identification);
 
-    const int welds = file.weldCount;
-    fillGrid(*this, std::move(file.grid), file.headerFieldCount, 0);
-    addRowsToFilterLists(*this, welds);
+    fillGrid(*this, std::move(file.grid), file.weldCount, file.headerFieldCount, 0);
 
     try {
         setWindowTitle(WindowTitleText() + fileName);
@@ -232,6 +232,10 @@ bool TMForm::LoadXlsTableFile(const QString &fileName)
         showError(this, QString::fromUtf16(TxtSomeError));
         LogEvent(QString::fromLocal8Bit(e.what()));
     }
+    // The details panel shows the first weld of the new table, as after a .dat.
+    SelectedColumn = 0;
+    SelectedRow = 1;
+    GridSelectCell(0, 1);
     DataModified = false;
     return true;
 }

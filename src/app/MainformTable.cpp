@@ -209,13 +209,8 @@ void TMForm::SBTimePeriodClick()
 
 void TMForm::AddRowToFilterLists(int row)
 {
-    if (!DetailsPanel)
-        return;
-    const GridData &grid = Grid->cellsData();
-    namespace Dat = WeldTable::Dat;
-    DetailsPanel->addToFilterLists(
-        grid.cell(Dat::Operator, row), Filters::LocationDisplayText(grid.cell(Dat::Location, row)),
-        grid.cell(Dat::Reference, row), grid.cell(WeldTable::errorCodeColumn(DataKind), row));
+    if (DetailsPanel)
+        DetailsPanel->addToFilterLists(Grid->cellsData(), row, DataKind);
 }
 
 void TMForm::ResetFilters()

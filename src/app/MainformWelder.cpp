@@ -212,12 +212,16 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
         ProgressBar->show();
 
         WeldTable::ColumnWidthTracker widths(Grid->font(), ColumnMaxWidth);
-        const DownloadResult result =
-            download.DownloadWelds(*count, MeasurementsWanted, QLocale::system().decimalPoint(),
-                                   Grid->gridModel(), [&](int row) {
-                                       AddRowToFilterLists(row);
-                                       widths.trackRow(Grid->cellsData(), row);
-                                   });
+        const DownloadResult result = [&] {
+            // The rows' values enter the filter lists together, however it ends.
+            TPanelZgrzewu::FilterListBatch filterLists(DetailsPanel);
+            return download.DownloadWelds(*count, MeasurementsWanted,
+                                          QLocale::system().decimalPoint(), Grid->gridModel(),
+                                          [&](int row) {
+                                              AddRowToFilterLists(row);
+                                              widths.trackRow(Grid->cellsData(), row);
+                                          });
+        }();
 
         if (result.end == DownloadResult::End::NotResponding)
             showError(this, uiText(TxtFourTriesFailed));

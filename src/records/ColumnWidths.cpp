@@ -4,6 +4,7 @@
 #include "records/StringGrid.h"
 
 #include <algorithm>
+#include <array>
 
 namespace WeldTable {
 
@@ -11,6 +12,7 @@ ColumnWidthTracker::ColumnWidthTracker(const QFont &font, ColumnWidths &widths)
     : metrics_(font), widths_(widths)
 {
     advances_.fill(-1);
+    byteAdvances_.fill(-1);
 }
 
 int ColumnWidthTracker::charAdvance(QChar c)
@@ -32,6 +34,27 @@ int ColumnWidthTracker::textWidth(const QString &text)
     return width;
 }
 
+int ColumnWidthTracker::textWidth(CellView text)
+{
+    int width = 0;
+    if (const char *bytes = text.cp1250()) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            width += byteAdvance(static_cast<unsigned char>(bytes[i]));
+    } else {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            width += charAdvance(text.at(i));
+    }
+    return width;
+}
+
+void ColumnWidthTracker::trackCell(int column, CellView text)
+{
+    if (column < 0 || column >= AutoWidthColumns || text.isEmpty())
+        return;
+    int &widest = widths_[static_cast<size_t>(column)];
+    widest = std::max(widest, textWidth(text));
+}
+
 void ColumnWidthTracker::trackCell(int column, const QString &text)
 {
     if (column < 0 || column >= AutoWidthColumns || text.isEmpty())
@@ -44,9 +67,9 @@ void ColumnWidthTracker::trackRow(const GridData &grid, int row)
 {
     if (row < 0 || row >= grid.rowCount())
         return;
-    const auto &cells = grid.row(row);
-    const int n = std::min(AutoWidthColumns, static_cast<int>(cells.size()));
-    for (int c = 0; c < n; ++c)
+    std::array<CellView, AutoWidthColumns> cells;
+    grid.cellViews(row, cells.data(), AutoWidthColumns);
+    for (int c = 0; c < AutoWidthColumns; ++c)
         trackCell(c, cells[static_cast<size_t>(c)]);
 }
 

@@ -4,9 +4,11 @@
 // grid canvas measures it, plus a margin.
 
 #include "records/WeldTable.h"
+#include "util/Cp1250.h"
 
 #include <QFontMetrics>
 
+class CellView;
 class GridData;
 class StringGrid;
 
@@ -21,15 +23,26 @@ public:
     ColumnWidthTracker(const QFont &font, ColumnWidths &widths);
     void trackRow(const GridData &grid, int row);
     void trackCell(int column, const QString &text);
+    void trackCell(int column, CellView text);
     int textWidth(const QString &text);
+    int textWidth(CellView text);
 
 private:
-    // Advance of one character, cached for the Latin letters of the code page.
+    // Advance of one character, cached for the Latin letters.
     int charAdvance(QChar c);
+    // Advance of the character of a Windows-1250 byte, cached for all of them.
+    int byteAdvance(unsigned char b)
+    {
+        int &a = byteAdvances_[b];
+        if (a < 0)
+            a = charAdvance(QChar(Cp1250::decodeUnit(b)));
+        return a;
+    }
 
     QFontMetrics metrics_;
     ColumnWidths &widths_;
     std::array<int, 0x250> advances_;
+    std::array<int, 256> byteAdvances_;
 };
 
 // Entries 0..16 back to zero.

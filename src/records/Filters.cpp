@@ -5,23 +5,59 @@
 #include "records/WeldTable.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Filters {
 
 namespace {
 
-std::optional<int> number(const QString &text)
+// The characters of a text, whatever holds it.
+template <typename Text> QChar charAt(const Text &text, qsizetype i)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    return text.at(i);
+}
+
+// The whole number of characters [pos, pos + n) of a text (cut at its end),
+// blanks around it allowed; nothing when it is not one.
+template <typename Text> std::optional<int> numberAt(const Text &text, qsizetype pos, qsizetype n)
+{
+    qsizetype first = std::min<qsizetype>(pos, text.size());
+    qsizetype last = std::min<qsizetype>(pos + n, text.size());
+    while (first < last && charAt(text, first).isSpace())
+        ++first;
+    while (last > first && charAt(text, last - 1).isSpace())
+        --last;
+    if (first == last)
         return std::nullopt;
     int value = 0;
-    for (QChar c : t) {
+    for (qsizetype i = first; i < last; ++i) {
+        const QChar c = charAt(text, i);
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
         value = value * 10 + (c.unicode() - '0');
     }
     return value;
+}
+
+template <typename Text> std::optional<int> dateKeyOf(const Text &text)
+{
+    const auto day = numberAt(text, 0, 2);
+    const auto month = numberAt(text, 3, 2);
+    const auto year = numberAt(text, 6, 4);
+    if (!day || !month || !year)
+        return std::nullopt;
+    return *year * 10000 + *month * 100 + *day;
+}
+
+// Where the display text of a location starts (see LocationDisplayText).
+template <typename Text> qsizetype locationDisplayStart(const Text &text)
+{
+    if (text.size() <= 3)
+        return text.size();
+    qsizetype i = 3;
+    while (i < text.size() && charAt(text, i).unicode() <= ' ')
+        ++i;
+    return i;
 }
 
 } // namespace
@@ -36,22 +72,17 @@ int buildMask(bool byOperator, bool byLocation, bool byReference, bool byErrorCo
 
 std::optional<int> dateKey(const QString &text)
 {
-    const auto day = number(text.mid(0, 2));
-    const auto month = number(text.mid(3, 2));
-    const auto year = number(text.mid(6, 4));
-    if (!day || !month || !year)
-        return std::nullopt;
-    return *year * 10000 + *month * 100 + *day;
+    return dateKeyOf(text);
 }
 
 QString LocationDisplayText(const QString &location)
 {
-    if (location.size() <= 3)
-        return {};
-    qsizetype i = 3;
-    while (i < location.size() && location.at(i).unicode() <= ' ')
-        ++i;
-    return location.mid(i);
+    return location.mid(locationDisplayStart(location));
+}
+
+CellView LocationDisplayText(CellView location)
+{
+    return location.sliced(locationDisplayStart(location));
 }
 
 namespace {
@@ -61,32 +92,60 @@ struct RangeKeys {
     std::optional<int> from, to;
 };
 
+// A chosen value, with its Windows-1250 bytes for comparing the cells that
+// are held as such without decoding them.
+struct Wanted {
+    explicit Wanted(const QString &text) : text(text)
+    {
+        bytes.resize(text.size());
+        for (qsizetype i = 0; i < text.size() && encodable; ++i)
+            encodable = Cp1250::tryEncode(text[i].unicode(), bytes.data()[i]);
+    }
+    bool matches(CellView cell) const
+    {
+        if (const char *b = cell.cp1250())
+            return encodable && cell.size() == bytes.size()
+                   && std::memcmp(b, bytes.constData(), size_t(bytes.size())) == 0;
+        return cell == QStringView(text);
+    }
+    QString text;
+    QByteArray bytes;
+    bool encodable = true;
+};
+
+struct Wanteds {
+    explicit Wanteds(const Criteria &c)
+        : operatorName(c.operatorName), location(c.location), reference(c.reference),
+          errorCode(c.errorCode)
+    {
+    }
+    Wanted operatorName, location, reference, errorCode;
+};
+
 // The bits of the mask whose test row `row` of `grid` passes.
-int matchBits(const GridData &grid, int row, const Criteria &c, const RangeKeys &range,
-              int errorColumn)
+int matchBits(const GridData &grid, int row, int mask, const Wanteds &wanted,
+              const RangeKeys &range, int errorColumn)
 {
     namespace Dat = WeldTable::Dat;
-    const auto &cells = grid.row(row);
-    auto cell = [&cells](int col) -> const QString & {
-        static const QString empty;
-        return col >= 0 && col < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(col)]
-                                                                : empty;
-    };
     int bits = 0;
-    if ((c.mask & ByOperator) && cell(Dat::Operator) == c.operatorName)
+    if ((mask & ByOperator) && wanted.operatorName.matches(grid.cellView(Dat::Operator, row)))
         bits |= ByOperator;
-    if ((c.mask & ByLocation) && LocationDisplayText(cell(Dat::Location)) == c.location)
+    if ((mask & ByLocation)
+        && wanted.location.matches(LocationDisplayText(grid.cellView(Dat::Location, row))))
         bits |= ByLocation;
-    if ((c.mask & ByReference) && cell(Dat::Reference) == c.reference)
+    if ((mask & ByReference) && wanted.reference.matches(grid.cellView(Dat::Reference, row)))
         bits |= ByReference;
-    if ((c.mask & ByErrorCode) && cell(errorColumn) == c.errorCode)
+    if ((mask & ByErrorCode) && wanted.errorCode.matches(grid.cellView(errorColumn, row)))
         bits |= ByErrorCode;
-    if ((c.mask & (FromDate | ToDate)) && !cell(Dat::Date).isEmpty()) {
-        if (const auto key = dateKey(cell(Dat::Date))) {
-            if (range.from && *key >= *range.from)
-                bits |= FromDate;
-            if (range.to && *key <= *range.to)
-                bits |= ToDate;
+    if (mask & (FromDate | ToDate)) {
+        const CellView date = grid.cellView(Dat::Date, row);
+        if (!date.isEmpty()) {
+            if (const auto key = dateKeyOf(date)) {
+                if (range.from && *key >= *range.from)
+                    bits |= FromDate;
+                if (range.to && *key <= *range.to)
+                    bits |= ToDate;
+            }
         }
     }
     return bits;
@@ -100,29 +159,28 @@ bool applyFilter(const GridData &source, const Criteria &criteria, GridData &tar
     target.setColCount(source.colCount());
     if (source.rowCount() <= 2) {
         target.setRowCount(GridData::MinRowCount);
-        target.setRow(1, {});
+        target.copyRow(1, source, -1);
         sourceRows.assign(GridData::MinRowCount, 0);
         return false;
     }
 
     const RangeKeys range{dateKey(criteria.fromDate), dateKey(criteria.toDate)};
     const int errorColumn = WeldTable::errorCodeColumn(criteria.dataKind);
+    const Wanteds wanted(criteria);
+    const int mask = criteria.mask;
     sourceRows.assign(1, 0);
     sourceRows.reserve(static_cast<size_t>(source.rowCount()));
     for (int r = 1; r < source.rowCount(); ++r) {
-        if (criteria.mask == 0
-            || (matchBits(source, r, criteria, range, errorColumn) & criteria.mask)
-                   == criteria.mask)
+        if (mask == 0 || (matchBits(source, r, mask, wanted, range, errorColumn) & mask) == mask)
             sourceRows.push_back(r);
     }
     if (sourceRows.size() == 1)
         sourceRows.push_back(0); // nothing passed: one empty row
 
-    // Sized once, so that the rows the copy already has are reused.
+    // The copy shares the rows of the full table until either changes.
     target.setRowCount(static_cast<int>(sourceRows.size()));
     for (size_t i = 1; i < sourceRows.size(); ++i)
-        target.setRow(static_cast<int>(i),
-                      sourceRows[i] ? source.row(sourceRows[i]) : std::vector<QString>());
+        target.copyRow(static_cast<int>(i), source, sourceRows[i] ? sourceRows[i] : -1);
     return true;
 }
 

@@ -4,11 +4,11 @@
 // the filtered copy that remembers, for each of its rows, the row of the full
 // table it came from.
 
+#include "records/GridData.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
-
-class GridData;
 
 namespace Filters {
 
@@ -41,6 +41,7 @@ std::optional<int> dateKey(const QString &text);
 // its fourth character on without leading blanks and control characters; a
 // text of three characters or fewer gives an empty text.
 QString LocationDisplayText(const QString &location);
+CellView LocationDisplayText(CellView location);
 
 // Fills `target` from `source`: the column count of the source, rows 1.. the
 // passing rows with all their cells, at least one (empty) row; row 0 is left

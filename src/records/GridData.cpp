@@ -1,45 +1,519 @@
 #include "records/GridData.h"
 
+#include <QAtomicInt>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
-GridData::GridData(int colCount, int rowCount) : colCount_(std::max(1, colCount))
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+// A row block:
+//   byte 0      flags: WideText (texts in UTF-16), WideOffsets (32-bit offsets)
+//   byte 1      0
+//   bytes 2-3   n, the number of cells held (the cells after them are empty)
+//   then        n end offsets, 16 or 32 bits each, in text units from the
+//               start of the texts (cell c spans end(c - 1) .. end(c))
+//   then        the texts, one unit per byte or two
+// Blocks start at multiples of 4 in their chunk. A row of empty cells has no
+// block.
+
+namespace {
+
+constexpr char WideText = 1;
+constexpr char WideOffsets = 2;
+constexpr qsizetype HeaderSize = 4;
+constexpr int MaxColumns = 0xFFFF;
+
+struct Block {
+    const char *p;
+    int n;
+    bool wideText;
+    bool wideOffsets;
+
+    explicit Block(const char *block)
+        : p(block), n(0), wideText(p[0] & WideText), wideOffsets(p[0] & WideOffsets)
+    {
+        quint16 count;
+        std::memcpy(&count, p + 2, sizeof count);
+        n = count;
+    }
+    qsizetype end(int c) const
+    {
+        if (wideOffsets) {
+            quint32 v;
+            std::memcpy(&v, p + HeaderSize + 4 * qsizetype(c), sizeof v);
+            return v;
+        }
+        quint16 v;
+        std::memcpy(&v, p + HeaderSize + 2 * qsizetype(c), sizeof v);
+        return v;
+    }
+    const char *texts() const { return p + HeaderSize + qsizetype(n) * (wideOffsets ? 4 : 2); }
+    // The bytes the block takes in its chunk.
+    qsizetype size() const
+    {
+        const qsizetype units = n > 0 ? end(n - 1) : 0;
+        return roundUp(texts() - p + units * (wideText ? 2 : 1));
+    }
+    static qsizetype roundUp(qsizetype bytes) { return (bytes + 3) & ~qsizetype(3); }
+    CellView cell(int c) const
+    {
+        if (c >= n)
+            return {};
+        const qsizetype start = c > 0 ? end(c - 1) : 0;
+        const qsizetype size = end(c) - start;
+        if (wideText)
+            return CellView::fromUtf16(reinterpret_cast<const char16_t *>(texts()) + start, size);
+        return CellView::fromBytes(texts() + start, size);
+    }
+};
+
+// The cells a row's block holds and the bytes it takes; a row without a
+// block holds none.
+int cellsHeld(const char *block)
+{
+    return block ? Block(block).n : 0;
+}
+
+qsizetype blockBytes(const char *block)
+{
+    return block ? Block(block).size() : 0;
+}
+
+// Chunk sizes: small for small tables, growing to where the system backs
+// them with large pages.
+constexpr qsizetype FirstChunk = 16 * 1024;
+constexpr qsizetype LargestChunk = 8 * 1024 * 1024;
+constexpr qsizetype LargePage = 2 * 1024 * 1024;
+// Packing anew once the room no row uses exceeds this and what rows use.
+constexpr qsizetype PackAfter = 16 * 1024 * 1024;
+
+} // namespace
+
+// ---- CellView ----
+
+QString CellView::toString() const
+{
+    if (bytes_)
+        return Cp1250::decode(bytes_, size_);
+    if (utf16_)
+        return QString(reinterpret_cast<const QChar *>(utf16_), size_);
+    return {};
+}
+
+bool CellView::operator==(QStringView text) const
+{
+    if (text.size() != size_)
+        return false;
+    if (size_ == 0)
+        return true;
+    if (utf16_)
+        return std::memcmp(utf16_, text.utf16(), size_t(size_) * sizeof(char16_t)) == 0;
+    for (qsizetype i = 0; i < size_; ++i)
+        if (Cp1250::decodeUnit(static_cast<unsigned char>(bytes_[i])) != text[i].unicode())
+            return false;
+    return true;
+}
+
+char *CellView::writeCp1250(char *to, QByteArrayView blanked) const
+{
+    const char b0 = blanked.size() > 0 ? blanked[0] : '\0';
+    const char b1 = blanked.size() > 1 ? blanked[1] : b0;
+    const char b2 = blanked.size() > 2 ? blanked[2] : b0;
+    const bool any = !blanked.isEmpty();
+    for (qsizetype i = 0; i < size_; ++i) {
+        const char b = bytes_ ? bytes_[i] : Cp1250::encodeChar(QChar(utf16_[i]));
+        *to++ = any && (b == b0 || b == b1 || b == b2) ? ' ' : b;
+    }
+    return to;
+}
+
+// ---- RowBuilder ----
+
+GridData::RowBuilder::RowBuilder(int colCount)
+{
+    ends_.reserve(static_cast<size_t>(std::max(0, colCount)));
+}
+
+void GridData::RowBuilder::clear()
+{
+    wide_ = false;
+    bytes_.clear(); // keeps the buffer
+    utf16_.clear();
+    ends_.clear();
+}
+
+void GridData::RowBuilder::widen()
+{
+    utf16_.resize(bytes_.size());
+    for (size_t i = 0; i < bytes_.size(); ++i)
+        utf16_[i] = Cp1250::decodeUnit(static_cast<unsigned char>(bytes_[i]));
+    bytes_.clear();
+    wide_ = true;
+}
+
+void GridData::RowBuilder::addCp1250(const char *bytes, qsizetype size, int leadingBlanks)
+{
+    leadingBlanks = std::max(0, leadingBlanks);
+    if (!wide_) {
+        bytes_.insert(bytes_.end(), size_t(leadingBlanks), ' ');
+        bytes_.insert(bytes_.end(), bytes, bytes + size);
+    } else {
+        utf16_.insert(utf16_.end(), static_cast<size_t>(leadingBlanks), u' ');
+        for (qsizetype i = 0; i < size; ++i)
+            utf16_.push_back(Cp1250::decodeUnit(static_cast<unsigned char>(bytes[i])));
+    }
+    ends_.push_back(textSize());
+}
+
+void GridData::RowBuilder::addText(QStringView text)
+{
+    if (!wide_) {
+        const size_t at = bytes_.size();
+        bytes_.resize(at + size_t(text.size()));
+        char *dst = bytes_.data() + at;
+        bool narrow = true;
+        for (qsizetype i = 0; i < text.size() && narrow; ++i)
+            narrow = Cp1250::tryEncode(text[i].unicode(), dst[i]);
+        if (narrow) {
+            ends_.push_back(textSize());
+            return;
+        }
+        bytes_.resize(at);
+        widen();
+    }
+    const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
+    utf16_.insert(utf16_.end(), units, units + text.size());
+    ends_.push_back(textSize());
+}
+
+void GridData::RowBuilder::addCell(CellView text)
+{
+    if (text.cp1250())
+        addCp1250(text.cp1250(), text.size());
+    else if (text.utf16())
+        addText(QStringView(text.utf16(), text.size()));
+    else
+        addEmpty();
+}
+
+int GridData::RowBuilder::keptCells(int limit) const
+{
+    // Trailing empty cells are not kept.
+    int n = std::min(cellCount(), limit);
+    auto endOf = [this](int c) { return c > 0 ? ends_[static_cast<size_t>(c - 1)] : 0; };
+    while (n > 0 && ends_[static_cast<size_t>(n - 1)] == endOf(n - 1))
+        --n;
+    return n;
+}
+
+qsizetype GridData::RowBuilder::blockSize(int cells) const
+{
+    if (cells == 0)
+        return 0;
+    const qsizetype units = ends_[static_cast<size_t>(cells - 1)];
+    const bool wideOffsets = units > 0xFFFF;
+    return Block::roundUp(HeaderSize + qsizetype(cells) * (wideOffsets ? 4 : 2)
+                          + units * (wide_ ? 2 : 1));
+}
+
+void GridData::RowBuilder::writeBlock(int n, char *p) const
+{
+    const qsizetype units = ends_[static_cast<size_t>(n - 1)];
+    const bool wideOffsets = units > 0xFFFF;
+    const qsizetype offsetsSize = qsizetype(n) * (wideOffsets ? 4 : 2);
+    p[0] = char((wide_ ? WideText : 0) | (wideOffsets ? WideOffsets : 0));
+    p[1] = 0;
+    const quint16 count = static_cast<quint16>(n);
+    std::memcpy(p + 2, &count, sizeof count);
+    char *offsets = p + HeaderSize;
+    for (int c = 0; c < n; ++c) {
+        const qsizetype e = ends_[static_cast<size_t>(c)];
+        if (wideOffsets) {
+            const quint32 v = static_cast<quint32>(e);
+            std::memcpy(offsets + 4 * qsizetype(c), &v, sizeof v);
+        } else {
+            const quint16 v = static_cast<quint16>(e);
+            std::memcpy(offsets + 2 * qsizetype(c), &v, sizeof v);
+        }
+    }
+    char *texts = offsets + offsetsSize;
+    if (wide_)
+        std::memcpy(texts, utf16_.data(), size_t(units) * 2);
+    else
+        std::memcpy(texts, bytes_.data(), size_t(units));
+}
+
+// ---- Chunks ----
+
+struct GridData::Chunk {
+    QAtomicInt shares{1};
+    qsizetype capacity = 0;
+    qsizetype used = 0;
+    qsizetype allocated = 0; // 0: from malloc, else the size of the mapping
+    static constexpr qsizetype HeaderBytes = 64;
+
+    char *data() { return reinterpret_cast<char *>(this) + HeaderBytes; }
+
+    static Chunk *create(qsizetype capacity)
+    {
+        static_assert(sizeof(Chunk) <= HeaderBytes);
+        qsizetype bytes = HeaderBytes + capacity;
+        void *memory = nullptr;
+        qsizetype mapped = 0;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if (bytes >= LargePage) {
+            // Large pages: a fault per 2 MB rather than per 4 kB while filling.
+            bytes = (bytes + LargePage - 1) / LargePage * LargePage;
+            void *p = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p != MAP_FAILED) {
+                madvise(p, size_t(bytes), MADV_HUGEPAGE);
+                memory = p;
+                mapped = bytes;
+                capacity = bytes - HeaderBytes;
+            }
+        }
+#endif
+        if (!memory) {
+            memory = std::malloc(size_t(HeaderBytes + capacity));
+            if (!memory)
+                throw std::bad_alloc();
+        }
+        Chunk *chunk = new (memory) Chunk;
+        chunk->capacity = capacity;
+        chunk->allocated = mapped;
+        return chunk;
+    }
+
+    static void release(Chunk *chunk)
+    {
+        if (!chunk || chunk->shares.deref())
+            return;
+        const qsizetype mapped = chunk->allocated;
+        chunk->~Chunk();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if (mapped) {
+            munmap(chunk, size_t(mapped));
+            return;
+        }
+#endif
+        std::free(chunk);
+    }
+};
+
+void GridData::addShare(Chunk *chunk)
+{
+    chunk->shares.ref();
+}
+
+void GridData::dropShare(Chunk *chunk)
+{
+    Chunk::release(chunk);
+}
+
+// ---- GridData ----
+
+GridData::GridData(int colCount, int rowCount) : colCount_(std::clamp(colCount, 1, MaxColumns))
 {
     setRowCount(rowCount);
 }
 
+GridData::GridData(const GridData &other)
+    : colCount_(other.colCount_), rows_(other.rows_), live_(other.live_)
+{
+}
+
+GridData::GridData(GridData &&other) noexcept
+    : colCount_(other.colCount_), rows_(std::move(other.rows_)),
+      spare_(std::exchange(other.spare_, nullptr)), live_(std::exchange(other.live_, 0)),
+      written_(std::exchange(other.written_, 0))
+{
+    other.rows_.clear();
+}
+
+GridData &GridData::operator=(const GridData &other)
+{
+    if (this != &other) {
+        colCount_ = other.colCount_;
+        rows_ = other.rows_;
+        Chunk::release(std::exchange(spare_, nullptr)); // new blocks go to a chunk of our own
+        live_ = other.live_;
+        written_ = 0;
+    }
+    return *this;
+}
+
+GridData &GridData::operator=(GridData &&other) noexcept
+{
+    if (this != &other) {
+        colCount_ = other.colCount_;
+        rows_ = std::move(other.rows_);
+        other.rows_.clear();
+        Chunk::release(std::exchange(spare_, std::exchange(other.spare_, nullptr)));
+        live_ = std::exchange(other.live_, 0);
+        written_ = std::exchange(other.written_, 0);
+    }
+    return *this;
+}
+
+GridData::~GridData()
+{
+    Chunk::release(spare_);
+}
+
+void GridData::store(int r, const RowBuilder &builder)
+{
+    const int n = builder.keptCells(colCount_);
+    if (n == 0) {
+        setRowRef(r, RowRef(), 0);
+        return;
+    }
+    const qsizetype size = builder.blockSize(n);
+    if (!spare_ || spare_->capacity - spare_->used < size) {
+        const qsizetype next = spare_ ? std::min(spare_->capacity * 2, LargestChunk) : FirstChunk;
+        Chunk::release(spare_);
+        spare_ = Chunk::create(std::max(next, size));
+    }
+    char *block = spare_->data() + spare_->used;
+    spare_->used += size;
+    builder.writeBlock(n, block);
+    written_ += size;
+    setRowRef(r, RowRef(spare_, block), size);
+}
+
+void GridData::setRowRef(int r, RowRef ref, qsizetype size)
+{
+    RowRef &row = rows_[static_cast<size_t>(r)];
+    dropRow(row);
+    row = std::move(ref);
+    live_ += size;
+    packIfWasteful();
+}
+
+void GridData::dropRow(RowRef &row)
+{
+    live_ -= blockBytes(row.block());
+    row = RowRef();
+}
+
+void GridData::packIfWasteful()
+{
+    const qsizetype unused = written_ - live_;
+    if (unused <= PackAfter || unused <= live_)
+        return;
+    // Every row's block written anew into fresh chunks: the old ones go as
+    // soon as no other grid shares their blocks.
+    std::vector<RowRef> old;
+    old.swap(rows_);
+    rows_.resize(old.size());
+    Chunk::release(std::exchange(spare_, nullptr));
+    live_ = 0;
+    written_ = 0;
+    RowBuilder builder(colCount_);
+    for (size_t r = 0; r < old.size(); ++r) {
+        if (old[r].isNull())
+            continue;
+        const Block b(old[r].block());
+        builder.clear();
+        for (int c = 0; c < b.n; ++c)
+            builder.addCell(b.cell(c));
+        old[r] = RowRef();
+        store(static_cast<int>(r), builder);
+    }
+}
+
 void GridData::setColCount(int n)
 {
-    colCount_ = std::max(1, n);
-    for (auto &r : rows_)
-        r.resize(static_cast<size_t>(colCount_));
+    n = std::clamp(n, 1, MaxColumns);
+    const bool shrinking = n < colCount_;
+    colCount_ = n;
+    if (!shrinking)
+        return; // the cells past a row's block read empty already
+    RowBuilder builder(colCount_);
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        if (cellsHeld(rows_[r].block()) <= colCount_)
+            continue;
+        const Block block(rows_[r].block());
+        builder.clear();
+        for (int c = 0; c < colCount_; ++c)
+            builder.addCell(block.cell(c));
+        store(static_cast<int>(r), builder);
+    }
 }
 
 void GridData::setRowCount(int n)
 {
     n = std::max(n, MinRowCount);
-    const size_t old = rows_.size();
-    if (static_cast<size_t>(n) > rows_.capacity())
+    if (static_cast<size_t>(n) < rows_.size()) {
+        for (size_t r = static_cast<size_t>(n); r < rows_.size(); ++r)
+            dropRow(rows_[r]);
+    } else if (static_cast<size_t>(n) > rows_.capacity()) {
         rows_.reserve(std::max(static_cast<size_t>(n), rows_.capacity() * 2));
+    }
     rows_.resize(static_cast<size_t>(n));
-    // Existing rows already have colCount_ cells (setColCount keeps them so);
-    // only new rows need theirs, which keeps row-by-row growth linear.
-    for (size_t r = old; r < rows_.size(); ++r)
-        rows_[r].resize(static_cast<size_t>(colCount_));
+    if (live_ == 0) {
+        // Nothing is held any more: the next rows start in a small chunk.
+        Chunk::release(std::exchange(spare_, nullptr));
+        written_ = 0;
+    }
 }
 
-const QString &GridData::cell(int col, int row) const
+CellView GridData::cellView(int col, int row) const
 {
-    static const QString empty;
     if (row < 0 || row >= rowCount() || col < 0 || col >= colCount_)
-        return empty;
-    return rows_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+        return {};
+    const RowRef &block = rows_[static_cast<size_t>(row)];
+    if (block.isNull())
+        return {};
+    return Block(block.block()).cell(col);
+}
+
+void GridData::cellViews(int row, CellView *views, int count) const
+{
+    int c = 0;
+    if (row >= 0 && row < rowCount() && !rows_[static_cast<size_t>(row)].isNull()) {
+        const Block block(rows_[static_cast<size_t>(row)].block());
+        const int held = std::min({block.n, count, colCount_});
+        const char *texts = block.texts();
+        qsizetype start = 0;
+        for (; c < held; ++c) {
+            const qsizetype end = block.end(c);
+            views[c] = block.wideText ? CellView::fromUtf16(
+                           reinterpret_cast<const char16_t *>(texts) + start, end - start)
+                                      : CellView::fromBytes(texts + start, end - start);
+            start = end;
+        }
+    }
+    for (; c < count; ++c)
+        views[c] = CellView();
+}
+
+QString GridData::cell(int col, int row) const
+{
+    return cellView(col, row).toString();
 }
 
 void GridData::setCell(int col, int row, const QString &text)
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= colCount_)
         return;
-    rows_[static_cast<size_t>(row)][static_cast<size_t>(col)] = text;
+    const RowRef &block = rows_[static_cast<size_t>(row)];
+    const int held = cellsHeld(block.block());
+    if (col >= held && text.isEmpty())
+        return; // already empty
+    RowBuilder builder(colCount_);
+    const int cells = std::max(held, col + 1);
+    for (int c = 0; c < cells; ++c) {
+        if (c == col)
+            builder.addText(text);
+        else
+            builder.addCell(c < held ? Block(block.block()).cell(c) : CellView());
+    }
+    store(row, builder);
 }
 
 QStringList GridData::rowCells(int r) const
@@ -47,35 +521,86 @@ QStringList GridData::rowCells(int r) const
     QStringList out;
     if (r < 0 || r >= rowCount())
         return out;
+    std::vector<CellView> views(static_cast<size_t>(colCount_));
+    cellViews(r, views.data(), colCount_);
     out.reserve(colCount_);
-    for (const QString &c : rows_[static_cast<size_t>(r)])
-        out << c;
+    for (const CellView &view : views)
+        out << view.toString();
     return out;
+}
+
+std::vector<QString> GridData::row(int r) const
+{
+    std::vector<QString> out;
+    if (r < 0 || r >= rowCount())
+        return out;
+    std::vector<CellView> views(static_cast<size_t>(colCount_));
+    cellViews(r, views.data(), colCount_);
+    out.reserve(views.size());
+    for (const CellView &view : views)
+        out.push_back(view.toString());
+    return out;
+}
+
+bool GridData::isRowEmpty(int r) const
+{
+    return r < 0 || r >= rowCount() || rows_[static_cast<size_t>(r)].isNull();
 }
 
 void GridData::setRowCells(int r, const QStringList &cells)
 {
     if (r < 0 || r >= rowCount())
         return;
-    auto &row = rows_[static_cast<size_t>(r)];
-    for (int c = 0; c < colCount_; ++c)
-        row[static_cast<size_t>(c)] = c < cells.size() ? cells[c] : QString();
+    RowBuilder builder(colCount_);
+    for (qsizetype c = 0; c < cells.size() && c < colCount_; ++c)
+        builder.addText(cells[c]);
+    store(r, builder);
 }
 
 void GridData::setRow(int r, const std::vector<QString> &cells)
 {
     if (r < 0 || r >= rowCount())
         return;
-    auto &row = rows_[static_cast<size_t>(r)];
-    const size_t n = std::min(row.size(), cells.size());
-    std::copy(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(n), row.begin());
-    std::fill(row.begin() + static_cast<std::ptrdiff_t>(n), row.end(), QString());
+    RowBuilder builder(colCount_);
+    for (size_t c = 0; c < cells.size() && c < static_cast<size_t>(colCount_); ++c)
+        builder.addText(cells[c]);
+    store(r, builder);
+}
+
+void GridData::copyRow(int r, const GridData &from, int fromRow)
+{
+    if (r < 0 || r >= rowCount())
+        return;
+    if (fromRow < 0 || fromRow >= from.rowCount()) {
+        setRowRef(r, RowRef(), 0);
+        return;
+    }
+    const RowRef &source = from.rows_[static_cast<size_t>(fromRow)];
+    if (cellsHeld(source.block()) <= colCount_) {
+        setRowRef(r, source, blockBytes(source.block())); // shared
+        return;
+    }
+    RowBuilder builder(colCount_);
+    const Block b(source.block());
+    for (int c = 0; c < colCount_; ++c)
+        builder.addCell(b.cell(c));
+    store(r, builder);
+}
+
+void GridData::setRow(int r, RowBuilder &builder)
+{
+    if (r >= 0 && r < rowCount())
+        store(r, builder);
+    builder.clear();
 }
 
 void GridData::clearCells()
 {
     for (auto &r : rows_)
-        std::fill(r.begin(), r.end(), QString());
+        dropRow(r);
+    Chunk::release(std::exchange(spare_, nullptr));
+    live_ = 0;
+    written_ = 0;
 }
 
 void GridData::removeRow(int r)
@@ -83,11 +608,33 @@ void GridData::removeRow(int r)
     if (r < 0 || r >= rowCount())
         return;
     if (rowCount() <= MinRowCount) {
-        std::fill(rows_[static_cast<size_t>(r)].begin(), rows_[static_cast<size_t>(r)].end(),
-                  QString());
+        dropRow(rows_[static_cast<size_t>(r)]);
         if (r == 0 && rowCount() > 1)
             std::swap(rows_[0], rows_[1]);
         return;
     }
+    dropRow(rows_[static_cast<size_t>(r)]);
     rows_.erase(rows_.begin() + r);
+}
+
+void GridData::removeRows(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    auto gone = rows.begin();
+    size_t kept = 0;
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        while (gone != rows.end() && *gone < static_cast<int>(r))
+            ++gone;
+        if (gone != rows.end() && *gone == static_cast<int>(r)) {
+            dropRow(rows_[r]);
+            continue;
+        }
+        if (kept != r)
+            rows_[kept] = std::move(rows_[r]);
+        ++kept;
+    }
+    rows_.resize(kept);
+    if (kept < static_cast<size_t>(MinRowCount))
+        rows_.resize(static_cast<size_t>(MinRowCount));
 }

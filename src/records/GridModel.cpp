@@ -75,6 +75,35 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     }
 }
 
+void GridModel::multiData(const QModelIndex &index, QModelRoleDataSpan roleDataSpan) const
+{
+    const int col = index.column();
+    const int row = index.row() + 1;
+    QString text;
+    bool textRead = false;
+    for (QModelRoleData &roleData : roleDataSpan) {
+        switch (roleData.role()) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+        case Qt::AccessibleTextRole:
+            if (!textRead) {
+                text = data_.cell(col, row);
+                textRead = true;
+            }
+            roleData.setData(text);
+            break;
+        default:
+            if (cellRolesHook_)
+                roleData.clearData();
+            else
+                roleData.setData(roleHook_ ? roleHook_(col, row, roleData.role()) : QVariant());
+            break;
+        }
+    }
+    if (cellRolesHook_)
+        cellRolesHook_(col, row, roleDataSpan);
+}
+
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole)

@@ -24,7 +24,7 @@ public:
     // After changing the cells of one row (row 0: the header row) of cells().
     void refreshRow(int row);
 
-    const QString &cell(int col, int row) const { return data_.cell(col, row); }
+    QString cell(int col, int row) const { return data_.cell(col, row); }
     void setCell(int col, int row, const QString &text);
     int gridRowCount() const { return data_.rowCount(); }
     // Rows added or dropped at the end, never fewer than GridData::MinRowCount.
@@ -35,15 +35,28 @@ public:
     // Answers the roles other than the texts (decoration, colours, ...) for
     // the cell (col, grid row); an invalid value leaves the role unset.
     using RoleHook = std::function<QVariant(int col, int row, int role)>;
-    void setRoleHook(RoleHook hook) { roleHook_ = std::move(hook); }
+    // Setting it drops the cell-roles hook, which answers for the role hook
+    // it was set with.
+    void setRoleHook(RoleHook hook)
+    {
+        roleHook_ = std::move(hook);
+        cellRolesHook_ = nullptr;
+    }
+    // The same for all the roles a view asks of one cell at once: fills the
+    // roles of `roles` it answers (the texts are filled already). Set, it
+    // takes the role hook's place in multiData().
+    using CellRolesHook = std::function<void(int col, int row, QModelRoleDataSpan roles)>;
+    void setCellRolesHook(CellRolesHook hook) { cellRolesHook_ = std::move(hook); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    void multiData(const QModelIndex &index, QModelRoleDataSpan roleDataSpan) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
     GridData data_;
     RoleHook roleHook_;
+    CellRolesHook cellRolesHook_;
 };

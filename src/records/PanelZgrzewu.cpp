@@ -6,6 +6,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QListView>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
@@ -46,12 +47,16 @@ void setFieldColour(QLineEdit *edit, const QColor &colour)
     edit->setPalette(pal);
 }
 
-// Adds `text` to the list of `combo` unless it is there already. The
-// lookup is the list's own search: whole texts, letter case ignored.
-void addUniqueItem(QComboBox *combo, const QString &text)
+// A filter combo box over its list model. Its width does not follow its
+// items, and its pop-up does not measure them one by one: the lists may hold
+// 100,000 texts.
+void setFilterList(QComboBox *combo, FilterListModel *list)
 {
-    if (combo->findText(text, Qt::MatchFixedString) < 0)
-        combo->addItem(text);
+    combo->setModel(list);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(16);
+    if (auto *view = qobject_cast<QListView *>(combo->view()))
+        view->setUniformItemSizes(true);
 }
 
 } // namespace
@@ -66,10 +71,17 @@ static void initPictures()
     (void)done;
 }
 
-TPanelZgrzewu::TPanelZgrzewu(QWidget *parent) : QWidget(parent), ui_(new Ui::PanelZgrzewu)
+TPanelZgrzewu::TPanelZgrzewu(QWidget *parent)
+    : QWidget(parent), ui_(new Ui::PanelZgrzewu), operatorList_(new FilterListModel(this)),
+      locationList_(new FilterListModel(this)), referenceList_(new FilterListModel(this)),
+      errorCodeList_(new FilterListModel(this))
 {
     initPictures();
     ui_->setupUi(this);
+    setFilterList(ui_->ComboOperator, operatorList_);
+    setFilterList(ui_->ComboLokalizacja, locationList_);
+    setFilterList(ui_->ComboNrRef, referenceList_);
+    setFilterList(ui_->ComboKodBledu, errorCodeList_);
     ui_->ButtonKsztaltka->setAutoFillBackground(true);
     ui_->ButtonSkaner->setAutoFillBackground(true);
     ClearFittingImage();
@@ -221,17 +233,50 @@ void TPanelZgrzewu::setDateRange(const QString &from, const QString &to)
 void TPanelZgrzewu::addToFilterLists(const QString &operatorName, const QString &locationDisplay,
                                      const QString &reference, const QString &errorCode)
 {
-    addUniqueItem(ui_->ComboOperator, operatorName);
-    addUniqueItem(ui_->ComboLokalizacja, locationDisplay);
-    addUniqueItem(ui_->ComboNrRef, reference);
-    addUniqueItem(ui_->ComboKodBledu, errorCode);
+    operatorList_->add(operatorName);
+    locationList_->add(locationDisplay);
+    referenceList_->add(reference);
+    errorCodeList_->add(errorCode);
+}
+
+void TPanelZgrzewu::addToFilterLists(const GridData &grid, int row, const QString &dataKind)
+{
+    namespace Dat = WeldTable::Dat;
+    operatorList_->add(grid.cellView(Dat::Operator, row));
+    locationList_->add(Filters::LocationDisplayText(grid.cellView(Dat::Location, row)));
+    referenceList_->add(grid.cellView(Dat::Reference, row));
+    errorCodeList_->add(grid.cellView(WeldTable::errorCodeColumn(dataKind), row));
+}
+
+std::array<FilterListModel *, 4> TPanelZgrzewu::filterLists() const
+{
+    return {errorCodeList_, operatorList_, locationList_, referenceList_};
 }
 
 void TPanelZgrzewu::clearFilterLists()
 {
-    for (QComboBox *combo :
-         {ui_->ComboKodBledu, ui_->ComboOperator, ui_->ComboLokalizacja, ui_->ComboNrRef})
-        combo->clear();
+    for (FilterListModel *list : filterLists())
+        list->clear();
+}
+
+TPanelZgrzewu::FilterListBatch::FilterListBatch(TPanelZgrzewu *panel, int rows) : panel_(panel)
+{
+    if (!panel_)
+        return;
+    for (FilterListModel *list : panel_->filterLists())
+        list->beginBatch();
+    // Operators, locations and references may differ from row to row; error
+    // codes are a handful.
+    for (FilterListModel *list :
+         {panel_->operatorList_, panel_->locationList_, panel_->referenceList_})
+        list->reserve(rows);
+}
+
+TPanelZgrzewu::FilterListBatch::~FilterListBatch()
+{
+    if (panel_)
+        for (FilterListModel *list : panel_->filterLists())
+            list->endBatch();
 }
 
 void TPanelZgrzewu::setMeasurementTabVisible(bool visible)

@@ -4,6 +4,7 @@
 // WeldDetails::computeView worked out and reads the filter choices; the main
 // window decides when (records/WeldDetailsPanel.cpp).
 
+#include "records/FilterList.h"
 #include "records/Filters.h"
 #include "records/WeldDetails.h"
 
@@ -40,10 +41,27 @@ public:
     // The choices of the filter page for a table of `dataKind`.
     Filters::Criteria filterCriteria(const QString &dataKind) const;
     void setDateRange(const QString &from, const QString &to);
-    // Adds the values of a weld row to the four lists (each value once).
+    // Adds the values of a weld row to the four lists (each value once,
+    // letter case ignored, as the list's own search compares).
     void addToFilterLists(const QString &operatorName, const QString &locationDisplay,
                           const QString &reference, const QString &errorCode);
+    // The same from row `row` of a table of `dataKind`: its operator, its
+    // location's display text, its reference and its error code.
+    void addToFilterLists(const GridData &grid, int row, const QString &dataKind);
     void clearFilterLists();
+    // While a batch lives, the values added enter the lists together when it
+    // ends (a load or a download adds its rows in one go). `rows`, when
+    // known, is how many rows it adds.
+    class FilterListBatch {
+    public:
+        explicit FilterListBatch(TPanelZgrzewu *panel, int rows = 0);
+        ~FilterListBatch();
+        FilterListBatch(const FilterListBatch &) = delete;
+        FilterListBatch &operator=(const FilterListBatch &) = delete;
+
+    private:
+        TPanelZgrzewu *panel_;
+    };
     void untickFilters();
     // Shows or hides the page of measurement series.
     void setMeasurementTabVisible(bool visible);
@@ -90,8 +108,13 @@ private:
     // 3, 4 or 5 for E1, E2, E3; -1 for anything else.
     int weldFieldColumn(const QObject *object) const;
     void takeWeldFieldEdit(int column, const QString &text);
+    std::array<FilterListModel *, 4> filterLists() const;
 
     std::unique_ptr<Ui::PanelZgrzewu> ui_;
     // The last text of each edit without a refused character the user added.
     std::array<QString, 3> acceptedText_;
+    FilterListModel *operatorList_;
+    FilterListModel *locationList_;
+    FilterListModel *referenceList_;
+    FilterListModel *errorCodeList_;
 };

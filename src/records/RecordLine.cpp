@@ -77,7 +77,13 @@ void parseInto(const QByteArray &line, GridData &grid, int row)
 {
     // Windows-1250 maps every byte to one character, so byte positions hold.
     const QString text = Cp1250::decode(withoutLineEnd(line));
+    // The row is written once, with its other cells as they were.
+    QStringList cells = grid.rowCells(row);
+    if (cells.isEmpty())
+        return; // no such row
     for (const Field &f : Fields)
-        grid.setCell(f.column, row, text.mid(f.position - 1, f.length));
+        if (f.column < cells.size())
+            cells[f.column] = text.mid(f.position - 1, f.length);
+    grid.setRowCells(row, cells);
 }
 } // namespace RecordLine

@@ -1,77 +1,203 @@
 #include "records/ReportFile.h"
 
 #include "link/CommandFrame.h"
-#include "records/CellTextCache.h"
 #include "records/WelderIdentification.h"
 #include "util/Cp1250.h"
+#include "util/Rc4.h"
 
-#include <QFile>
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
 
-struct Cursor {
-    const char *data;
-    qsizetype size;
-    qsizetype pos = 0;
-
-    qsizetype left() const { return size - pos; }
-
-    // Two length bytes, high byte first. A single byte left counts as the high
-    // byte with a low byte of 0; none left gives 0.
-    int readLength()
-    {
-        int value = 0;
-        if (left() >= 1)
-            value = static_cast<unsigned char>(data[pos]) << 8;
-        if (left() >= 2)
-            value |= static_cast<unsigned char>(data[pos + 1]);
-        pos += std::min<qsizetype>(2, left());
-        return value;
-    }
-};
-
-// Splits a record's plaintext at ";" into the cells of `row`; text after the
-// last ";" and fields after the 41st are dropped.
-void fillRecord(GridData &grid, int row, const char *plain, qsizetype length, CellTextCache &cache)
+// Two length bytes, high byte first, of the `left` bytes at p. A single byte
+// left counts as the high byte with a low byte of 0; none left gives 0.
+int lengthAt(const char *p, qsizetype left)
 {
-    int col = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < length && col < ReportFileColumns; ++i) {
-        if (plain[i] != ';')
-            continue;
-        if (i > start)
-            grid.setCell(col, row, cache.text(col, plain + start, i - start));
-        ++col;
-        start = i + 1;
-    }
-}
-
-// Appends the Windows-1250 text of n bytes to `text`.
-void appendDecoded(QString &text, const char *p, qsizetype n)
-{
-    const qsizetype at = text.size();
-    text.resize(at + n);
-    QChar *dst = text.data() + at;
-    for (qsizetype i = 0; i < n; ++i)
-        dst[i] = Cp1250::decodeChar(static_cast<unsigned char>(p[i]));
-}
-
-// Counts the records that follow the identification, to size the grid once.
-int countRecords(Cursor c)
-{
-    int count = 0;
-    while (c.left() >= 2) {
-        const int length = c.readLength();
-        if (length > ReportFileMaxBlock || c.left() < length)
-            break;
-        ++count;
-        c.pos += std::min<qsizetype>(length + 2, c.left());
-    }
-    return count;
+    int value = 0;
+    if (left >= 1)
+        value = static_cast<unsigned char>(p[0]) << 8;
+    if (left >= 2)
+        value |= static_cast<unsigned char>(p[1]);
+    return value;
 }
 
 } // namespace
+
+// Reads the part of a report file after the signature, a piece at a time:
+// take() consumes whole blocks only, unless the end of the file has come.
+class ReportFileDecoder {
+public:
+    ReportFileDecoder(ReportFileContents &out, PlainCopy copy)
+        : out_(out), copy_(copy), schedule_(ProtocolKey())
+    {
+    }
+
+    bool done() const { return stage_ == Stage::Done; }
+
+    // Takes what it can of the `size` bytes at `data` and returns how many it
+    // took; with atEnd the bytes are the rest of the file and all are read.
+    qsizetype take(const char *data, qsizetype size, bool atEnd)
+    {
+        qsizetype pos = 0;
+        while (stage_ != Stage::Done) {
+            const qsizetype left = size - pos;
+            const char *p = data + pos;
+            if (stage_ == Stage::Identification) {
+                if (!atEnd && left < 2)
+                    return pos;
+                const int idLength = lengthAt(p, left);
+                if (idLength > ReportFileMaxBlock) {
+                    out_.error = RecordFileError::Corrupted;
+                    stage_ = Stage::Done;
+                    break;
+                }
+                if (!atEnd && left < 2 + idLength + 2)
+                    return pos;
+                identification(p + 2, std::clamp<qsizetype>(left - 2, 0, idLength));
+                pos += std::min<qsizetype>(2 + idLength + 2, left);
+                stage_ = Stage::Records;
+                continue;
+            }
+            if (left == 0) {
+                if (atEnd)
+                    stage_ = Stage::Done;
+                return pos;
+            }
+            if (left < 2) {
+                if (!atEnd)
+                    return pos;
+                // Half a length: the file ends inside a record.
+                out_.error = RecordFileError::Truncated;
+                stage_ = Stage::Done;
+                break;
+            }
+            const int length = lengthAt(p, left);
+            if (length > ReportFileMaxBlock) {
+                out_.error = RecordFileError::Corrupted;
+                stage_ = Stage::Done;
+                break;
+            }
+            if (left < 2 + length + 2) {
+                if (!atEnd)
+                    return pos;
+                if (left < 2 + length) {
+                    // The file ends inside this record: it is dropped.
+                    out_.error = RecordFileError::Truncated;
+                    stage_ = Stage::Done;
+                    break;
+                }
+            }
+            record(p + 2, length);
+            if (left < 2 + length + 2) {
+                // The record is whole but its line end is missing.
+                out_.error = RecordFileError::Truncated;
+                stage_ = Stage::Done;
+                break;
+            }
+            pos += 2 + length + 2;
+        }
+        return size;
+    }
+
+    void finish()
+    {
+        GridData &grid = out_.grid;
+        grid.setRowCount(out_.recordCount + 1);
+        if (copy_ == PlainCopy::Without)
+            return;
+        ReportFilePlainCopy &source = out_.plainCopySource;
+        source.identification_ = out_.cleanedIdentification;
+        source.rows_ = std::make_shared<GridData>(grid); // shares the rows
+        source.count_ = out_.recordCount;
+        source.irregular_ = std::move(irregular_);
+        if (copy_ == PlainCopy::With) {
+            out_.plainCopy = source.text();
+            out_.plainCopySource = ReportFilePlainCopy();
+        }
+    }
+
+private:
+    enum class Stage { Identification, Records, Done };
+
+    void identification(const char *p, qsizetype n)
+    {
+        for (qsizetype i = 0; i < n; ++i) {
+            const char ch = p[i];
+            if (ch == '\n')
+                break;
+            if (ch >= 0x20 && ch <= 0x7E)
+                out_.identification.append(QLatin1Char(ch));
+        }
+        out_.cleanedIdentification = CleanWelderIdentification(out_.identification);
+    }
+
+    // Deciphers a record and splits it at ";" into the cells of the next
+    // row; text after the last ";" and fields after the 41st are dropped.
+    void record(const char *enciphered, int length)
+    {
+        plain_.resize(length);
+        if (length > 0)
+            std::memcpy(plain_.data(), enciphered, size_t(length));
+        schedule_.crypt(plain_.data(), length);
+        const char *text = plain_.constData();
+        const char *end = text + length;
+        const char *start = text;
+        while (builder_.cellCount() < ReportFileColumns) {
+            const auto *semicolon =
+                static_cast<const char *>(std::memchr(start, ';', size_t(end - start)));
+            if (!semicolon)
+                break;
+            builder_.addCp1250(start, semicolon - start);
+            start = semicolon + 1;
+        }
+        // Its row gives the plaintext back when it is 41 fields each ended by
+        // ";" and nothing after.
+        const bool regular = builder_.cellCount() == ReportFileColumns && start == end;
+        const int row = ++out_.recordCount;
+        if (out_.grid.rowCount() <= row) // finish() drops the rows not filled
+            out_.grid.setRowCount(std::max(row + 1, 2 * out_.grid.rowCount()));
+        out_.grid.setRow(row, builder_);
+        if (copy_ != PlainCopy::Without && !regular)
+            irregular_.emplace_back(out_.recordCount, plain_);
+    }
+
+    ReportFileContents &out_;
+    PlainCopy copy_;
+    Rc4KeySchedule schedule_;
+    Stage stage_ = Stage::Identification;
+    QByteArray plain_;
+    GridData::RowBuilder builder_{ReportFileColumns};
+    std::vector<std::pair<int, QByteArray>> irregular_;
+};
+
+QString ReportFilePlainCopy::text() const
+{
+    QString out = identification_ + QLatin1Char('\n');
+    if (!rows_)
+        return out;
+    auto irregular = irregular_.begin();
+    for (int r = 1; r <= count_; ++r) {
+        if (irregular != irregular_.end() && irregular->first == r) {
+            out += Cp1250::decode(irregular->second);
+            ++irregular;
+        } else {
+            std::array<CellView, ReportFileColumns> cells;
+            rows_->cellViews(r, cells.data(), ReportFileColumns);
+            for (const CellView &cell : cells) {
+                const qsizetype at = out.size();
+                out.resize(at + cell.size());
+                QChar *dst = out.data() + at;
+                for (qsizetype i = 0; i < cell.size(); ++i)
+                    dst[i] = cell.at(i);
+                out += QLatin1Char(';');
+            }
+        }
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
 
 ReportFileContents ReadReportFileData(QByteArrayView bytes, PlainCopy copy)
 {
@@ -82,86 +208,71 @@ ReportFileContents ReadReportFileData(QByteArrayView bytes, PlainCopy copy)
         out.error = RecordFileError::NotAReportFile;
         return out;
     }
-    Cursor c{bytes.data(), bytes.size(), ReportFileSignature.size()};
+    ReportFileDecoder decoder(out, copy);
+    decoder.take(bytes.data() + ReportFileSignature.size(),
+                 bytes.size() - ReportFileSignature.size(), true);
+    decoder.finish();
+    return out;
+}
 
-    const int idLength = c.readLength();
-    if (idLength > ReportFileMaxBlock) {
-        out.error = RecordFileError::Corrupted;
+RecordFileError ReportFileReader::open(const QString &fileName)
+{
+    file_.close();
+    file_.setFileName(fileName);
+    if (!file_.open(QIODevice::ReadOnly))
+        return RecordFileError::CannotOpen;
+    // Another kind of file, however large, is told by its first 13 bytes.
+    const QByteArray head = file_.read(ReportFileSignature.size());
+    if (head != QByteArrayView(ReportFileSignature)) {
+        file_.close();
+        return RecordFileError::NotAReportFile;
+    }
+    return RecordFileError::None;
+}
+
+ReportFileContents ReportFileReader::read(PlainCopy copy)
+{
+    ReportFileContents out;
+    if (!file_.isOpen()) {
+        out.error = RecordFileError::CannotOpen;
         return out;
     }
-    const qsizetype idRead = std::min<qsizetype>(idLength, c.left());
-    for (qsizetype i = 0; i < idRead; ++i) {
-        const char ch = c.data[c.pos + i];
-        if (ch == '\n')
+    ReportFileDecoder decoder(out, copy);
+    // A piece holds several of the largest blocks, so every block fits whole.
+    constexpr qsizetype Piece = 1 << 20;
+    QByteArray buffer;
+    qsizetype held = 0;
+    bool readFailed = false;
+    while (!decoder.done()) {
+        buffer.resize(held + Piece);
+        const qint64 got = file_.read(buffer.data() + held, Piece);
+        readFailed = got < 0;
+        const bool atEnd = got <= 0;
+        held += std::max<qint64>(got, 0);
+        const qsizetype taken = decoder.take(buffer.constData(), held, atEnd);
+        if (atEnd)
             break;
-        if (ch >= 0x20 && ch <= 0x7E)
-            out.identification.append(QLatin1Char(ch));
+        std::memmove(buffer.data(), buffer.constData() + taken, size_t(held - taken));
+        held -= taken;
     }
-    c.pos += std::min<qsizetype>(idLength + 2, c.left());
-    out.cleanedIdentification = CleanWelderIdentification(out.identification);
-    const bool withCopy = copy == PlainCopy::With;
-    if (withCopy)
-        out.plainCopy = out.cleanedIdentification + QLatin1Char('\n');
-
-    out.grid.setRowCount(countRecords(c) + 1);
-    if (withCopy)
-        out.plainCopy.reserve(out.plainCopy.size() + c.left());
-    CellTextCache cache(ReportFileColumns);
-    QByteArray plain;
-    while (c.left() > 0) {
-        if (c.left() < 2) {
-            // Half a length: the file ends inside a record.
-            out.error = RecordFileError::Truncated;
-            break;
-        }
-        const int length = c.readLength();
-        if (length > ReportFileMaxBlock) {
-            out.error = RecordFileError::Corrupted;
-            break;
-        }
-        if (c.left() < length) {
-            // The file ends inside this record: it is dropped.
-            out.error = RecordFileError::Truncated;
-            break;
-        }
-        plain.resize(length);
-        if (length > 0)
-            memcpy(plain.data(), c.data + c.pos, size_t(length));
-        CryptWithProtocolKey(plain.data(), plain.size());
-        ++out.recordCount;
-        fillRecord(out.grid, out.recordCount, plain.constData(), plain.size(), cache);
-        if (withCopy) {
-            appendDecoded(out.plainCopy, plain.constData(), plain.size());
-            out.plainCopy += QLatin1Char('\n');
-        }
-        if (c.left() < length + 2) {
-            // The record is whole but its line end is missing.
-            out.error = RecordFileError::Truncated;
-            break;
-        }
-        c.pos += length + 2;
-    }
-    out.grid.setRowCount(out.recordCount + 1);
+    file_.close();
+    decoder.finish();
+    // A file that could not be read to its end is not taken for a whole one.
+    if (readFailed && out.error == RecordFileError::None)
+        out.error = RecordFileError::Truncated;
     return out;
 }
 
 ReportFileContents ReadReportFile(const QString &fileName, PlainCopy copy)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    ReportFileReader reader;
+    const RecordFileError opened = reader.open(fileName);
+    if (opened != RecordFileError::None) {
         ReportFileContents out;
-        out.error = RecordFileError::CannotOpen;
+        out.error = opened;
         return out;
     }
-    // Another kind of file, however large, is told by its first 13 bytes.
-    const QByteArray head = file.read(ReportFileSignature.size());
-    if (head != QByteArrayView(ReportFileSignature)) {
-        ReportFileContents out;
-        out.error = RecordFileError::NotAReportFile;
-        return out;
-    }
-    const QByteArray bytes = head + file.readAll();
-    return ReadReportFileData(bytes, copy);
+    return reader.read(copy);
 }
 
 RecordFileWriteResult EncodeReportFile(const GridData &grid, const QString &identification,
@@ -175,13 +286,19 @@ RecordFileWriteResult EncodeReportFile(const GridData &grid, const QString &iden
         result.row = 0;
         return result;
     }
+    std::array<CellView, ReportFileColumns> cells;
+    auto recordLength = [&cells] {
+        qsizetype length = ReportFileColumns; // a ";" after each cell
+        for (const CellView &cell : cells)
+            length += cell.size();
+        return length;
+    };
     // First the lengths: a record that a reader would refuse stops the save
     // before anything is built, and the file's size is known exactly.
     qsizetype total = ReportFileSignature.size() + 2 + id.size() + 2;
     for (int r = 1; r < grid.rowCount(); ++r) {
-        qsizetype length = 0;
-        for (int col = 0; col < ReportFileColumns; ++col)
-            length += grid.cell(col, r).size() + 1;
+        grid.cellViews(r, cells.data(), ReportFileColumns);
+        const qsizetype length = recordLength();
         if (length > ReportFileMaxBlock) {
             result.error = RecordFileError::RecordTooLong;
             result.row = r;
@@ -189,34 +306,34 @@ RecordFileWriteResult EncodeReportFile(const GridData &grid, const QString &iden
         }
         total += 2 + length + 2;
     }
-    out.reserve(total);
+    out.resize(total);
 
-    out.append(ReportFileSignature.data(), ReportFileSignature.size());
-    out.append(static_cast<char>((id.size() >> 8) & 0xFF));
-    out.append(static_cast<char>(id.size() & 0xFF));
-    out.append(id);
-    out.append("\r\n");
+    char *p = out.data();
+    std::memcpy(p, ReportFileSignature.data(), size_t(ReportFileSignature.size()));
+    p += ReportFileSignature.size();
+    *p++ = static_cast<char>((id.size() >> 8) & 0xFF);
+    *p++ = static_cast<char>(id.size() & 0xFF);
+    std::memcpy(p, id.constData(), size_t(id.size()));
+    p += id.size();
+    *p++ = '\r';
+    *p++ = '\n';
 
+    const Rc4KeySchedule schedule(ProtocolKey());
     for (int r = 1; r < grid.rowCount(); ++r) {
-        const qsizetype start = out.size();
-        qsizetype length = 0;
-        for (int col = 0; col < ReportFileColumns; ++col)
-            length += grid.cell(col, r).size() + 1;
-        out.resize(start + 2 + length + 2);
-        char *p = out.data() + start;
+        grid.cellViews(r, cells.data(), ReportFileColumns);
+        const qsizetype length = recordLength();
         *p++ = static_cast<char>((length >> 8) & 0xFF);
         *p++ = static_cast<char>(length & 0xFF);
-        for (int col = 0; col < ReportFileColumns; ++col) {
-            for (QChar ch : grid.cell(col, r)) {
-                const char b = Cp1250::encodeChar(ch);
-                *p++ = b == ';' ? ' ' : b;
-            }
+        char *record = p;
+        for (const CellView &cell : cells) {
+            p = cell.writeCp1250(p, ";"); // a ";" would split the cell on reading
             *p++ = ';';
         }
-        CryptWithProtocolKey(out.data() + start + 2, length);
+        schedule.crypt(record, length);
         *p++ = '\r';
         *p++ = '\n';
     }
+    Q_ASSERT(p == out.constData() + out.size());
     return result;
 }
 

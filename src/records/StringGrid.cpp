@@ -54,12 +54,11 @@ public:
             o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         const QPalette::ColorRole role =
             o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
-        painter->save();
-        painter->setClipRect(area);
+        // drawText clips to `area` itself, and only where the text is wider.
         painter->setPen(o.palette.color(group, role));
-        painter->setFont(o.font);
+        if (painter->font() != o.font)
+            painter->setFont(o.font);
         painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-        painter->restore();
     }
 
     static constexpr int TextMargin = 2;
@@ -69,6 +68,8 @@ StringGrid::StringGrid(QWidget *parent, int colCount)
     : QTableView(parent), model_(new GridModel(colCount, this))
 {
     model_->setRoleHook([this](int col, int row, int role) { return styleRole(col, row, role); });
+    model_->setCellRolesHook(
+        [this](int col, int row, QModelRoleDataSpan roles) { styleRoles(col, row, roles); });
     setModel(model_);
     setItemDelegate(new StringGridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -114,6 +115,37 @@ QVariant StringGrid::styleRole(int col, int row, int role) const
     if (role == Qt::BackgroundRole && col == 0 && fixedFirstColumn_)
         return palette().color(QPalette::Button);
     return {};
+}
+
+void StringGrid::styleRoles(int col, int row, QModelRoleDataSpan roles) const
+{
+    // The delegate asks for every role of a cell at once: the hook runs once.
+    std::optional<CellStyle> style;
+    bool asked = false;
+    for (QModelRoleData &roleData : roles) {
+        const int role = roleData.role();
+        if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::DecorationRole)
+            continue;
+        if (!asked && styleHook_)
+            style = styleHook_(col, row);
+        asked = true;
+        if (style) {
+            if (role == Qt::BackgroundRole && style->background) {
+                roleData.setData(*style->background);
+                continue;
+            }
+            if (role == Qt::ForegroundRole && style->foreground) {
+                roleData.setData(*style->foreground);
+                continue;
+            }
+            if (role == Qt::DecorationRole && !style->icon.isNull()) {
+                roleData.setData(style->icon);
+                continue;
+            }
+        }
+        if (role == Qt::BackgroundRole && col == 0 && fixedFirstColumn_)
+            roleData.setData(palette().color(QPalette::Button));
+    }
 }
 
 void StringGrid::refresh()

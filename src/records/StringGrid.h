@@ -71,6 +71,7 @@ signals:
 
 private:
     QVariant styleRole(int col, int row, int role) const;
+    void styleRoles(int col, int row, QModelRoleDataSpan roles) const;
 
     GridModel *model_;
     StyleHook styleHook_;

@@ -43,20 +43,10 @@ int removeRows(GridData &grid, std::vector<int> rows)
     rows = weldRows(std::move(rows), grid.rowCount());
     if (rows.empty())
         return 0;
-    // Every kept row below the first removed one moves up once, to its place.
-    int write = rows.front();
-    size_t next = 0;
-    for (int read = rows.front(); read < grid.rowCount(); ++read) {
-        if (next < rows.size() && rows[next] == read) {
-            ++next;
-            continue;
-        }
-        grid.setRow(write++, grid.row(read));
-    }
-    grid.setRowCount(write);
-    if (write < GridData::MinRowCount)
-        grid.setRow(1, {}); // every weld went: one empty row stays
-    return static_cast<int>(rows.size());
+    // In one pass; when every weld went, one empty row stays.
+    const int removed = static_cast<int>(rows.size());
+    grid.removeRows(std::move(rows));
+    return removed;
 }
 
 } // namespace TableEditing

@@ -181,13 +181,7 @@ QByteArray tableReportBytes(const TableReport &report)
     QString keyInProgress;
     bool anyWeldWritten = false;
     for (int r = 1; r < grid.rowCount(); ++r) {
-        bool empty = true;
-        for (const QString &c : grid.row(r))
-            if (!c.isEmpty()) {
-                empty = false;
-                break;
-            }
-        if (empty) // the spare row of a table without welds
+        if (grid.isRowEmpty(r)) // the spare row of a table without welds
             continue;
         const QString key = blockKey(grid, r);
         if (key != keyInProgress) {

@@ -108,12 +108,12 @@ QString fitNumber(const QString &cell, int width)
 }
 
 // A cell of the DAT layout read from a table of `dataKind`.
-const QString &cellOf(const GridData &grid, int row, const QString &dataKind, int datColumn)
+QString cellOf(const GridData &grid, int row, const QString &dataKind, int datColumn)
 {
     return grid.cell(WeldTable::columnFor(dataKind, datColumn), row);
 }
 
-const QString &plain(const GridData &grid, int row, int column)
+QString plain(const GridData &grid, int row, int column)
 {
     return grid.cell(column, row);
 }
@@ -143,7 +143,7 @@ QString blockTemplate()
 
 int rowFittingType(const GridData &grid, int row, const QString &dataKind)
 {
-    const QString &cell = plain(grid, row, Dat::FittingType);
+    const QString cell = plain(grid, row, Dat::FittingType);
     if (dataKind == WeldTable::KindXls) {
         // The table file names the type in Polish capitals, whatever the language.
         for (const FittingType &t : FittingTypeTable)
@@ -303,10 +303,7 @@ std::array<QString, BlockLineCount> weldBlock(const GridData &grid, int row,
 
 bool isEmptyRow(const GridData &grid, int row)
 {
-    for (const QString &c : grid.row(row))
-        if (!c.isEmpty())
-            return false;
-    return true;
+    return grid.isRowEmpty(row);
 }
 
 } // namespace WeldLineLayout

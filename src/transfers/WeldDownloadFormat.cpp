@@ -85,9 +85,16 @@ void fillMeasurementColumns(GridData &grid, int row, QByteArrayView block,
                             const QString &decimalPoint)
 {
     const MeasurementSeries samples = ParseMeasurementBlock(block);
-    for (int i = 0; i < MeasurementSeriesCount; ++i)
-        grid.setCell(WeldTable::Dat::SeriesWeldVoltage + i, row,
-                     formatSamples(samples[i], i < 2, decimalPoint));
+    // The row is written once, with its other cells as they were.
+    QStringList cells = grid.rowCells(row);
+    if (cells.isEmpty())
+        return; // no such row
+    for (int i = 0; i < MeasurementSeriesCount; ++i) {
+        const int column = WeldTable::Dat::SeriesWeldVoltage + i;
+        if (column < cells.size())
+            cells[column] = formatSamples(samples[i], i < 2, decimalPoint);
+    }
+    grid.setRowCells(row, cells);
 }
 
 } // namespace WeldDownload

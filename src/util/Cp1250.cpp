@@ -2,10 +2,9 @@
 
 #include <array>
 
-namespace {
+namespace Cp1250::detail {
 
-// Characters of the bytes 0x80 to 0xFF.
-constexpr std::array<char16_t, 128> kHigh = {
+const std::array<char16_t, 128> HighChars = {
     0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021, 0x0088, 0x2030, 0x0160, 0x2039,
     0x015A, 0x0164, 0x017D, 0x0179, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141,
@@ -19,13 +18,19 @@ constexpr std::array<char16_t, 128> kHigh = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
+} // namespace Cp1250::detail
+
+namespace {
+
+using Cp1250::detail::HighChars;
+
 struct ReverseTable {
     std::array<unsigned char, 0x2200> bytes{}; // 0 = not in the code page
     ReverseTable()
     {
         for (int i = 0; i < 128; ++i)
-            if (kHigh[i] < bytes.size())
-                bytes[kHigh[i]] = static_cast<unsigned char>(0x80 + i);
+            if (HighChars[i] < bytes.size())
+                bytes[HighChars[i]] = static_cast<unsigned char>(0x80 + i);
     }
 };
 
@@ -41,20 +46,30 @@ namespace Cp1250 {
 
 QChar decodeChar(unsigned char b)
 {
-    return b < 0x80 ? QChar(b) : QChar(kHigh[b - 0x80]);
+    return QChar(decodeUnit(b));
+}
+
+bool tryEncode(char16_t u, char &out)
+{
+    if (u < 0x80) {
+        out = static_cast<char>(u);
+        return true;
+    }
+    if (u < reverse().bytes.size()) {
+        const unsigned char b = reverse().bytes[u];
+        if (b) {
+            out = static_cast<char>(b);
+            return true;
+        }
+    }
+    return false;
 }
 
 char encodeChar(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return static_cast<char>(u);
-    if (u < reverse().bytes.size()) {
-        const unsigned char b = reverse().bytes[u];
-        if (b)
-            return static_cast<char>(b);
-    }
-    return '?';
+    char b = '?';
+    tryEncode(c.unicode(), b);
+    return b;
 }
 
 QString decode(const char *data, qsizetype size)
@@ -62,7 +77,7 @@ QString decode(const char *data, qsizetype size)
     QString out(size, Qt::Uninitialized);
     QChar *dst = out.data();
     for (qsizetype i = 0; i < size; ++i)
-        dst[i] = decodeChar(static_cast<unsigned char>(data[i]));
+        dst[i] = QChar(decodeUnit(static_cast<unsigned char>(data[i])));
     return out;
 }
 

@@ -6,8 +6,24 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 
 namespace Cp1250 {
+
+namespace detail {
+// Characters of the bytes 0x80 to 0xFF.
+extern const std::array<char16_t, 128> HighChars;
+} // namespace detail
+
+// The character of one byte, for loops that decode byte by byte.
+inline char16_t decodeUnit(unsigned char b)
+{
+    return b < 0x80 ? char16_t(b) : detail::HighChars[b - 0x80];
+}
+
+// The byte of a character; false (and `out` untouched) when the code page
+// has none.
+bool tryEncode(char16_t c, char &out);
 
 // Every byte maps to one character; the five unassigned bytes map to the C1
 // control characters of the same value, so decoding never loses a byte.

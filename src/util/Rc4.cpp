@@ -1,8 +1,42 @@
 #include "util/Rc4.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <utility>
+
+namespace {
+
+// The keystream from `state` (indices at 0) XORed into count bytes; the
+// state and the indices are local, so the loop makes no call per byte.
+inline void xorKeystream(std::array<quint8, 256> &state, quint8 &indexI, quint8 &indexJ,
+                         quint8 *bytes, qsizetype count)
+{
+    quint8 *s = state.data();
+    quint8 i = indexI;
+    quint8 j = indexJ;
+    for (qsizetype n = 0; n < count; ++n) {
+        i = static_cast<quint8>(i + 1);
+        const quint8 si = s[i];
+        j = static_cast<quint8>(j + si);
+        const quint8 sj = s[j];
+        s[i] = sj;
+        s[j] = si;
+        bytes[n] ^= s[static_cast<quint8>(si + sj)];
+    }
+    indexI = i;
+    indexJ = j;
+}
+
+// The first 17 bytes of a key, zero-filled: never read past a short key,
+// even where assertions are compiled out.
+std::array<quint8, Rc4KeyLength> keyBytesOf(QByteArrayView key)
+{
+    Q_ASSERT_X(key.size() >= Rc4KeyLength, "Rc4CryptWithKey", "the key must have 17 bytes");
+    std::array<quint8, Rc4KeyLength> keyBytes{};
+    for (qsizetype n = 0; n < Rc4KeyLength && n < key.size(); ++n)
+        keyBytes[n] = static_cast<quint8>(key[n]);
+    return keyBytes;
+}
+
+} // namespace
 
 void SwapStateBytes(std::array<quint8, 256> &state, int a, int b)
 {
@@ -12,12 +46,15 @@ void SwapStateBytes(std::array<quint8, 256> &state, int a, int b)
 void Rc4Context::Rc4SetKey(const quint8 *key, int keyLength)
 {
     Q_ASSERT(keyLength > 0);
+    quint8 *s = Rc4State.data();
     for (int i = 0; i < 256; ++i)
-        Rc4State[i] = static_cast<quint8>(i);
+        s[i] = static_cast<quint8>(i);
     quint8 j = 0;
-    for (int i = 0; i < 256; ++i) {
-        j = static_cast<quint8>(j + Rc4State[i] + key[i % keyLength]);
-        SwapStateBytes(Rc4State, i, j);
+    for (int i = 0, k = 0; i < 256; ++i) {
+        j = static_cast<quint8>(j + s[i] + key[k]);
+        std::swap(s[i], s[j]);
+        if (++k == keyLength)
+            k = 0;
     }
     Rc4IndexI = 0;
     Rc4IndexJ = 0;
@@ -33,31 +70,35 @@ quint8 Rc4Context::Rc4NextByte()
 
 void Rc4Context::apply(void *buffer, qsizetype count)
 {
-    auto *bytes = static_cast<quint8 *>(buffer);
-    for (qsizetype n = 0; n < count; ++n)
-        bytes[n] ^= Rc4NextByte();
+    xorKeystream(Rc4State, Rc4IndexI, Rc4IndexJ, static_cast<quint8 *>(buffer), count);
 }
 
 void Rc4Context::cryptWithKey(QByteArrayView key, void *buffer, qsizetype count)
 {
-    Q_ASSERT_X(key.size() >= Rc4KeyLength, "Rc4CryptWithKey", "the key must have 17 bytes");
-    // Never read past a short key, even where assertions are compiled out.
-    std::array<quint8, Rc4KeyLength> keyBytes{};
-    for (qsizetype n = 0; n < Rc4KeyLength && n < key.size(); ++n)
-        keyBytes[n] = static_cast<quint8>(key[n]);
+    const auto keyBytes = keyBytesOf(key);
     Rc4SetKey(keyBytes.data(), Rc4KeyLength);
     apply(buffer, count);
 }
 
-namespace {
-QMutex sharedStateLock;
-Rc4Context sharedState;
-} // namespace
+Rc4KeySchedule::Rc4KeySchedule(QByteArrayView key)
+{
+    const auto keyBytes = keyBytesOf(key);
+    Rc4Context context;
+    context.Rc4SetKey(keyBytes.data(), Rc4KeyLength);
+    state_ = context.Rc4State;
+}
+
+void Rc4KeySchedule::crypt(void *buffer, qsizetype count) const
+{
+    std::array<quint8, 256> state = state_;
+    quint8 i = 0, j = 0;
+    xorKeystream(state, i, j, static_cast<quint8 *>(buffer), count);
+}
 
 void Rc4CryptWithKey(QByteArrayView key, void *buffer, qsizetype count)
 {
-    QMutexLocker locker(&sharedStateLock);
-    sharedState.cryptWithKey(key, buffer, count);
+    Rc4Context state; // a fresh schedule every call: nothing to share between calls
+    state.cryptWithKey(key, buffer, count);
 }
 
 void Rc4DecryptWithKey(QByteArrayView key, void *buffer, qsizetype count)

@@ -3,11 +3,13 @@
 // operation starts a fresh key schedule, so the keystream always begins at its
 // first byte and enciphering and deciphering are the same call.
 //
-// The program's own call sites (frames, .dat records, stored texts) share one
-// process-wide state through Rc4CryptWithKey/Rc4DecryptWithKey; that state is
-// guarded, so a call from another thread (the simulated welder in tests) can't
-// interleave its keystream with the GUI thread's. Code that wants a state of
-// its own uses Rc4Context directly.
+// Since every operation starts from a fresh key schedule, no keystream state
+// outlives a call: Rc4CryptWithKey/Rc4DecryptWithKey run on a state of the
+// call's own, so a call from another thread (the simulated welder in tests)
+// can't interleave its keystream with the GUI thread's, and no lock is taken.
+// Code that enciphers many records under one key (the .dat files) keeps the
+// scheduled state of the key in an Rc4KeySchedule and starts each record's
+// keystream from a copy of it, which gives the same bytes.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -36,7 +38,19 @@ struct Rc4Context {
     void cryptWithKey(QByteArrayView key, void *buffer, qsizetype count);
 };
 
-// Fresh key schedule with the first 17 bytes of key on the process-wide state,
+// The state right after the key schedule of a key (its first 17 bytes):
+// crypt() starts a keystream from it for every call, exactly as
+// Rc4CryptWithKey does with that key.
+class Rc4KeySchedule {
+public:
+    explicit Rc4KeySchedule(QByteArrayView key);
+    void crypt(void *buffer, qsizetype count) const;
+
+private:
+    std::array<quint8, 256> state_{};
+};
+
+// Fresh key schedule with the first 17 bytes of key on a state of its own,
 // then XOR of count bytes in place. The two names are the same operation.
 void Rc4CryptWithKey(QByteArrayView key, void *buffer, qsizetype count);
 void Rc4DecryptWithKey(QByteArrayView key, void *buffer, qsizetype count);

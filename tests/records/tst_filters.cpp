@@ -217,6 +217,59 @@ private slots:
         QCOMPARE(full.cell(3, 1), QStringLiteral(" Jan"));
     }
 
+    // The chosen values match the cells whether the row holds Windows-1250
+    // bytes or UTF-16, and a value the code page has no bytes for matches no
+    // byte cell (it would be written as "?").
+    void valuesMatchWhateverTheRowHolds_data()
+    {
+        QTest::addColumn<QString>("operatorCell");
+        QTest::addColumn<QString>("locationCell");
+        QTest::addColumn<QString>("operatorName");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("Polish letters") << "Łukasz Żółć"
+                                        << "01 Gdańsk"
+                                        << "Łukasz Żółć"
+                                        << "Gdańsk" << true;
+        QTest::newRow("Cyrillic row") << "Дмитрий"
+                                      << "02 Москва"
+                                      << "Дмитрий"
+                                      << "Москва" << true;
+        QTest::newRow("letter case counts") << "Дмитрий"
+                                            << "02 Москва"
+                                            << "дмитрий"
+                                            << "Москва" << false;
+        QTest::newRow("? is no Ω") << "?"
+                                   << "03 ?"
+                                   << "Ω"
+                                   << "?" << false;
+        QTest::newRow("Ω in the cell") << "Ω"
+                                       << "03 Plac"
+                                       << "Ω"
+                                       << "Plac" << true;
+        QTest::newRow("one letter more") << "Jan"
+                                         << "01 Plac"
+                                         << "Jank"
+                                         << "Plac" << false;
+    }
+    void valuesMatchWhateverTheRowHolds()
+    {
+        QFETCH(QString, operatorCell);
+        QFETCH(QString, locationCell);
+        QFETCH(QString, operatorName);
+        QFETCH(QString, location);
+        QFETCH(bool, passes);
+        GridData grid = fixture();
+        grid.setCell(3, 2, operatorCell);
+        grid.setCell(4, 2, locationCell);
+        Criteria c;
+        c.mask = Filters::ByOperator | Filters::ByLocation;
+        c.operatorName = operatorName;
+        c.location = location;
+        c.dataKind = QStringLiteral("DAT");
+        QCOMPARE(filteredRows(grid, c), passes ? std::vector<int>{2} : std::vector<int>{0});
+    }
+
     void locationDisplayText_data()
     {
         QTest::addColumn<QString>("location");

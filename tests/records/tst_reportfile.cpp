@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -269,6 +270,78 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.dat")});
     }
 
+    // The plain-text copy made later from the rows read is the copy made
+    // while reading: the identification, then each record's plaintext as it
+    // stood in the file, whatever its fields.
+    void plainCopy_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("plaintexts");
+        QTest::newRow("41 fields") << QList<QByteArray>{fields(41), fields(41, "g")};
+        QTest::newRow("42 fields") << QList<QByteArray>{fields(42)};
+        QTest::newRow("text after the last ;") << QList<QByteArray>{fields(40) + "a;tail"};
+        QTest::newRow("fewer fields") << QList<QByteArray>{fields(3), fields(41)};
+        QTest::newRow("no ; at all") << QList<QByteArray>{QByteArray("just text")};
+        QTest::newRow("empty record") << QList<QByteArray>{QByteArray(), fields(41)};
+        QTest::newRow("Windows-1250 letters and controls")
+            << QList<QByteArray>{"\xA3\xF3\x64\x9F\t\x01;" + fields(40)};
+        QTest::newRow("no records") << QList<QByteArray>{};
+    }
+    void plainCopy()
+    {
+        QFETCH(QList<QByteArray>, plaintexts);
+        const QByteArray file = reportFile("YJ 90 BSC Numer seryjny: 7", plaintexts);
+        QString expected = QStringLiteral("YJ90BSC  7\n");
+        for (const QByteArray &p : plaintexts)
+            expected += Cp1250::decode(p) + QLatin1Char('\n');
+        QCOMPARE(ReadReportFileData(file, PlainCopy::With).plainCopy, expected);
+        ReportFileContents later = ReadReportFileData(file, PlainCopy::OnDemand);
+        QVERIFY(later.plainCopy.isEmpty());
+        // Cells changed after the load do not change the copy.
+        later.grid.setCell(0, 1, QStringLiteral("changed"));
+        QCOMPARE(later.plainCopySource.text(), expected);
+        QVERIFY(ReadReportFileData(file).plainCopySource.isNull());
+    }
+
+    // A file read from disk a piece at a time gives what the same bytes give
+    // read at once, records across the pieces and damaged ends included.
+    void readsAPieceAtATime_data()
+    {
+        QTest::addColumn<int>("chop");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::newRow("whole") << 0 << QByteArray();
+        QTest::newRow("line end missing") << 1 << QByteArray();
+        QTest::newRow("inside the last record") << 40 << QByteArray();
+        QTest::newRow("half a length") << 0 << QByteArray(1, '\x01');
+        QTest::newRow("length above the bound") << 0 << be16(40000) + QByteArray(10, 'x');
+    }
+    void readsAPieceAtATime()
+    {
+        QFETCH(int, chop);
+        QFETCH(QByteArray, tail);
+        QList<QByteArray> records;
+        for (int n = 0; n < 6000; ++n)
+            records << fields(41, n % 2 ? "Żółw" : "weld") + QByteArray(n % 500, 'x') + ';';
+        records << fields(41) + QByteArray(ReportFileMaxBlock - 300, 'L');
+        const QByteArray bytes = reportFile("YJ 90 1234", records).chopped(chop) + tail;
+        QVERIFY(bytes.size() > 3 * (1 << 20));
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("big.dat"));
+        {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        const ReportFileContents atOnce = ReadReportFileData(bytes, PlainCopy::With);
+        const ReportFileContents pieces = ReadReportFile(name, PlainCopy::With);
+        QCOMPARE(pieces.error, atOnce.error);
+        QCOMPARE(pieces.recordCount, atOnce.recordCount);
+        QCOMPARE(pieces.identification, QStringLiteral("YJ 90 1234"));
+        QCOMPARE(pieces.grid.rowCount(), atOnce.grid.rowCount());
+        for (int r = 1; r < atOnce.grid.rowCount(); ++r)
+            QCOMPARE(pieces.grid.rowCells(r), atOnce.grid.rowCells(r));
+        QCOMPARE(pieces.plainCopy, atOnce.plainCopy);
+    }
+
     void cannotOpen()
     {
         QCOMPARE(ReadReportFile(QStringLiteral("/nonexistent/x.dat")).error,
@@ -319,7 +392,9 @@ private slots:
         QVERIFY(form.windowTitle().endsWith(name));
         QVERIFY(!form.DataModified);
         QVERIFY(form.PanelZgrzewu->isVisibleTo(&form));
-        QCOMPARE(form.Editor->toPlainText().split(QLatin1Char('\n')).size(), 3);
+        // Editor gets its copy of the file when something reads it.
+        QVERIFY(form.Editor->toPlainText().isEmpty());
+        QCOMPARE(form.EditorWithFileCopy()->toPlainText().split(QLatin1Char('\n')).size(), 3);
         QCOMPARE(form.Editor->toPlainText().section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("YJ90BSC  0123"));
         QVERIFY(FormLoading && !FormLoading->isVisible() && !FormLoading->animationRunning());
@@ -383,6 +458,90 @@ private slots:
             QCOMPARE(form.Grid->cell(40, 1), QStringLiteral("f40"));
         }
         QVERIFY(!FormLoading || !FormLoading->isVisible());
+    }
+
+    // Editor gets the loaded file's copy only when something reads it, and
+    // never over a text written into it since, nor after a load that failed.
+    void editorCopyOnlyWhenRead()
+    {
+        ScriptedPrompts *asked = nullptr;
+        auto guard = ScriptedPrompts::install(asked);
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QString good = dir.filePath(QStringLiteral("good.dat"));
+        const QString bad = dir.filePath(QStringLiteral("bad.dat"));
+        for (const auto &[name, bytes] :
+             {std::pair{good, reportFile("ZG 5", {fields(41), fields(41, "g")})},
+              std::pair{bad, reportFile("ZG 5", {}) + be16(40000)}}) {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        const QString copy = QStringLiteral("ZG 5\n") + QString::fromLatin1(fields(41)) + '\n'
+                             + QString::fromLatin1(fields(41, "g"));
+        TMForm form;
+        form.LoadReportFile(good);
+        QVERIFY(form.Editor->toPlainText().isEmpty());
+        QCOMPARE(form.EditorWithFileCopy()->toPlainText(), copy);
+        QCOMPARE(form.EditorWithFileCopy()->toPlainText(), copy); // made once
+
+        form.LoadReportFile(good);
+        form.Editor->setPlainText(QStringLiteral("a report built since"));
+        QCOMPARE(form.EditorWithFileCopy()->toPlainText(), QStringLiteral("a report built since"));
+
+        form.LoadReportFile(good);
+        form.LoadReportFile(bad);
+        QCOMPARE(asked->asked.size(), 1);
+        QVERIFY(form.EditorWithFileCopy()->toPlainText().isEmpty());
+    }
+
+    // The wait window shows once the file is known to be a report file and
+    // is gone however the load ends.
+    void waitWindowWhileReading_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // empty: no file at all
+        QTest::addColumn<bool>("shown");
+        const QByteArray sig(ReportFileSignature.data(), ReportFileSignature.size());
+        QTest::newRow("missing file") << QByteArray() << false;
+        QTest::newRow("not a report file") << QByteArray("Raport\r\n") << false;
+        QTest::newRow("identification above the bound") << sig + be16(40000) << true;
+        QTest::newRow("first record above the bound")
+            << reportFile("YJ 1", {}) + be16(40000) << true;
+        QTest::newRow("ends inside the second record")
+            << reportFile("YJ 1", {fields(41), fields(41)}).chopped(30) << true;
+        QTest::newRow("good") << reportFile("YJ 1", {fields(41)}) << true;
+    }
+    void waitWindowWhileReading()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, shown);
+        ScriptedPrompts *asked = nullptr;
+        auto guard = ScriptedPrompts::install(asked);
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QString name = dir.filePath(QStringLiteral("w.dat"));
+        if (!bytes.isEmpty()) {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        TMForm form;
+        TFormLoading &wait = formLoading();
+        struct ShowCounter : QObject {
+            int shows = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Show)
+                    ++shows;
+                return false;
+            }
+        } counter;
+        wait.installEventFilter(&counter);
+        form.LoadReportFile(name);
+        wait.removeEventFilter(&counter);
+        QCOMPARE(counter.shows > 0, shown);
+        QVERIFY(!wait.isVisible());
+        QVERIFY(!wait.animationRunning());
     }
 
     // A file of the 13 signature bytes alone: an empty table, no message, and

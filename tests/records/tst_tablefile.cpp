@@ -10,9 +10,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -31,6 +34,31 @@ QStringList sampleWeld()
     cells[23] = QStringLiteral("123456789012345678901234");
     cells[36] = QStringLiteral("1 2 3 4");
     return cells;
+}
+
+// The process's resident memory now and its peak since the last reset, in
+// kB; nothing where the system does not tell or reset them.
+std::optional<std::pair<qint64, qint64>> residentAndPeak()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    qint64 rss = -1, peak = -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            rss = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        else if (line.startsWith("VmHWM:"))
+            peak = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    if (rss < 0 || peak < 0)
+        return std::nullopt;
+    return std::make_pair(rss, peak);
+}
+
+bool resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
 } // namespace
@@ -154,6 +182,64 @@ private slots:
         QCOMPARE(read.grid.cell(column, 1), cell);
     }
 
+    // Blank lines after the table are never read, and the table grows with
+    // the lines read, not with the line breaks of the file: 150,000 of them
+    // once made room for 150,000 rows of 41 cells first.
+    void blankLinesDoNotMakeRows()
+    {
+        const QByteArray bytes =
+            "YJ 90\r\nNr\tData\r\n1\t01.02.2024\r\n" + QByteArray(150000, '\n');
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("blank.xls"));
+        {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        if (!resetPeak() || !residentAndPeak())
+            QSKIP("the peak memory of the process can't be measured here");
+        const qint64 before = residentAndPeak()->first;
+        const TableFileContents inMemory = ReadTableFileData(bytes);
+        const TableFileContents fromFile = ReadTableFile(name);
+        const qint64 grown = residentAndPeak()->second - before;
+        QCOMPARE(inMemory.weldCount, 1);
+        QCOMPARE(fromFile.weldCount, 1);
+        QCOMPARE(fromFile.grid.rowCount(), 2);
+        QVERIFY2(grown < 16 * 1024, qPrintable(QStringLiteral("peak grew by %1 kB").arg(grown)));
+    }
+
+    // A file read from disk a piece at a time gives what its bytes give read
+    // at once, lines across the pieces and a line longer than a piece included.
+    void readsAPieceAtATime()
+    {
+        QByteArray bytes = "YJ 90 1234\r\n" + XlsHeaderLine().join('\t').toLatin1() + "\r\n";
+        QStringList weld = sampleWeld();
+        for (int n = 0; n < 9000; ++n) {
+            weld[0] = QString::number(n);
+            weld[36] = QString(n % 700, QLatin1Char('7'));
+            bytes += Cp1250::encode(weld.join('\t')) + (n % 3 ? "\r\n" : "\n");
+        }
+        weld[36] = QString(3 << 20, QLatin1Char('L'));
+        bytes += Cp1250::encode(weld.join('\t')) + "\r\n";
+        bytes += "last\tline"; // no line end
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("big.xls"));
+        {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        const TableFileContents atOnce = ReadTableFileData(bytes);
+        const TableFileContents pieces = ReadTableFile(name);
+        QCOMPARE(pieces.weldCount, 9002);
+        QCOMPARE(pieces.weldCount, atOnce.weldCount);
+        QCOMPARE(pieces.identification, QStringLiteral("YJ 90 1234"));
+        QCOMPARE(pieces.headerFieldCount, 36);
+        for (int r = 0; r < atOnce.grid.rowCount(); ++r)
+            QCOMPARE(pieces.grid.rowCells(r), atOnce.grid.rowCells(r));
+        QCOMPARE(pieces.grid.cell(36, 9001).size(), 3 << 20);
+    }
+
     // TAB, CR and LF would split a cell or a line: they are written as blanks,
     // and every other cell keeps its column.
     void separatorsInCellsBecomeBlanks()
@@ -229,6 +315,36 @@ private slots:
         QCOMPARE(form.MainPageControl->currentWidget(), form.TabSheet1);
     }
 
+    // After an .xls is loaded the details panel shows its first weld, not
+    // the weld of the table shown before.
+    void loadShowsTheFirstWeld()
+    {
+        ScriptedPrompts *asked = nullptr;
+        auto guard = ScriptedPrompts::install(asked);
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QString name = dir.filePath(QStringLiteral("welds.xls"));
+        QStringList weld = sampleWeld();
+        weld[0] = QStringLiteral("  77");
+        QVERIFY(WriteTableFile(name, gridOf(TableFileColumns, {weld}), "YJ 90").ok());
+
+        TMForm form;
+        form.ResetWeldTable(WeldTable::KindDat);
+        form.Grid->cellsData().setRowCells(
+            1, QStringList{QStringLiteral("   5"), QStringLiteral("01.02.2024")});
+        form.PanelZgrzewu->show();
+        form.GridSelectCell(0, 1);
+        const auto *weldNumber = form.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+        QVERIFY(weldNumber);
+        QCOMPARE(weldNumber->text().trimmed(), QStringLiteral("5"));
+
+        form.LoadReportFile(name);
+        QVERIFY(asked->asked.isEmpty());
+        QCOMPARE(form.SelectedRow, 1);
+        QCOMPARE(form.SelectedColumn, 0);
+        QCOMPARE(weldNumber->text().trimmed(), QStringLiteral("77"));
+    }
+
     void cannotOpenKeepsTable()
     {
         ScriptedPrompts *asked = nullptr;
@@ -248,6 +364,19 @@ private slots:
     {
         QCOMPARE(ReadTableFile(QStringLiteral("/nonexistent/table.xls")).error,
                  RecordFileError::CannotOpen);
+    }
+
+    // A file whose reading fails part way is not taken for a table that
+    // ends there (reading the process's own memory from its start fails).
+    void failedReadIsNoTable()
+    {
+        QFile memory(QStringLiteral("/proc/self/mem"));
+        if (!memory.open(QIODevice::ReadOnly))
+            QSKIP("no /proc/self/mem here");
+        char byte;
+        if (memory.read(&byte, 1) >= 0)
+            QSKIP("/proc/self/mem reads here");
+        QCOMPARE(ReadTableFile(memory.fileName()).error, RecordFileError::CannotOpen);
     }
 
     void writeFileAndReadIt()

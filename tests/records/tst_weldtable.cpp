@@ -7,12 +7,64 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QtTest>
+#include <array>
+#include <optional>
 
 using namespace WeldTable;
 
 class TestWeldTable : public QObject {
     Q_OBJECT
 private slots:
+    // The style hook colours what a view paints: a view asks for all the
+    // roles of a cell at once and the hook answers them in one call; the
+    // cell's own text comes with them.
+    void styleHookAnswersTheRolesOfACell()
+    {
+        StringGrid grid;
+        grid.setRowCount(3);
+        grid.setCell(3, 2, QStringLiteral("Jan"));
+        int calls = 0;
+        grid.setStyleHook([&calls](int col, int row) -> std::optional<StringGrid::CellStyle> {
+            ++calls;
+            if (row != 2)
+                return std::nullopt;
+            StringGrid::CellStyle style;
+            style.background = QColor(Qt::red);
+            if (col == 3)
+                style.foreground = QColor(Qt::white);
+            return style;
+        });
+        const QModelIndex jan = grid.model()->index(1, 3);
+        std::array<QModelRoleData, 5> roles{
+            QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::BackgroundRole),
+            QModelRoleData(Qt::ForegroundRole), QModelRoleData(Qt::DecorationRole),
+            QModelRoleData(Qt::FontRole)};
+        grid.model()->multiData(jan, roles);
+        QCOMPARE(calls, 1);
+        QCOMPARE(roles[0].data().toString(), QStringLiteral("Jan"));
+        QCOMPARE(roles[1].data().value<QColor>(), QColor(Qt::red));
+        QCOMPARE(roles[2].data().value<QColor>(), QColor(Qt::white));
+        QVERIFY(!roles[3].data().isValid());
+        QVERIFY(!roles[4].data().isValid());
+        // One role at a time, the same answers.
+        QCOMPARE(jan.data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+        QVERIFY(!grid.model()->index(0, 3).data(Qt::BackgroundRole).isValid());
+
+        // The fixed first column keeps its colour where the hook gives none.
+        grid.setFixedFirstColumn(true);
+        grid.model()->multiData(grid.model()->index(0, 0), roles);
+        QCOMPARE(roles[1].data().value<QColor>(), grid.palette().color(QPalette::Button));
+
+        // A role hook set on the model afterwards answers the views too.
+        grid.gridModel().setRoleHook([](int, int, int role) {
+            return role == Qt::ToolTipRole ? QVariant(QStringLiteral("tip")) : QVariant();
+        });
+        std::array<QModelRoleData, 2> tip{QModelRoleData(Qt::DisplayRole),
+                                          QModelRoleData(Qt::ToolTipRole)};
+        grid.model()->multiData(jan, tip);
+        QCOMPARE(tip[1].data().toString(), QStringLiteral("tip"));
+    }
+
     void headers_data()
     {
         QTest::addColumn<QString>("kind");

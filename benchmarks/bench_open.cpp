@@ -1,0 +1,246 @@
+// Opening weld tables in the main window as File > Open does it (load, filter
+// run, first paint), with every operator, location and reference distinct:
+//  - 10,000, 100,000 and 1,000,000 welds, and the growth per 10x (linear: 10);
+//  - 100,000 welds against a plain read of the file and against deciphering
+//    and decoding its records alone;
+//  - the peak memory of opening and holding 100,000 welds with and without
+//    their measurement series (each in a process of its own).
+//
+//   bench_open                      everything
+//   bench_open --memory N [--series] one memory figure (used by the above)
+//   bench_open --open N              one opening of N welds (for a profiler)
+
+#include "BenchTables.h"
+
+#include "app/Mainform.h"
+#include "link/CommandFrame.h"
+#include "platform/Paths.h"
+#include "platform/Prompts.h"
+#include "records/ReportFile.h"
+#include "records/StringGrid.h"
+#include "records/TableFile.h"
+#include "util/Cp1250.h"
+#include "util/Rc4.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+class SilentPrompts final : public Prompts {
+public:
+    Prompt::Button ask(QWidget *, Prompt::Kind, const QString &text, int) override
+    {
+        std::fprintf(stderr, "unexpected question: %s\n", qPrintable(text));
+        return Prompt::Ok;
+    }
+    QString chooseOpenFile(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString chooseSaveFile(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+};
+
+QString writeDat(const QString &folder, int welds, bool series)
+{
+    const QString name = QStringLiteral("%1/welds-%2%3.dat")
+                             .arg(folder)
+                             .arg(welds)
+                             .arg(series ? QStringLiteral("-series") : QString());
+    if (!QFile::exists(name)
+        && !WriteReportFile(name, bench::weldTable(welds, bench::Texts::Distinct, series),
+                            QStringLiteral("YJ90BSC 0123"))
+                .ok())
+        qFatal("cannot write %s", qPrintable(name));
+    return name;
+}
+
+// The file opened in a shown main window as File > Open does it: the load,
+// the filter run that follows it, and the paint. Milliseconds of wall clock;
+// `cpu` gets the processor time.
+double openInWindow(const QString &fileName, int welds, double *cpu = nullptr)
+{
+    TMForm form;
+    form.resize(1280, 900);
+    form.show();
+    QApplication::processEvents();
+    QElapsedTimer t;
+    const double cpuBefore = bench::cpuMs();
+    t.start();
+    form.LoadReportFile(fileName);
+    const double load = double(t.nsecsElapsed()) / 1e6;
+    form.ComboOperatorChange();
+    const double filter = double(t.nsecsElapsed()) / 1e6;
+    QApplication::processEvents();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (cpu)
+        *cpu = bench::cpuMs() - cpuBefore;
+    if (qEnvironmentVariableIsSet("BENCH_PHASES"))
+        std::printf("  load %.1f, filter %.1f, paint %.1f ms\n", load, filter - load, ms - filter);
+    if (form.Grid->rowCount() != welds + 1)
+        qFatal("%s: %d rows read", qPrintable(fileName), form.Grid->rowCount() - 1);
+    return ms;
+}
+
+// What opening can't go below: reading the file's bytes (into memory held
+// already, so that only the reading counts), and deciphering and decoding its
+// records into texts.
+double plainReadMs(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(fileName));
+    QByteArray buffer(f.size(), '\0');
+    return bench::bestMs(3, [&] {
+        f.seek(0);
+        if (f.read(buffer.data(), buffer.size()) != buffer.size())
+            qFatal("cannot read %s", qPrintable(fileName));
+    });
+}
+
+double decipherAndDecodeMs(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(fileName));
+    const QByteArray bytes = f.readAll();
+    return bench::bestMs(3, [&] {
+        const char *p = bytes.constData();
+        qsizetype pos = 13;
+        pos += 2 + ((uchar(p[pos]) << 8) | uchar(p[pos + 1])) + 2;
+        QByteArray plain;
+        qsizetype texts = 0;
+        while (pos + 2 <= bytes.size()) {
+            const int length = (uchar(p[pos]) << 8) | uchar(p[pos + 1]);
+            plain = bytes.mid(pos + 2, length);
+            CryptWithProtocolKey(plain.data(), plain.size());
+            texts += Cp1250::decode(plain).size();
+            pos += 2 + length + 2;
+        }
+        if (texts == 0)
+            qFatal("nothing decoded");
+    });
+}
+
+// One process's peak memory for opening and holding `welds` welds.
+int memoryFigure(const QString &folder, int welds, bool series)
+{
+    const QString name = writeDat(folder, welds, series);
+    TMForm form;
+    form.resize(1280, 900);
+    form.show();
+    QApplication::processEvents();
+    if (!bench::resetPeakMemory()) {
+        std::printf("peak memory can't be measured here\n");
+        return 0;
+    }
+    const double window = bench::peakMemoryMb();
+    form.LoadReportFile(name);
+    form.ComboOperatorChange();
+    QApplication::processEvents();
+    const double peak = bench::peakMemoryMb();
+    const double held = bench::residentMemoryMb();
+    std::printf("%d %.1f %.1f %.1f %.1f\n", welds, peak, window, held,
+                double(QFileInfo(name).size()) / (1 << 20));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Paths::enterWorkingFolder();
+    installPrompts(std::make_unique<SilentPrompts>());
+    const QStringList args = app.arguments();
+
+    // Files are kept between runs in the build folder: writing 1,000,000
+    // welds takes a while.
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-files");
+    QDir().mkpath(folder);
+
+    if (args.size() >= 3 && args[1] == QLatin1String("--memory"))
+        return memoryFigure(folder, args[2].toInt(), args.contains(QStringLiteral("--series")));
+    if (args.size() >= 3 && args[1] == QLatin1String("--open")) {
+        const int welds = args[2].toInt();
+        std::printf("open %d welds: %.1f ms\n", welds,
+                    openInWindow(writeDat(folder, welds, false), welds));
+        return 0;
+    }
+
+    std::printf("Opening .dat files in the main window (load, filter run, paint), every\n"
+                "operator, location and reference distinct; best of runs, wall clock.\n\n");
+    double previous = 0, previousCpu = 0;
+    int previousWelds = 0;
+    double open100k = 0;
+    for (int welds : {10000, 100000, 1000000}) {
+        const QString name = writeDat(folder, welds, false);
+        const int runs = welds >= 1000000 ? 2 : 3;
+        double best = -1, bestCpu = -1;
+        for (int n = 0; n < runs; ++n) {
+            double cpu = 0;
+            const double ms = openInWindow(name, welds, &cpu);
+            best = best < 0 ? ms : std::min(best, ms);
+            bestCpu = bestCpu < 0 ? cpu : std::min(bestCpu, cpu);
+        }
+        const QString what = QStringLiteral("open %1 welds").arg(welds);
+        const QString whatCpu = QStringLiteral("  processor time of it");
+        if (previousWelds == 0) {
+            bench::printFigure(qPrintable(what), best, "ms", "(first size)", best, "-");
+            bench::printFigure(qPrintable(whatCpu), bestCpu, "ms", "(first size)", bestCpu, "-");
+        } else {
+            const QString base = QStringLiteral("10 x the %1 welds").arg(previousWelds);
+            bench::printFigure(qPrintable(what), best, "ms", qPrintable(base), 10 * previous,
+                               "ratio about 1 (growth 10 per 10x)");
+            bench::printFigure(qPrintable(whatCpu), bestCpu, "ms", qPrintable(base),
+                               10 * previousCpu, "ratio about 1 (growth 10 per 10x)");
+        }
+        if (welds == 100000)
+            open100k = best;
+        previous = best;
+        previousCpu = bestCpu;
+        previousWelds = welds;
+    }
+
+    const QString name = writeDat(folder, 100000, false);
+    std::printf("\n");
+    bench::printFigure("open 100000 welds", open100k, "ms", "plain read of the file",
+                       plainReadMs(name), "under 600 ms with a plain read under 10 ms");
+    bench::printFigure("open 100000 welds", open100k, "ms", "deciphering and decoding alone",
+                       decipherAndDecodeMs(name), "ratio at most 3");
+
+    std::printf("\nPeak memory of a process that opens and holds 100,000 welds (VmHWM):\n");
+    for (bool series : {false, true}) {
+        QStringList memoryArgs{QStringLiteral("--memory"), QStringLiteral("100000")};
+        if (series)
+            memoryArgs << QStringLiteral("--series");
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), memoryArgs);
+        child.waitForFinished(-1);
+        const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+        if (f.size() < 5) {
+            std::printf("  (not measured)\n");
+            continue;
+        }
+        const double peak = f[1].toDouble(), window = f[2].toDouble(), held = f[3].toDouble();
+        const double fileMb = f[4].toDouble();
+        const char *what = series ? "peak, 100000 welds with series" : "peak, 100000 welds";
+        bench::printFigure(what, peak, "MB", "the empty window", window,
+                           series ? "under 300 MB" : "under 200 MB");
+        std::printf("    (held after the load %.1f MB; the file %.1f MB)\n", held, fileMb);
+    }
+    return 0;
+}

@@ -1,0 +1,230 @@
+// The weld table's cell storage: one block per row, in Windows-1250 bytes or
+// UTF-16, shared between copies.
+#include "records/GridData.h"
+
+#include <QtTest>
+
+namespace {
+
+// The cells as QStrings, whatever the storage.
+QStringList cellsOf(const GridData &g, int row)
+{
+    return g.rowCells(row);
+}
+
+QStringList row41(std::initializer_list<std::pair<int, QString>> cells)
+{
+    QStringList out(41);
+    for (const auto &[c, text] : cells)
+        out[c] = text;
+    return out;
+}
+
+} // namespace
+
+class TestGridData : public QObject {
+    Q_OBJECT
+private slots:
+    // Whatever a row holds comes back as it was put in, read whole, cell by
+    // cell or through a view.
+    void cellsComeBackAsWritten_data()
+    {
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("empty row") << QStringList(41);
+        QTest::newRow("ASCII") << row41({{0, "  12"}, {3, "Jan"}, {40, "last"}});
+        QTest::newRow("Polish letters (Windows-1250)")
+            << row41({{3, "Łukasz Żółć"}, {4, "01 Gdańsk"}, {5, "€ „x”"}});
+        QTest::newRow("outside the code page (UTF-16 row)")
+            << row41({{3, "Дмитрий"}, {4, "Łódź"}, {23, "😀 ok"}});
+        QTest::newRow("control characters and ; kept")
+            << row41({{1, QString("a;b\tc\r\n")}, {2, QString(1, QChar(0))}});
+        QTest::newRow("texts past 65535 characters")
+            << row41({{0, QString(40000, 'a')}, {20, QString(30000, 'b')}, {40, "end"}});
+        QTest::newRow("wide and long") << row41({{0, QString(70000, QChar(0x0416))}, {1, "x"}});
+        QTest::newRow("only the first cell") << row41({{0, "x"}});
+    }
+    void cellsComeBackAsWritten()
+    {
+        QFETCH(QStringList, cells);
+        GridData g(41, 3);
+        g.setRowCells(1, cells);
+        QCOMPARE(cellsOf(g, 1), cells);
+        for (int c = 0; c < 41; ++c) {
+            QCOMPARE(g.cell(c, 1), cells[c]);
+            QVERIFY(g.cellView(c, 1) == cells[c]);
+            QCOMPARE(g.cellView(c, 1).toString(), cells[c]);
+        }
+        // Written one cell at a time, from the right, the same row.
+        for (int c = 40; c >= 0; --c)
+            g.setCell(c, 2, cells[c]);
+        QCOMPARE(cellsOf(g, 2), cells);
+        QCOMPARE(g.row(2), std::vector<QString>(cells.begin(), cells.end()));
+        QCOMPARE(g.isRowEmpty(2), cells == QStringList(41));
+    }
+
+    // A cell set to a text outside the code page turns its row to UTF-16, and
+    // setting it back turns it to bytes again; the other cells never change.
+    void rowChangesItsStorageWithItsTexts()
+    {
+        GridData g(41, 2);
+        g.setRowCells(1, row41({{3, "Żółw"}, {40, "x"}}));
+        QVERIFY(g.cellView(3, 1).cp1250());
+        g.setCell(5, 1, QStringLiteral("Ωmega"));
+        QVERIFY(g.cellView(3, 1).utf16());
+        QCOMPARE(cellsOf(g, 1), row41({{3, "Żółw"}, {5, "Ωmega"}, {40, "x"}}));
+        g.setCell(5, 1, QStringLiteral("Omega"));
+        QVERIFY(g.cellView(3, 1).cp1250());
+        QCOMPARE(cellsOf(g, 1), row41({{3, "Żółw"}, {5, "Omega"}, {40, "x"}}));
+        g.setCell(40, 1, QString());
+        g.setCell(3, 1, QString());
+        g.setCell(5, 1, QString());
+        QVERIFY(g.isRowEmpty(1));
+    }
+
+    // Out of range: reads are empty, writes change nothing.
+    void outOfRange()
+    {
+        GridData g(3, 2);
+        g.setCell(3, 1, QStringLiteral("x"));
+        g.setCell(0, 2, QStringLiteral("x"));
+        g.setCell(-1, 0, QStringLiteral("x"));
+        for (int r = 0; r < 2; ++r)
+            QVERIFY(g.isRowEmpty(r));
+        QVERIFY(g.cell(5, 0).isEmpty());
+        QVERIFY(g.cellView(0, 9).isEmpty());
+        QVERIFY(g.rowCells(7).isEmpty());
+    }
+
+    // A copied row is shared until either side changes it; a change on one
+    // side never shows on the other.
+    void copiedRowsAreIndependent()
+    {
+        GridData full(41, 3);
+        full.setRowCells(1, row41({{3, "Jan"}, {40, "s"}}));
+        full.setRowCells(2, row41({{3, "Ewa"}}));
+        GridData copy(41, 3);
+        copy.copyRow(1, full, 2);
+        copy.copyRow(2, full, 1);
+        QCOMPARE(copy.cellView(3, 1).cp1250(), full.cellView(3, 2).cp1250()); // shared
+        copy.setCell(3, 1, QStringLiteral("Adam"));
+        QCOMPARE(full.cell(3, 2), QStringLiteral("Ewa"));
+        full.setCell(40, 1, QStringLiteral("changed"));
+        QCOMPARE(copy.cell(40, 2), QStringLiteral("s"));
+        copy.copyRow(2, full, 99); // no such row: emptied
+        QVERIFY(copy.isRowEmpty(2));
+
+        // Into a narrower grid, the cells past its width are dropped.
+        GridData narrow(4, 2);
+        narrow.copyRow(1, full, 1);
+        QCOMPARE(narrow.rowCells(1), (QStringList{"", "", "", "Jan"}));
+        narrow.setColCount(41);
+        QVERIFY(narrow.cell(40, 1).isEmpty());
+    }
+
+    void columnCountChanges()
+    {
+        GridData g(41, 2);
+        g.setRowCells(1, row41({{0, "a"}, {10, "b"}, {40, "c"}}));
+        g.setColCount(11);
+        QCOMPARE(g.rowCells(1).size(), 11);
+        QCOMPARE(g.cell(10, 1), QStringLiteral("b"));
+        g.setColCount(41); // what was dropped does not come back
+        QCOMPARE(g.rowCells(1), row41({{0, "a"}, {10, "b"}}));
+    }
+
+    // Rows removed in one pass leave what removing them one by one leaves.
+    void removeRowsAtOnce_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<std::vector<int>>("remove");
+        QTest::newRow("some") << 6 << std::vector<int>{4, 1, 4, 2};
+        QTest::newRow("all welds") << 5 << std::vector<int>{1, 2, 3, 4};
+        QTest::newRow("header and weld of two") << 2 << std::vector<int>{0, 1};
+        QTest::newRow("header") << 4 << std::vector<int>{0};
+        QTest::newRow("out of range") << 3 << std::vector<int>{-1, 3, 7};
+        QTest::newRow("none") << 3 << std::vector<int>{};
+    }
+    void removeRowsAtOnce()
+    {
+        QFETCH(int, rows);
+        QFETCH(std::vector<int>, remove);
+        GridData once(41, rows), oneByOne(41, rows);
+        for (int r = 0; r < rows; ++r) {
+            once.setCell(0, r, QString::number(r));
+            oneByOne.setCell(0, r, QString::number(r));
+        }
+        once.removeRows(remove);
+        std::vector<int> sorted = remove;
+        std::sort(sorted.begin(), sorted.end(), std::greater<>());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        for (int r : sorted)
+            oneByOne.removeRow(r);
+        QCOMPARE(once.rowCount(), oneByOne.rowCount());
+        for (int r = 0; r < once.rowCount(); ++r)
+            QCOMPARE(once.cell(0, r), oneByOne.cell(0, r));
+    }
+
+    // Rows changed over and over (their old blocks are left behind and
+    // packed away now and then) keep their texts, and so do the copies taken
+    // of the grid on the way.
+    void manyChangesKeepEveryText()
+    {
+        constexpr int Rows = 500;
+        GridData g(41, Rows + 1);
+        std::vector<QStringList> expected(Rows + 1, QStringList(41));
+        for (int r = 1; r <= Rows; ++r) {
+            expected[r][40] = QString(1000, QLatin1Char('a' + r % 26));
+            g.setRowCells(r, expected[r]);
+        }
+        GridData before = g;
+        const std::vector<QStringList> expectedBefore = expected;
+        GridData assigned(3, 2);
+        for (int n = 0; n < 40000; ++n) {
+            const int r = 1 + n * 7919 % Rows;
+            const int c = n % 41;
+            const QString text =
+                n % 5 ? QStringLiteral("v%1").arg(n) : QStringLiteral("Ω%1").arg(n);
+            g.setCell(c, r, text);
+            expected[r][c] = text;
+            if (n == 20000)
+                assigned = g;
+        }
+        for (int r = 1; r <= Rows; ++r) {
+            QCOMPARE(g.rowCells(r), expected[r]);
+            QCOMPARE(before.rowCells(r), expectedBefore[r]);
+        }
+        QCOMPARE(assigned.colCount(), 41);
+        assigned.setCell(0, 1, QStringLiteral("own"));
+        QCOMPARE(assigned.cell(0, 1), QStringLiteral("own"));
+        QVERIFY(g.cell(0, 1) != QStringLiteral("own"));
+
+        GridData moved = std::move(g);
+        QCOMPARE(moved.rowCells(Rows), expected[Rows]);
+        moved.setRowCount(GridData::MinRowCount);
+        moved.clearCells();
+        QVERIFY(moved.isRowEmpty(1));
+        QCOMPARE(before.rowCells(Rows), expectedBefore[Rows]);
+    }
+
+    // The builder readers use gives the rows setRowCells gives, and starts
+    // each row afresh.
+    void builderRows()
+    {
+        GridData g(41, 3);
+        GridData::RowBuilder b(41);
+        b.addCp1250("\xA3\xF3\x64\x9F", 4); // Łódź
+        b.addEmpty();
+        b.addCp1250("63", 2, 2);
+        b.addText(QStringLiteral("Ω"));
+        b.addCp1250("ok", 2);
+        g.setRow(1, b);
+        QCOMPARE(g.rowCells(1).mid(0, 6), (QStringList{"Łódź", "", "  63", "Ω", "ok", ""}));
+        b.addText(QStringLiteral("next"));
+        g.setRow(2, b);
+        QCOMPARE(g.rowCells(2), row41({{0, "next"}}));
+        QVERIFY(g.cellView(0, 2).cp1250());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGridData)
+#include "tst_griddata.moc"

@@ -34,7 +34,7 @@ namespace {
 
 class SilentPrompts final : public Prompts {
 public:
-    Prompt::Button ask(QWidget *, Prompt::Kind, const QString &text, int) override
+    Prompt::Button ask(QWidget *, Prompt::Kind, const QString &text, int, Prompt::Button) override
     {
         std::fprintf(stderr, "unexpected question: %s\n", qPrintable(text));
         return Prompt::Ok;

@@ -323,6 +323,11 @@ public:
     void SBOdzyskajZgrzewyClick();
     // The text-report stream: what has come of a line not yet finished.
     TextStreamReceiver TextStream;
+    // The welder is still sending: bytes of its stream came within the last
+    // StreamQuietMs. A command that talks to the welder now would take the
+    // stream's lines for its replies.
+    bool WelderStillSending() const;
+    static constexpr int StreamQuietMs = 500;
     // File > Open, Clear screen.
     void Otwrz1Click();
     void Wyczyekran1Click();
@@ -434,6 +439,10 @@ private:
     // What the user typed into the open edit of `column`, into the selected row.
     void WriteWeldField(int column, const QString &text);
     void CloseWeldFieldEdits();
+    // Tells the user to wait when the welder is still sending; true then.
+    bool WaitForWelderToFinish();
+    // When the stream receiver last took bytes (Clock::source() ticks).
+    std::optional<quint64> streamBytesAt_;
     // Something else was written into Editor: the loaded file's copy is not wanted.
     void DropPendingEditorCopy();
 

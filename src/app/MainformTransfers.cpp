@@ -11,6 +11,7 @@
 #include "link/CommPort.h"
 #include "link/LinkSession.h"
 #include "link/WelderSearchExchange.h"
+#include "platform/Clock.h"
 #include "platform/Prompts.h"
 #include "records/ColumnWidths.h"
 #include "records/PanelZgrzewu.h"
@@ -185,7 +186,7 @@ void TMForm::SBPobierzRapPelnyClick()
 
 void TMForm::DownloadTextReport(TextReportKind kind)
 {
-    if (!WelderConnected)
+    if (!WelderConnected || WaitForWelderToFinish())
         return;
     MainPageControl->setCurrentWidget(TabSheet1);
     // The filtered copy counts too: the report hides it, and the full report
@@ -271,17 +272,34 @@ void TMForm::USARTTimer()
             return;
         }
         TextStreamActive = true;
+        streamBytesAt_ = Clock::source().ticks();
         appendLines(Pulpit, lines);
     } catch (const ECommError &) {
         // The next tick looks again; a search is the user's to start.
     }
 }
 
+bool TMForm::WelderStillSending() const
+{
+    return WelderConnected
+           && (TextStreamActive
+               || (streamBytesAt_
+                   && Clock::source().ticks() - *streamBytesAt_ < quint64(StreamQuietMs)));
+}
+
+bool TMForm::WaitForWelderToFinish()
+{
+    if (!WelderStillSending())
+        return false;
+    showWarning(this, uiText(TxtWelderStillSending));
+    return true;
+}
+
 // ---- Erase ----
 
 void TMForm::SBUsunZgrzewyClick()
 {
-    if (!WelderConnected)
+    if (!WelderConnected || WaitForWelderToFinish())
         return;
     if (prompts().ask(this, Prompt::Kind::Warning, uiText(TxtEraseQuestion),
                       Prompt::Yes | Prompt::No, Prompt::No)
@@ -298,6 +316,8 @@ void TMForm::SBUsunZgrzewyClick()
 
 void TMForm::SBOdzyskajZgrzewyClick()
 {
+    if (WaitForWelderToFinish())
+        return;
     if (prompts().ask(this, Prompt::Kind::Warning, uiText(TxtRecoveryQuestion),
                       Prompt::Yes | Prompt::No, Prompt::No)
             != Prompt::Yes

@@ -155,6 +155,8 @@ int TMForm::ReadWelderConfigRegister()
 
 void TMForm::SBPobierzZgrzewyDoTabeliClick()
 {
+    if (WaitForWelderToFinish())
+        return;
     if (startDialog().execute() != TFormStartPobierania::TagStart || !WelderConnected)
         return;
 

@@ -21,6 +21,8 @@ const TextPair TxtCannotOpenFolder{u"Nie można otworzyć folderu: %1",
 const TextPair TxtFaultyWeldsSkipped{u"Pominięto błędne zapisy zgrzewów (%1), numery: %2",
                                      u"Faulty weld records were skipped (%1), numbers: %2"};
 const TextPair TxtWelderMemoryEmpty{u"Pamięć zgrzewarki jest pusta!", u"Welder memory is empty!"};
+const TextPair TxtWelderStillSending{u"Zgrzewarka wciąż wysyła dane. Poczekaj, aż skończy, i spróbuj ponownie.",
+                                     u"The welder is still sending data. Wait until it has finished and try again."};
 const TextPair TxtRecoveringData{u"Odzyskiwanie danych...", u"Retrieving deleted data..."};
 const TextPair TxtRecoveredWelds{u"Odzyskano poprawnych zgrzewów: ", u"Welds successfuly uploaded: "};
 const TextPair TxtFaultyOrEmptyRecords{u" w tym zgrzewów błędnych lub pustych rekordów: ", u" ,empty or faulty records: "};

@@ -47,6 +47,8 @@ extern const TextPair TxtCannotOpenFolder;
 // After a download that skipped welds: how many (%1) and their numbers (%2).
 extern const TextPair TxtFaultyWeldsSkipped;
 extern const TextPair TxtWelderMemoryEmpty;
+// A command was asked for while the welder's report is still streaming in.
+extern const TextPair TxtWelderStillSending;
 extern const TextPair TxtRecoveringData;
 extern const TextPair TxtRecoveredWelds;
 extern const TextPair TxtFaultyOrEmptyRecords;

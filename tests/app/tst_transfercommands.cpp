@@ -148,6 +148,73 @@ private slots:
         QCOMPARE(textViewLines(form.Pulpit).first(), Cp1250::decode(first));
     }
 
+    // A command that talks to the welder while its report is still streaming
+    // in would take the report's lines for its replies (a download made rows
+    // of them). It waits for the stream to end: nothing is sent, the user is
+    // told, and the report arrives whole.
+    void commandsWaitWhileTheReportStreams_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("firstSent");
+        QTest::newRow("download") << "download"
+                                  << "VZR";
+        QTest::newRow("recovery") << "recovery"
+                                  << "VZR";
+        QTest::newRow("full report") << "full report"
+                                     << "F";
+        QTest::newRow("erase") << "erase"
+                               << "ERASE";
+    }
+    void commandsWaitWhileTheReportStreams()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, firstSent);
+        SimulatorOptions o;
+        o.welds = 40;
+        MemoryBench bench(o);
+        QVERIFY(bench.connectDirectly());
+        TMForm &form = *bench.form;
+        form.SBPobierzRapUproszczonyClick();
+        manualClock().advance(20);
+        form.USARTTimer();
+        QVERIFY(bench.sim().outputPending());
+        const QStringList sentBefore = bench.sim().commands();
+
+        const auto run = [&] {
+            if (command == "download") {
+                answerStartDialog(false);
+                form.SBPobierzZgrzewyDoTabeliClick();
+            } else if (command == "recovery") {
+                bench.prompts->answers = {Prompt::Yes};
+                form.SBOdzyskajZgrzewyClick();
+            } else if (command == "full report") {
+                form.SBPobierzRapPelnyClick();
+            } else {
+                bench.prompts->answers = {Prompt::Yes};
+                form.SBUsunZgrzewyClick();
+            }
+        };
+        run();
+        QCOMPARE(bench.sim().commands(), sentBefore);
+        QCOMPARE(bench.prompts->asked.last().text,
+                 QString("The welder is still sending data. Wait until it has finished and try "
+                         "again."));
+        QCOMPARE(bench.sim().storedWelds(), 40);
+        QVERIFY(form.Grid->isHidden());
+
+        runStream(bench);
+        QCOMPARE(textViewLines(form.Pulpit),
+                 decoded(weldersim::SimplifiedReport(bench.sim().welds())));
+
+        // Once the line has been quiet a while, the command goes ahead.
+        manualClock().advance(1000);
+        form.USARTTimer();
+        bench.prompts->asked.clear();
+        run();
+        QVERIFY(bench.sim().commands().size() > sentBefore.size());
+        QCOMPARE(bench.sim().commands().at(sentBefore.size()), firstSent);
+    }
+
     // While the service panel is shown its monitor reads the link: the
     // stream receiver leaves what is waiting alone.
     void servicePanelTakesTheLinkFromTheStream()

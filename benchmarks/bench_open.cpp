@@ -1,6 +1,7 @@
 // Opening weld tables in the main window as File > Open does it (load, filter
 // run, first paint), with every operator, location and reference distinct:
-//  - 10,000, 100,000 and 1,000,000 welds, and the growth per 10x (linear: 10);
+//  - 10,000, 100,000 and 1,000,000 welds in .dat files, 10,000 and 100,000 in
+//    .xls files, and the growth per 10x (linear: 10);
 //  - 100,000 welds against a plain read of the file and against deciphering
 //    and decoding its records alone;
 //  - the peak memory of opening and holding 100,000 welds with and without
@@ -58,6 +59,17 @@ QString writeDat(const QString &folder, int welds, bool series)
     if (!QFile::exists(name)
         && !WriteReportFile(name, bench::weldTable(welds, bench::Texts::Distinct, series),
                             QStringLiteral("YJ90BSC 0123"))
+                .ok())
+        qFatal("cannot write %s", qPrintable(name));
+    return name;
+}
+
+QString writeXls(const QString &folder, int welds)
+{
+    const QString name = QStringLiteral("%1/welds-%2.xls").arg(folder).arg(welds);
+    if (!QFile::exists(name)
+        && !WriteTableFile(name, bench::weldTable(welds, bench::Texts::Distinct, false),
+                           QStringLiteral("YJ90BSC 0123"))
                 .ok())
         qFatal("cannot write %s", qPrintable(name));
     return name;
@@ -181,13 +193,23 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    std::printf("Opening .dat files in the main window (load, filter run, paint), every\n"
-                "operator, location and reference distinct; best of runs, wall clock.\n\n");
+    std::printf("Opening .dat and .xls files in the main window (load, filter run, paint),\n"
+                "every operator, location and reference distinct; best of runs, wall clock.\n\n");
     double previous = 0, previousCpu = 0;
     int previousWelds = 0;
     double open100k = 0;
-    for (int welds : {10000, 100000, 1000000}) {
-        const QString name = writeDat(folder, welds, false);
+    struct Size {
+        int welds;
+        bool xls;
+    };
+    for (const Size size : {Size{10000, false}, Size{100000, false}, Size{1000000, false},
+                            Size{10000, true}, Size{100000, true}}) {
+        const int welds = size.welds;
+        if (welds == 10000) {
+            std::printf(size.xls ? "\n.xls\n" : ".dat\n");
+            previousWelds = 0;
+        }
+        const QString name = size.xls ? writeXls(folder, welds) : writeDat(folder, welds, false);
         const int runs = welds >= 1000000 ? 2 : 3;
         double best = -1, bestCpu = -1;
         for (int n = 0; n < runs; ++n) {
@@ -208,7 +230,7 @@ int main(int argc, char **argv)
             bench::printFigure(qPrintable(whatCpu), bestCpu, "ms", qPrintable(base),
                                10 * previousCpu, "ratio about 1 (growth 10 per 10x)");
         }
-        if (welds == 100000)
+        if (welds == 100000 && !size.xls)
             open100k = best;
         previous = best;
         previousCpu = bestCpu;

@@ -1,6 +1,6 @@
 #pragma once
 // What the benchmarks share: weld tables made up row by row, the clocks, the
-// process's peak memory and a main window with silent prompts.
+// process's peak memory (BenchWindow.h: the main window's set-up).
 
 #include "records/GridData.h"
 #include "records/WeldTable.h"

@@ -3,6 +3,7 @@
 // time of the bytes exchanged, and the CPU time spent (the waits block on the
 // link, so the CPU should be mostly idle).
 
+#include "BenchWindow.h"
 #include "app/Mainform.h"
 #include "link/CommPort.h"
 #include "link/CommandFrame.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <sys/resource.h> // RUSAGE_THREAD needs _GNU_SOURCE, which g++ defines
@@ -37,23 +37,6 @@ double cpuSeconds()
            + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-class SilentPrompts final : public Prompts {
-public:
-    Prompt::Button ask(QWidget *, Prompt::Kind, const QString &text, int, Prompt::Button) override
-    {
-        std::fprintf(stderr, "unexpected question: %s\n", qPrintable(text));
-        return Prompt::Ok;
-    }
-    QString chooseOpenFile(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString chooseSaveFile(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-};
-
 void startWhenAsked()
 {
     QTimer::singleShot(5, qApp, [] {
@@ -70,14 +53,10 @@ void startWhenAsked()
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bench::PrivateHome home;
     QApplication app(argc, argv);
     Paths::enterWorkingFolder();
-    installPrompts(std::make_unique<SilentPrompts>());
+    installPrompts(std::make_unique<bench::SilentPrompts>());
 
     const QString link = Paths::settingsFolder() + QStringLiteral("/ports/COM3");
     QDir().mkpath(Paths::settingsFolder() + QStringLiteral("/ports"));

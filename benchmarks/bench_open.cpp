@@ -12,6 +12,7 @@
 //   bench_open --open N              one opening of N welds (for a profiler)
 
 #include "BenchTables.h"
+#include "BenchWindow.h"
 
 #include "app/Mainform.h"
 #include "link/CommandFrame.h"
@@ -27,28 +28,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-class SilentPrompts final : public Prompts {
-public:
-    Prompt::Button ask(QWidget *, Prompt::Kind, const QString &text, int, Prompt::Button) override
-    {
-        std::fprintf(stderr, "unexpected question: %s\n", qPrintable(text));
-        return Prompt::Ok;
-    }
-    QString chooseOpenFile(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString chooseSaveFile(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-};
 
 QString writeDat(const QString &folder, int welds, bool series)
 {
@@ -169,14 +152,10 @@ int memoryFigure(const QString &folder, int welds, bool series)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bench::PrivateHome home;
     QApplication app(argc, argv);
     Paths::enterWorkingFolder();
-    installPrompts(std::make_unique<SilentPrompts>());
+    installPrompts(std::make_unique<bench::SilentPrompts>());
     const QStringList args = app.arguments();
 
     // Files are kept between runs in the build folder: writing 1,000,000

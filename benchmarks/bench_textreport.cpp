@@ -4,6 +4,7 @@
 // baseline of ten times the figure for 10,000 welds; a ratio near 1 means the
 // work grows linearly with the welds.
 
+#include "BenchWindow.h"
 #include "app/Mainform.h"
 #include "platform/Paths.h"
 #include "records/GridData.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <cstdio>
 #include <functional>
@@ -65,11 +65,7 @@ double millis(const std::function<void()> &work)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bench::PrivateHome home;
     QApplication app(argc, argv);
     Paths::enterWorkingFolder();
 

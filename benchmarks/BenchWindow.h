@@ -1,0 +1,49 @@
+#pragma once
+// What the benchmarks that run the main window share: settings and data in a
+// folder of the run's own, drawing offscreen unless a platform is named, and
+// prompts that answer nothing (a question that comes up is printed).
+
+#include "platform/Prompts.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace bench {
+
+class SilentPrompts final : public Prompts {
+public:
+    Prompt::Button ask(QWidget *, Prompt::Kind, const QString &text, int, Prompt::Button) override
+    {
+        std::fprintf(stderr, "unexpected question: %s\n", qPrintable(text));
+        return Prompt::Ok;
+    }
+    QString chooseOpenFile(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString chooseSaveFile(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+};
+
+// Made before the QApplication: the program's settings and data go to a
+// temporary home that lives as long as this.
+class PrivateHome {
+public:
+    PrivateHome()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_.path() + QStringLiteral("/config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home_.path() + QStringLiteral("/data")));
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+private:
+    QTemporaryDir home_;
+};
+
+} // namespace bench

@@ -39,11 +39,7 @@ const TextPair FilterExport{
 const char16_t TxtXlsOnlyAsXls[] =
     u"Plik tabeli zgrzewów w formacie XLS możesz zapisać tylko w formacie XLS!";
 const char16_t TxtDatOnlyAsDat[] = u"Plik w formacie DAT możesz zapisać tylko w formacie DAT!";
-const char16_t TxtCannotCreateFile[] =
-    u"Nie można otworzyć pliku do zapisu! Spróbuj wybrań inną nazwę pliku.";
-const char16_t TxtWriteFailed[] = u"Błąd zapisu! Plik może być otwarty w innym programie!";
 const TextPair TxtSaveDataToFile{u"Zapisać dane do pliku?", u"Save data to the file?"};
-const TextPair TxtCannotOpenTextFile{u"Nie można otworzyć pliku!", u"Unable to open the file!"};
 
 constexpr int ClearScreenDrainBoundMs = 600;
 
@@ -181,7 +177,7 @@ void TMForm::LoadTextReportFile(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        showError(this, uiText(TxtCannotOpenTextFile));
+        showError(this, uiText(TxtCannotOpenFile));
         closeWaitWindow();
         return;
     }

@@ -26,10 +26,6 @@ namespace {
 // Messages of the file loaders and of saving a table.
 const TextPair TxtNotAReportFile{u"To nie jest plik raportów zgrzewania!",
                                  u"This is not a fusion report file!"};
-const TextPair TxtFileCorrupted{u"Błąd odczytu danych. Zawartość pliku niepoprawna!",
-                                u"File corrupted. Unable to read data!"};
-const TextPair TxtCannotOpenFile{u"Nie można otworzyć pliku!", u"Unable to open the file!"};
-const TextPair TxtUnknownFileFormat{u"Nieznany format pliku!", u"File format unknown!"};
 const char16_t TxtSomeError[] = u"Jakiś błąd!";
 const TextPair TxtRecordTooLong{
     u"Zgrzew w wierszu %1 jest za długi, aby go zapisać (ponad 29998 bajtów). Plik nie został "
@@ -38,9 +34,6 @@ const TextPair TxtRecordTooLong{
 const TextPair TxtIdentificationTooLong{
     u"Identyfikacja zgrzewarki jest za długa. Plik nie został zapisany!",
     u"The welder identification is too long. The file was not saved!"};
-const char16_t TxtCannotCreateFile[] =
-    u"Nie można otworzyć pliku do zapisu! Spróbuj wybrań inną nazwę pliku.";
-const char16_t TxtWriteFailed[] = u"Błąd zapisu! Plik może być otwarty w innym programie!";
 
 const char *const IdentificationFail = "ParseWelderIdentification: fail!";
 

@@ -54,10 +54,6 @@ const TextPair TxtEraseFailed{
     u"Unable to erase welder's memory! Check the cable or turn off/on the welder!"};
 const TextPair TxtRecoveryQuestion{u"Odzyskiwanie danych z pamięci zgrzewarki. Kontynuować?",
                                    u"Do you want to restore deleted fusion data?"};
-const TextPair TxtSlotNotAnswering{
-    u"Po 3 próbach zgrzewarka nie odpowiada. Sprawdź kabel lub wyłącz a nastepnie włącz "
-    u"zgrzewarkę!",
-    u"Welder is not responding. Check the cable or turn off/on the welder!"};
 
 QToolButton *transferButton(QWidget *bar, const char *name, const char *icon, const char16_t *hint)
 {
@@ -368,7 +364,7 @@ void TMForm::SBOdzyskajZgrzewyClick()
         dropSpareRow();
         CloseProgressWindow();
         if (result.end == RecoveryResult::End::NotResponding) {
-            showError(this, uiText(TxtSlotNotAnswering));
+            showError(this, uiText(TxtFourTriesFailed));
             return;
         }
         ApplyColumnMaxWidths();

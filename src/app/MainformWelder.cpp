@@ -35,15 +35,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace {
-
-const TextPair TxtFourTriesFailed{
-    u"Po 3 próbach zgrzewarka nie odpowiada. Sprawdź kabel lub wyłącz a nastepnie włącz "
-    u"zgrzewarkę!",
-    u"Welder is not responding. Check the cable or turn off/on the welder!"};
-
-} // namespace
-
 void TMForm::UseWelderLink(SerialPortControl &port, WelderLink &link)
 {
     welderPort_ = &port;

@@ -23,12 +23,6 @@
 
 namespace {
 
-// Messages of opening a prepared protocol (worded as those of the other files).
-const TextPair TxtProtocolCannotOpenFile{u"Nie można otworzyć pliku!", u"Unable to open the file!"};
-const TextPair TxtProtocolUnknownFormat{u"Nieznany format pliku!", u"File format unknown!"};
-const TextPair TxtProtocolFileCorrupted{u"Błąd odczytu danych. Zawartość pliku niepoprawna!",
-                                        u"File corrupted. Unable to read data!"};
-
 void closeWaitWindow()
 {
     if (FormLoading)
@@ -183,16 +177,15 @@ void TMForm::LoadPreparedProtocolFile(const QString &fileName)
     case PreparedReportError::None:
         break;
     case PreparedReportError::CannotOpen:
-        showError(this, uiText(TxtProtocolCannotOpenFile));
+        showError(this, uiText(TxtCannotOpenFile));
         closeWaitWindow();
         return;
     case PreparedReportError::UnknownFormat:
-        prompts().ask(this, Prompt::Kind::Confirmation, uiText(TxtProtocolUnknownFormat),
-                      Prompt::Ok);
+        prompts().ask(this, Prompt::Kind::Confirmation, uiText(TxtUnknownFileFormat), Prompt::Ok);
         closeWaitWindow();
         return;
     case PreparedReportError::Damaged:
-        showError(this, uiText(TxtProtocolFileCorrupted));
+        showError(this, uiText(TxtFileCorrupted));
         closeWaitWindow();
         return;
     }

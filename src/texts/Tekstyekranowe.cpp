@@ -20,6 +20,12 @@ const TextPair TxtCannotOpenFolder{u"Nie można otworzyć folderu: %1",
                                    u"The folder could not be opened: %1"};
 const TextPair TxtFaultyWeldsSkipped{u"Pominięto błędne zapisy zgrzewów (%1), numery: %2",
                                      u"Faulty weld records were skipped (%1), numbers: %2"};
+const char16_t TxtCannotCreateFile[] = u"Nie można otworzyć pliku do zapisu! Spróbuj wybrań inną nazwę pliku.";
+const char16_t TxtWriteFailed[] = u"Błąd zapisu! Plik może być otwarty w innym programie!";
+const TextPair TxtFourTriesFailed{u"Po 3 próbach zgrzewarka nie odpowiada. Sprawdź kabel lub wyłącz a nastepnie włącz zgrzewarkę!", u"Welder is not responding. Check the cable or turn off/on the welder!"};
+const TextPair TxtCannotOpenFile{u"Nie można otworzyć pliku!", u"Unable to open the file!"};
+const TextPair TxtUnknownFileFormat{u"Nieznany format pliku!", u"File format unknown!"};
+const TextPair TxtFileCorrupted{u"Błąd odczytu danych. Zawartość pliku niepoprawna!", u"File corrupted. Unable to read data!"};
 const TextPair TxtWelderMemoryEmpty{u"Pamięć zgrzewarki jest pusta!", u"Welder memory is empty!"};
 const TextPair TxtWelderStillSending{u"Zgrzewarka wciąż wysyła dane. Poczekaj, aż skończy, i spróbuj ponownie.",
                                      u"The welder is still sending data. Wait until it has finished and try again."};

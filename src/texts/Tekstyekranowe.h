@@ -47,6 +47,15 @@ extern const TextPair TxtCannotOpenFolder;
 // After a download that skipped welds: how many (%1) and their numbers (%2).
 extern const TextPair TxtFaultyWeldsSkipped;
 extern const TextPair TxtWelderMemoryEmpty;
+// A weld or slot went unanswered four times.
+extern const TextPair TxtFourTriesFailed;
+// Opening files: the file can't be opened, is of no known kind, or is damaged.
+extern const TextPair TxtCannotOpenFile;
+extern const TextPair TxtUnknownFileFormat;
+extern const TextPair TxtFileCorrupted;
+// A file to be saved could not be created, or not written (Polish in both languages).
+extern const char16_t TxtCannotCreateFile[];
+extern const char16_t TxtWriteFailed[];
 // A command was asked for while the welder's report is still streaming in.
 extern const TextPair TxtWelderStillSending;
 extern const TextPair TxtRecoveringData;

@@ -9,6 +9,7 @@
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
 #include "records/StringGrid.h"
+#include "service/PanelSerwis.h"
 #include "settings/Settings.h"
 #include "texts/ControlTexts.h"
 #include "util/EventLog.h"
@@ -482,23 +483,12 @@ void TMForm::SBOpenCurrDirClick()
 
 void TMForm::SBPanelSerwisowyClick()
 {
-    QWidget *panel = FindWindow(QStringLiteral("PanelSerwisowy"));
-    if (!panel)
+    if (!PanelSerwisowy)
         return; // the service panel is not part of this build yet
-    if (auto *memo = qobject_cast<QWidget *>(FindControl(panel, QStringLiteral("Memo1"))))
-        memo->setVisible(TechnicianMode);
-    if (auto *pages =
-            qobject_cast<QTabWidget *>(FindControl(panel, QStringLiteral("PageControl1"))))
-        for (int page : {0, 1, 2, 5, 6, 7, 8, 9, 10})
-            if (page < pages->count())
-                pages->setTabVisible(page, TechnicianMode);
-    if (!TechnicianMode)
-        panel->setWindowState(Qt::WindowNoState);
-    if (auto *bar = qobject_cast<QWidget *>(FindControl(panel, QStringLiteral("ToolBar1"))))
-        bar->setVisible(TechnicianMode);
+    PanelSerwisowy->setTechnicianMode(TechnicianMode);
     USART->stop();
-    panel->show();
-    panel->raise();
+    PanelSerwisowy->show();
+    PanelSerwisowy->raise();
 }
 
 namespace {

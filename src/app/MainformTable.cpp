@@ -16,6 +16,8 @@
 #include "records/WeldDetails.h"
 #include "records/WeldTable.h"
 
+#include "service/PanelSerwis.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLayout>
@@ -149,13 +151,9 @@ void TMForm::GridSelectCell(int column, int row)
         for (const QString &line : view.diagnostics)
             Memo1->appendPlainText(line);
 
-    // The service panel's weld-number edit, wherever that window is.
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *edit = top->findChild<QLineEdit *>(QStringLiteral("ModyfZgrzew"))) {
-            edit->setText(view.serviceWeldNumber);
-            break;
-        }
-    }
+    // The service panel's page that changes stored welds works on this one.
+    if (PanelSerwisowy)
+        PanelSerwisowy->setSelectedWeld(view.serviceWeldNumber);
 
     // No position text is accepted yet, so the map shows no position.
     for (const char *name : {"PanelTypGPSManual", "PanelZoom"})

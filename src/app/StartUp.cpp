@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "app/Mainform.h"
+#include "app/ServicePanelHost.h"
 #include "dialogs/Kalendarz.h"
 #include "dialogs/OknoPodgladu.h"
 #include "link/HIDDevice.h"
@@ -45,7 +46,7 @@ ApplicationWindows CreateApplicationWindows()
         main->TechnicianMode =
             SettingsTextToBool(main->AppSettings->ReadValue(QStringLiteral("TechnicianMode")))
                 .value_or(false);
-    new TPanelSerwisowy(main);
+    new TPanelSerwisowy(std::make_unique<MainWindowPanelHost>(*main), main);
 
     // FOknoPodgladu
     new TFOknoPodgladu(main);

@@ -17,6 +17,17 @@ public:
     virtual int Read(void *buffer, int count) = 0;
     virtual quint8 ReadByte() = 0;
     virtual void WriteByte(quint8 byte) = 0;
+    // Sends a whole command frame as one write (over the USB link one
+    // report). Where the link has no such write, byte by byte.
+    virtual void WriteFrame(const quint8 *frame, int size)
+    {
+        for (int k = 0; k < size; ++k)
+            WriteByte(frame[k]);
+    }
+    // Drops what waits in the link's own queues, in both directions. False
+    // where the link has no queues to purge of its own: the caller drains
+    // what is waiting instead.
+    virtual bool Purge() { return false; }
     // Blocks until input is waiting or `ms` milliseconds of real time have
     // passed. Exchanges never call it directly: their waits go through the
     // clock (LinkSession), which decides how long a wait lasts.

@@ -85,6 +85,25 @@ void TZwrotnicaPortuDanych::WriteByte(quint8 byte)
     port().WriteByte(byte);
 }
 
+void TZwrotnicaPortuDanych::WriteFrame(const quint8 *frame, int size)
+{
+    if (LinkType == HidLink) {
+        // The HID link reports no errors.
+        int written = 0;
+        if (THID_Device *h = hid())
+            h->Write(frame, size, &written);
+        return;
+    }
+    WelderLink::WriteFrame(frame, size);
+}
+
+bool TZwrotnicaPortuDanych::Purge()
+{
+    if (LinkType == SerialLink)
+        port().Purge();
+    return true;
+}
+
 void TZwrotnicaPortuDanych::WaitForInput(int ms)
 {
     if (LinkType == HidLink) {

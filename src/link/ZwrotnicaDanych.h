@@ -33,6 +33,11 @@ public:
     int Read(void *buffer, int count) override;
     quint8 ReadByte() override;
     void WriteByte(quint8 byte) override;
+    // On the HID link one report with the whole frame; on the serial link
+    // byte by byte (the same bytes on the wire).
+    void WriteFrame(const quint8 *frame, int size) override;
+    // The serial port's queues; the HID link has none to purge (true).
+    bool Purge() override;
     // Blocks until the selected link has input or `ms` have passed.
     void WaitForInput(int ms) override;
     int ByteTimeUs() const override;

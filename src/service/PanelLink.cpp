@@ -2,7 +2,6 @@
 
 #include "link/CommPort.h"
 #include "link/ExchangeSeams.h"
-#include "link/HIDDevice.h"
 #include "link/LinkSession.h"
 #include "link/ZwrotnicaDanych.h"
 #include "service/PanelEntries.h"
@@ -50,31 +49,17 @@ void PanelChannel::SendPanelCommand(PanelCommand command, const CommandFrame &fr
 
 void PanelChannel::purgeLink()
 {
-    WelderLink &link = session_.link();
-    auto *dataSwitch = dynamic_cast<TZwrotnicaPortuDanych *>(&link);
-    if (!dataSwitch) {
+    if (!session_.link().Purge())
         session_.drain(DrainChunk, NoTimeBound);
-        return;
-    }
-    // The HID link has no queues to purge.
-    if (dataSwitch->LinkType == TZwrotnicaPortuDanych::SerialLink)
-        WelderPort.Purge();
 }
 
 void PanelChannel::writeFrame(const CommandFrame &frame, PanelSendMode mode)
 {
     WelderLink &link = session_.link();
-    auto *dataSwitch = dynamic_cast<TZwrotnicaPortuDanych *>(&link);
-    if (mode == PanelSendMode::WholeFrame && dataSwitch
-        && dataSwitch->LinkType == TZwrotnicaPortuDanych::HidLink) {
-        // One report with the whole frame; the HID link reports no errors.
-        int written = 0;
-        if (HID_Device)
-            HID_Device->Write(frame.data(), CommandFrameSize, &written);
+    if (mode == PanelSendMode::WholeFrame) {
+        link.WriteFrame(frame.data(), CommandFrameSize);
         return;
     }
-    // On the serial line one write of 30 bytes and 30 writes of one byte put
-    // the same bytes on the wire.
     for (const quint8 byte : frame)
         link.WriteByte(byte);
 }

@@ -2,12 +2,13 @@
 
 #include "app/ExchangeWindows.h"
 
-#include "app/Mainform.h"
 #include "dialogs/OknoPodgladu.h"
 #include "link/CommPort.h"
 #include "link/ExchangeSeams.h"
 #include "link/LinkSession.h"
 #include "platform/Prompts.h"
+#include "service/IdentificationPage.h"
+#include "service/OwnerPage.h"
 #include "service/PanelLink.h"
 #include "texts/ControlTexts.h"
 #include "transfers/PobieranieDanych.h"
@@ -18,13 +19,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QHideEvent>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 
 TPanelSerwisowy *PanelSerwisowy = nullptr;
 
@@ -32,37 +32,6 @@ namespace {
 
 const QColor kToolBarColour(Qt::yellow);
 const QString LogFileName = QStringLiteral("Solvarenko.log");
-
-class PanelTimerControl final : public PanelTimers {
-public:
-    explicit PanelTimerControl(TPanelSerwisowy &panel) : panel_(panel) {}
-    void stopTimer(PanelTimer timer) override
-    {
-        switch (timer) {
-        case PanelTimer::Monitor:
-            panel_.TMonitorRS232->stop();
-            break;
-        case PanelTimer::Usart:
-            if (MForm)
-                MForm->USART->stop();
-            break;
-        case PanelTimer::Timer2:
-            panel_.Timer2->stop();
-            break;
-        case PanelTimer::None:
-            break;
-        }
-    }
-    void enableMonitor() override
-    {
-        // A panel closed meanwhile keeps its monitor off.
-        if (panel_.isVisible())
-            panel_.TMonitorRS232->start();
-    }
-
-private:
-    TPanelSerwisowy &panel_;
-};
 
 QTimer *makeTimer(QObject *owner, const char *name, int interval, bool enabled)
 {
@@ -76,36 +45,69 @@ QTimer *makeTimer(QObject *owner, const char *name, int interval, bool enabled)
 
 } // namespace
 
-TPanelSerwisowy::TPanelSerwisowy(QWidget *parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::PanelSerwisowy>())
+// What the pages get of the panel, and the timers its exchanges stop.
+class TPanelSerwisowy::Context final : public ServicePanelContext, public PanelTimers {
+public:
+    explicit Context(TPanelSerwisowy &panel) : panel_(panel) {}
+    bool runExchange(const std::function<void(PanelChannel &)> &work,
+                     const std::function<void()> &onLinkError) override
+    {
+        return panel_.runExchange(work, onLinkError);
+    }
+    bool busy() const override { return panel_.Busy(); }
+    void showProgress() override { panel_.showProgress(); }
+    void reportLinkError() override { panel_.linkFailed({}); }
+    void appendLog(const QString &line) override { panel_.Memo1->appendPlainText(line); }
+    bool technicianMode() const override { return panel_.host_->technicianMode(); }
+    void stopMonitor() override { panel_.TMonitorRS232->stop(); }
+    void startMonitor() override
+    {
+        // A panel closed meanwhile keeps its monitor off.
+        if (panel_.isVisible())
+            panel_.TMonitorRS232->start();
+    }
+    int configRegister() const override { return panel_.host_->configRegister(); }
+    void setConfigRegister(int word) override { panel_.host_->setConfigRegister(word); }
+    int readConfigRegister() override { return panel_.host_->readConfigRegister(); }
+    void showPage(ServicePage page) override { panel_.showPage(page); }
+
+    void stopTimer(PanelTimer timer) override
+    {
+        switch (timer) {
+        case PanelTimer::Monitor:
+            stopMonitor();
+            break;
+        case PanelTimer::Usart:
+            panel_.host_->stopLineMonitor();
+            break;
+        case PanelTimer::Timer2: // a technician page's timer: that page stops it
+        case PanelTimer::None:
+            break;
+        }
+    }
+    void enableMonitor() override { startMonitor(); }
+
+private:
+    TPanelSerwisowy &panel_;
+};
+
+TPanelSerwisowy::TPanelSerwisowy(std::unique_ptr<PanelHost> host, QWidget *parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::PanelSerwisowy>()),
+      host_(std::move(host)), context_(std::make_unique<Context>(*this))
 {
     ui_->setupUi(this);
     PageControl1 = ui_->PageControl1;
     Memo1 = ui_->Memo1;
     ToolBar1 = ui_->ToolBar1;
-    ModyfZgrzew = ui_->ModyfZgrzew;
 
     QPalette yellow = ToolBar1->palette();
     yellow.setColor(QPalette::Window, kToolBarColour);
     ToolBar1->setPalette(yellow);
     ui_->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
-    const QIcon clearIcon = QIcon::fromTheme(QStringLiteral("edit-clear"),
-                                             style()->standardIcon(QStyle::SP_LineEditClearButton));
-    for (QToolButton *b :
-         {ui_->SpeedButton10, ui_->SpeedButton11, ui_->SpeedButton12, ui_->SpeedButton13,
-          ui_->SpeedButton14, ui_->SpeedButton15, ui_->SpeedButton16, ui_->SpeedButton17,
-          ui_->SpeedButton26, ui_->SpeedButton18, ui_->SpeedButton19, ui_->SpeedButton20,
-          ui_->SpeedButton23, ui_->SpeedButton24, ui_->SpeedButton25})
-        b->setIcon(clearIcon);
 
     TMonitorRS232 = makeTimer(this, "TMonitorRS232", 1, false);
     AutoSystemClockRefresh = makeTimer(this, "AutoSystemClockRefresh", 300, true);
-    Timer2 = makeTimer(this, "Timer2", 1, false);
-    TimerTriak = makeTimer(this, "TimerTriak", 500, false);
-    TAutoStartZgrz = makeTimer(this, "TAutoStartZgrz", 1000, false);
-    HidThreadStatusChecker = makeTimer(this, "HidThreadStatusChecker", 1, false);
     connect(TMonitorRS232, &QTimer::timeout, this, &TPanelSerwisowy::TMonitorRS232Timer);
-    // Timer2 does nothing itself; technician commands stop and start it.
 
     // While a panel exchange runs the pages and the tool bar wait.
     panelLock_.setCommands({PageControl1, ToolBar1});
@@ -118,52 +120,45 @@ TPanelSerwisowy::TPanelSerwisowy(QWidget *parent)
     connect(ui_->SpeedButton60, &QToolButton::clicked, this, &TPanelSerwisowy::SpeedButton60Click);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TPanelSerwisowy::PageControl1Change);
 
-    // Identification data.
-    connect(ui_->Button20, &QPushButton::clicked, this, &TPanelSerwisowy::Button20Click);
-    connect(ui_->Button28, &QPushButton::clicked, this, &TPanelSerwisowy::Button28Click);
-    connect(ui_->Button34, &QPushButton::clicked, this, &TPanelSerwisowy::Button34Click);
-    connect(ui_->SpeedButton9, &QPushButton::clicked, this, &TPanelSerwisowy::BZerujLicznClick);
-    connect(ui_->SpeedButton21, &QPushButton::clicked, this, &TPanelSerwisowy::SpeedButton21Click);
-    connect(ui_->SpeedButton22, &QPushButton::clicked, this, &TPanelSerwisowy::SpeedButton22Click);
-
-    // Owner data and configuration word.
-    connect(ui_->Button45, &QPushButton::clicked, this, &TPanelSerwisowy::Button45Click);
-    connect(ui_->Button47, &QPushButton::clicked, this, &TPanelSerwisowy::Button47Click);
-    connect(ui_->CBCzytajTraceability, &QCheckBox::clicked, this,
-            &TPanelSerwisowy::CBCzytajTraceabilityMouseDown);
-    connect(ui_->RadioButton1, &QRadioButton::clicked, this,
-            &TPanelSerwisowy::RadioButton2MouseDown);
-    connect(ui_->RadioButton2, &QRadioButton::clicked, this,
-            &TPanelSerwisowy::RadioButton2MouseDown);
-
-    // Each clear button empties the edit beside it; nothing is sent
-    // (SpeedButton10Click to SpeedButton20Click, SpeedButton26Click,
-    // SpeedButton23Click to SpeedButton25Click).
-    const std::pair<QToolButton *, QLineEdit *> clears[] = {
-        {ui_->SpeedButton10, ui_->Edit6},  {ui_->SpeedButton11, ui_->Edit7},
-        {ui_->SpeedButton12, ui_->Edit8},  {ui_->SpeedButton13, ui_->Edit9},
-        {ui_->SpeedButton14, ui_->Edit10}, {ui_->SpeedButton15, ui_->Edit15},
-        {ui_->SpeedButton16, ui_->Edit16}, {ui_->SpeedButton17, ui_->Edit17},
-        {ui_->SpeedButton26, ui_->Edit18}, {ui_->SpeedButton18, ui_->Edit20},
-        {ui_->SpeedButton19, ui_->Edit21}, {ui_->SpeedButton20, ui_->Edit22},
-        {ui_->SpeedButton23, ui_->Edit32}, {ui_->SpeedButton24, ui_->Edit33},
-        {ui_->SpeedButton25, ui_->Edit34}};
-    for (const auto &[button, edit] : clears) {
-        QLineEdit *target = edit;
-        connect(button, &QToolButton::clicked, target, &QLineEdit::clear);
-    }
-
-    // The key filter of the fifteen edits the welder's texts are typed into.
-    for (IdentificationList list : {IdentificationList::Operators, IdentificationList::Locations,
-                                    IdentificationList::References})
-        for (QLineEdit *edit : IdentificationEdits(list))
-            edit->installEventFilter(this);
-    for (QLineEdit *edit : {ui_->Edit32, ui_->Edit33, ui_->Edit34})
-        edit->installEventFilter(this);
+    addPages();
 
     if (!PanelSerwisowy)
         PanelSerwisowy = this;
     FormCreate();
+}
+
+// One line a page: the tab it fills and the page. A tab without a line
+// stays an empty placeholder.
+void TPanelSerwisowy::addPages()
+{
+    addPage<IdentificationPage>(ServicePage::IdentificationData);
+
+    addPage<OwnerPage>(ServicePage::OwnerData);
+}
+
+ServicePanelContext &TPanelSerwisowy::pageContext()
+{
+    return *context_;
+}
+
+void TPanelSerwisowy::installPage(ServicePage tabPage, ServicePanelPage *page)
+{
+    QWidget *sheet = tab(tabPage);
+    auto *layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    pages_[size_t(tabPage)] = page;
+    page->selectedWeldChanged(selectedWeld_);
+}
+
+QWidget *TPanelSerwisowy::tab(ServicePage page) const
+{
+    return PageControl1->widget(int(page));
+}
+
+ServicePanelPage *TPanelSerwisowy::page(ServicePage page) const
+{
+    return pages_[size_t(page)];
 }
 
 TPanelSerwisowy::~TPanelSerwisowy()
@@ -172,22 +167,38 @@ TPanelSerwisowy::~TPanelSerwisowy()
         PanelSerwisowy = nullptr;
 }
 
-QList<QLineEdit *> TPanelSerwisowy::IdentificationEdits(IdentificationList list) const
-{
-    switch (list) {
-    case IdentificationList::Operators:
-        return {ui_->Edit6, ui_->Edit7, ui_->Edit8, ui_->Edit9, ui_->Edit10};
-    case IdentificationList::Locations:
-        return {ui_->Edit15, ui_->Edit16, ui_->Edit17, ui_->Edit18};
-    case IdentificationList::References:
-        return {ui_->Edit20, ui_->Edit21, ui_->Edit22};
-    }
-    return {};
-}
-
 bool TPanelSerwisowy::Busy() const
 {
-    return panelLock_.active() || (MForm && MForm->exchangeLock().active());
+    return panelLock_.active() || host_->exchangeLock().active();
+}
+
+void TPanelSerwisowy::setTechnicianMode(bool on)
+{
+    Memo1->setVisible(on);
+    // Without technician mode only the identification and owner pages show.
+    for (int k = 0; k < ServicePageCount; ++k) {
+        const auto page = ServicePage(k);
+        if (page != ServicePage::IdentificationData && page != ServicePage::OwnerData)
+            PageControl1->setTabVisible(k, on);
+    }
+    if (!on)
+        setWindowState(Qt::WindowNoState);
+    ToolBar1->setVisible(on);
+}
+
+void TPanelSerwisowy::showPage(ServicePage page)
+{
+    // Not a page change of the user's: the page is not read.
+    const QSignalBlocker quiet(PageControl1);
+    PageControl1->setCurrentIndex(int(page));
+}
+
+void TPanelSerwisowy::setSelectedWeld(const QString &weldNumber)
+{
+    selectedWeld_ = weldNumber;
+    for (ServicePanelPage *p : pages_)
+        if (p)
+            p->selectedWeldChanged(weldNumber);
 }
 
 // ---------------------------------------------------------------------------
@@ -197,7 +208,7 @@ void TPanelSerwisowy::FormCreate()
 {
     // Technicians get a window of their own size, opened maximised; others a
     // dialog beside the main window.
-    if (MForm && MForm->TechnicianMode) {
+    if (host_->technicianMode()) {
         setWindowFlags(Qt::Window);
         setWindowState(Qt::WindowMaximized);
     } else {
@@ -222,23 +233,14 @@ void TPanelSerwisowy::hideEvent(QHideEvent *event)
 void TPanelSerwisowy::FormShow()
 {
     TMonitorRS232->start();
-    if (MForm)
-        MForm->USART->stop();
-    ShowIdentificationPage();
+    host_->stopLineMonitor();
+    showPage(ServicePage::IdentificationData);
 }
 
 void TPanelSerwisowy::FormClose()
 {
     TMonitorRS232->stop();
-    if (MForm)
-        MForm->USART->start();
-}
-
-void TPanelSerwisowy::ShowIdentificationPage()
-{
-    // Not a page change of the user's: the page is not read.
-    const QSignalBlocker quiet(PageControl1);
-    PageControl1->setCurrentWidget(ui_->TabSheet4);
+    host_->startLineMonitor();
 }
 
 void TPanelSerwisowy::showProgress()
@@ -251,31 +253,44 @@ void TPanelSerwisowy::showProgress()
 bool TPanelSerwisowy::runExchange(const std::function<void(PanelChannel &)> &work,
                                   const std::function<void()> &onLinkError)
 {
-    if (Busy() || !MForm)
+    if (Busy())
         return false;
-    bool linkFailed = false;
+    bool failed = false;
     {
         ExchangeGuard panelGuard(panelLock_);
-        ExchangeGuard mainGuard(MForm->exchangeLock());
-        LinkSession session = MForm->WelderSession();
+        ExchangeGuard mainGuard(host_->exchangeLock());
+        LinkSession session = host_->welderSession();
         WindowProgress progress(nullptr,
                                 [this](const QString &line) { Memo1->appendPlainText(line); });
-        PanelTimerControl timers(*this);
-        PanelChannel channel(session, progress, timers, PanelReplyLine);
+        PanelChannel channel(session, progress, *context_, PanelReplyLine);
         try {
             work(channel);
         } catch (const ECommError &) {
-            linkFailed = true;
+            failed = true;
         }
     }
-    if (linkFailed) {
-        CloseProgressWindow();
-        if (onLinkError)
-            onLinkError();
-        // The reconnect.
-        MForm->SBWyszukajZgrzewarkeClick();
-    }
+    if (failed)
+        linkFailed(onLinkError);
     return true;
+}
+
+void TPanelSerwisowy::linkFailed(const std::function<void()> &onLinkError)
+{
+    CloseProgressWindow();
+    if (onLinkError)
+        onLinkError();
+    // The reconnect.
+    host_->startWelderSearch();
+}
+
+void TPanelSerwisowy::PageControl1Change(int index)
+{
+    // Only the user's change to a page reads it: not a page that becomes
+    // current while the panel is hidden or its tabs are set.
+    if (!isVisible() || index < 0 || index >= ServicePageCount)
+        return;
+    if (ServicePanelPage *p = pages_[size_t(index)])
+        p->pageShown();
 }
 
 // ---------------------------------------------------------------------------
@@ -329,16 +344,17 @@ void TPanelSerwisowy::SpeedButton60Click()
 void TPanelSerwisowy::TMonitorRS232Timer()
 {
     // The monitor must not take the reply of a running exchange.
-    if (!MForm || !MForm->WelderConnected || Busy())
+    if (!host_->welderConnected() || Busy())
         return;
     try {
-        WelderLink &link = MForm->WelderSession().link();
+        LinkSession session = host_->welderSession();
+        WelderLink &link = session.link();
         const int waiting = link.BytesAvailable();
         if (waiting <= 0) {
-            MForm->TextStreamActive = false;
+            host_->setTextStreamActive(false);
             return;
         }
-        MForm->TextStreamActive = true;
+        host_->setTextStreamActive(true);
         QByteArray buffer(qMin(waiting, 10000), Qt::Uninitialized);
         const int n = link.Read(buffer.data(), int(buffer.size()));
         if (n <= 0)

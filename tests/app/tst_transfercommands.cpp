@@ -3,6 +3,7 @@
 // clock: the report streams into the text view tick by tick.
 
 #include "WelderBench.h"
+#include "app/ServicePanelHost.h"
 #include "platform/Paths.h"
 #include "records/StringGrid.h"
 #include "service/PanelSerwis.h"
@@ -225,7 +226,7 @@ private slots:
         QVERIFY(bench.connectDirectly());
         TMForm &form = *bench.form;
         form.SBPobierzRapUproszczonyClick();
-        auto *panel = new TPanelSerwisowy(&form);
+        auto *panel = new TPanelSerwisowy(std::make_unique<MainWindowPanelHost>(form), &form);
         panel->setWindowFlag(Qt::Window);
         panel->show();
         manualClock().advance(200);

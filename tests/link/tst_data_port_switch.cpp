@@ -35,6 +35,20 @@ private:
     quint64 now_ = 100;
 };
 
+// What came over the line once `count` bytes have (or after five seconds).
+QByteArray readWire(weldersim::PseudoTerminal &pty, int count)
+{
+    QByteArray wire;
+    QTest::qWaitFor([&] {
+        char b[64];
+        const ssize_t n = ::read(pty.masterFd(), b, sizeof b);
+        if (n > 0)
+            wire += QByteArray(b, int(n));
+        return wire.size() >= count;
+    });
+    return wire;
+}
+
 double cpuSeconds()
 {
     rusage u{};
@@ -52,6 +66,7 @@ private slots:
     void cleanup();
     void serialRouting();
     void hidRouting();
+    void wholeFrameAndPurge();
     void drainWithoutBoundEmptiesTheLine();
     void drainBound_data();
     void drainBound();
@@ -100,16 +115,7 @@ void TestDataPortSwitch::serialRouting()
 
     const CommandFrame frame = *BuildMainCommand(MainCommand::StoredWeld, 17);
     SendCommandFrame(*link_, frame);
-    QByteArray wire;
-    QTRY_VERIFY((wire +=
-                 [&] {
-                     char b[64];
-                     const ssize_t n = ::read(pty_.masterFd(), b, sizeof b);
-                     return n > 0 ? QByteArray(b, int(n)) : QByteArray();
-                 }())
-                    .size()
-                >= CommandFrameSize);
-    QCOMPARE(wire, CommandFrameBytes(frame));
+    QCOMPARE(readWire(pty_, CommandFrameSize), CommandFrameBytes(frame));
     QVERIFY(hidState_->written.isEmpty());
 
     QCOMPARE(::write(pty_.masterFd(), "OK\r\n", 4), ssize_t(4));
@@ -141,6 +147,28 @@ void TestDataPortSwitch::hidRouting()
     QCOMPARE(QByteArray(buf, 3), QByteArray("6\r\n"));
     QCOMPARE(link_->Read(buf, 100), 0);
     QCOMPARE(link_->ReadByte(), quint8(0));
+}
+
+void TestDataPortSwitch::wholeFrameAndPurge()
+{
+    const CommandFrame frame = *BuildMainCommand(MainCommand::StoredWeld, 17);
+
+    // Over HID a whole frame is one report; there are no queues to purge.
+    link_->LinkType = TZwrotnicaPortuDanych::HidLink;
+    link_->WriteFrame(frame.data(), CommandFrameSize);
+    QCOMPARE(hidState_->written, QList<QByteArray>{report(CommandFrameBytes(frame))});
+    QVERIFY(link_->Purge());
+    QCOMPARE(hidState_->written.size(), 1);
+
+    // On the serial line the same bytes go; a purge drops what waits.
+    link_->LinkType = TZwrotnicaPortuDanych::SerialLink;
+    link_->WriteFrame(frame.data(), CommandFrameSize);
+    QCOMPARE(readWire(pty_, CommandFrameSize), CommandFrameBytes(frame));
+    QCOMPARE(::write(pty_.masterFd(), "stale\r\n", 7), ssize_t(7));
+    QTRY_COMPARE(link_->BytesAvailable(), 7);
+    QVERIFY(link_->Purge());
+    QCOMPARE(link_->BytesAvailable(), 0);
+    QCOMPARE(hidState_->written.size(), 1);
 }
 
 void TestDataPortSwitch::drainWithoutBoundEmptiesTheLine()

@@ -6,7 +6,8 @@
 #include "InMemoryWelder.h"
 #include "link/ExchangeSeams.h"
 #include "link/LinkSession.h"
-#include "service/PanelExchanges.h"
+#include "service/IdentificationDataExchange.h"
+#include "service/OwnerDataExchange.h"
 #include "service/PanelLink.h"
 #include "texts/Tekstyekranowe.h"
 

@@ -5,8 +5,9 @@
 #include "ScriptedLink.h"
 #include "link/ExchangeSeams.h"
 #include "link/LinkSession.h"
+#include "service/IdentificationDataExchange.h"
+#include "service/OwnerDataExchange.h"
 #include "service/PanelEntries.h"
-#include "service/PanelExchanges.h"
 #include "service/PanelLink.h"
 #include "texts/Tekstyekranowe.h"
 

@@ -3,9 +3,13 @@
 
 #include "ScriptedLink.h"
 #include "WelderBench.h"
+#include "app/ServicePanelHost.h"
 #include "app/StartUp.h"
 #include "dialogs/OknoPodgladu.h"
+#include "service/IdentificationPage.h"
+#include "service/OwnerPage.h"
 #include "service/PanelSerwis.h"
+#include "service/ServicePanelPage.h"
 #include "texts/ControlTexts.h"
 #include "texts/Tekstyekranowe.h"
 
@@ -42,7 +46,7 @@ struct PanelBench : MemoryBench {
         : MemoryBench(std::move(o))
     {
         form->TechnicianMode = technician;
-        panel = new TPanelSerwisowy(form.get());
+        panel = new TPanelSerwisowy(std::make_unique<MainWindowPanelHost>(*form), form.get());
         connectDirectly();
         form->SBPanelSerwisowyClick();
     }
@@ -60,6 +64,8 @@ struct PanelBench : MemoryBench {
     {
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
     }
+    IdentificationPage *identification() { return panel->page<IdentificationPage>(); }
+    OwnerPage *owner() { return panel->page<OwnerPage>(); }
     void openOwnerPage() { panel->PageControl1->setCurrentWidget(control(panel, "TabSheet5")); }
     Clock::ManualClock &clock() { return static_cast<Clock::ManualClock &>(Clock::source()); }
 
@@ -71,6 +77,16 @@ void setTexts(PanelBench &b, const QList<const char *> &names, const QStringList
     for (int k = 0; k < names.size(); ++k)
         b.edit(names[k])->setText(texts.value(k));
 }
+
+// A page that notes what the panel hands it.
+class RecordingPage : public ServicePanelPage {
+public:
+    using ServicePanelPage::ServicePanelPage;
+    void selectedWeldChanged(const QString &weldNumber) override { welds << weldNumber; }
+    void pageShown() override { ++shown; }
+    QStringList welds;
+    int shown = 0;
+};
 
 const QList<const char *> OperatorEdits{"Edit6", "Edit7", "Edit8", "Edit9", "Edit10"};
 
@@ -131,12 +147,39 @@ private slots:
         QFile::remove(Paths::settingsFile());
     }
 
+    void pagesGetWhatTheMainWindowHandsThePanel()
+    {
+        PanelBench b({}, true);
+        b.panel->setSelectedWeld(QStringLiteral("17"));
+        // A page added later gets the weld selected before it.
+        auto *page = b.panel->addPage<RecordingPage>(ServicePage::Barcodes);
+        QCOMPARE(b.panel->page(ServicePage::Barcodes), page);
+        QCOMPARE(page->parentWidget(), control(b.panel, "TabSheet11"));
+        b.panel->setSelectedWeld(QStringLiteral("18"));
+        QCOMPARE(page->welds, (QStringList{"17", "18"}));
+        QCOMPARE(b.panel->selectedWeld(), QString("18"));
+
+        // The program showing a page doesn't read it; the user's change does.
+        b.panel->showPage(ServicePage::Barcodes);
+        QCOMPARE(b.panel->PageControl1->currentWidget(), control(b.panel, "TabSheet11"));
+        QCOMPARE(page->shown, 0);
+        b.panel->showPage(ServicePage::Hid);
+        b.panel->PageControl1->setCurrentIndex(int(ServicePage::Barcodes));
+        QCOMPARE(page->shown, 1);
+        QVERIFY(b.commands().isEmpty());
+
+        b.panel->setTechnicianMode(false);
+        QVERIFY(!b.panel->PageControl1->isTabVisible(int(ServicePage::Barcodes)));
+        QVERIFY(b.panel->PageControl1->isTabVisible(int(ServicePage::OwnerData)));
+        QVERIFY(!b.panel->ToolBar1->isVisible());
+    }
+
     void writingAListSendsEverySlot()
     {
         PanelBench b;
         setTexts(b, OperatorEdits, {QString(20, 'a'), " Ola   ", "", "x}y", "Ewa"});
         b.prompts->answers = {Prompt::Yes};
-        b.panel->BZerujLicznClick();
+        b.identification()->BZerujLicznClick();
         QCOMPARE(b.asked(), QStringList{uiText(TxtSetOperators)});
         QCOMPARE(b.commands(), QStringList(5, "S"));
         QCOMPARE(b.sim().panelTexts().operators,
@@ -168,7 +211,7 @@ private slots:
         PanelBench b;
         b.edit("Edit8")->setText(text);
         b.prompts->answers = {Prompt::Button(answer)};
-        b.panel->BZerujLicznClick();
+        b.identification()->BZerujLicznClick();
         QVERIFY(b.commands().isEmpty());
         QStringList expected{uiText(TxtSetOperators)};
         if (!message.isEmpty())
@@ -204,7 +247,7 @@ private slots:
     {
         PanelBench b({}, true);
         b.edit("Edit10")->setText("old");
-        b.panel->Button20Click();
+        b.identification()->Button20Click();
         QCOMPARE(b.edit("Edit6")->text().trimmed(), QString("Jan Kowalski"));
         QCOMPARE(b.edit("Edit8")->text().trimmed(), QString("Piotr Wisniewski"));
         QCOMPARE(b.edit("Edit10")->text().trimmed(), QString());
@@ -221,7 +264,7 @@ private slots:
         o.silentFrames = {1};
         PanelBench b(o);
         b.edit("Edit20")->setText("kept");
-        b.panel->Button34Click();
+        b.identification()->Button34Click();
         QCOMPARE(b.edit("Edit20")->text(), QString("kept"));
         QCOMPARE(b.progress->Panel1->text(), uiText(TxtWelderNotResponding));
         QVERIFY(b.progress->isHidden());
@@ -314,7 +357,7 @@ private slots:
         b.edit("Edit32")->setText(QString(19, 'w'));
         b.edit("Edit33")->setText("second line");
         b.prompts->answers = {Prompt::Yes};
-        b.panel->Button45Click();
+        b.owner()->Button45Click();
         QCOMPARE(b.asked(), QStringList{uiText(TxtSetOwnerDetails)});
         QCOMPARE(b.prompts->asked[0].defaultButton, Prompt::No); // Enter writes nothing
         QCOMPARE(b.sim().panelTexts().ownerLine1, QByteArray(19, 'w'));
@@ -322,11 +365,11 @@ private slots:
 
         b.edit("Edit34")->setText(QString(20, 'n'));
         b.prompts->answers = {Prompt::Yes};
-        b.panel->Button47Click();
+        b.owner()->Button47Click();
         QCOMPARE(b.asked().last(), QString("Text cannot be more than 19 characters long!"));
         b.edit("Edit34")->setText("INW 1");
         b.prompts->answers = {Prompt::Yes};
-        b.panel->Button47Click();
+        b.owner()->Button47Click();
         QCOMPARE(b.sim().panelTexts().inventoryNumber, QByteArray("INW 1"));
         QCOMPARE(b.commands(), (QStringList{"VLW", "VMW", "VNW"}));
         QVERIFY(b.progress->isHidden());
@@ -340,11 +383,11 @@ private slots:
         QTimer::singleShot(0, b.panel, [&] {
             pagesEnabled = b.panel->PageControl1->isEnabled();
             mainCommandEnabled = b.form->SBWyszukajZgrzewarke->isEnabled();
-            b.panel->Button28Click();      // a second command
-            b.panel->TMonitorRS232Timer(); // the monitor's tick
-            b.panel->BZerujLicznClick();   // a write: not even its question
+            b.identification()->Button28Click();    // a second command
+            b.panel->TMonitorRS232Timer();          // the monitor's tick
+            b.identification()->BZerujLicznClick(); // a write: not even its question
         });
-        b.panel->Button20Click();
+        b.identification()->Button20Click();
         QVERIFY(!pagesEnabled);
         QVERIFY(!mainCommandEnabled);
         QCOMPARE(b.commands(), QStringList{"VA"});
@@ -356,7 +399,7 @@ private slots:
         // The panel waits while one of the main window's exchanges runs.
         {
             ExchangeGuard mainExchange(b.form->exchangeLock());
-            b.panel->Button28Click();
+            b.identification()->Button28Click();
             b.openOwnerPage();
         }
         QCOMPARE(b.commands(), QStringList{"VA"});
@@ -410,7 +453,7 @@ private slots:
         PanelBench b;
         b.welder->Close(); // the port went away
         b.prompts->answers = {Prompt::Yes, Prompt::Cancel};
-        b.panel->SpeedButton22Click();
+        b.identification()->SpeedButton22Click();
         QCOMPARE(b.asked(),
                  (QStringList{uiText(TxtSetReferenceNumbers), uiText(TxtCheckCableAndOk)}));
         QVERIFY(b.progress->isHidden());

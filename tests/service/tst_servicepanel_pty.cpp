@@ -3,6 +3,9 @@
 // switch, on the real clock.
 
 #include "WelderBench.h"
+#include "app/ServicePanelHost.h"
+#include "service/IdentificationPage.h"
+#include "service/OwnerPage.h"
 #include "service/PanelSerwis.h"
 #include "texts/Tekstyekranowe.h"
 
@@ -25,7 +28,7 @@ struct PanelOnTerminal : Bench {
     explicit PanelOnTerminal(SimulatorOptions o)
     {
         started = startWelder(std::move(o));
-        panel = new TPanelSerwisowy(form.get());
+        panel = new TPanelSerwisowy(std::make_unique<MainWindowPanelHost>(*form), form.get());
         if (started)
             started = connectDirectly();
         form->SBPanelSerwisowyClick();
@@ -52,10 +55,10 @@ private slots:
         for (int k = 0; k < 5; ++k)
             edit(b.panel, names[k])->setText(written[k]);
         b.prompts->answers = {Prompt::Yes};
-        b.panel->BZerujLicznClick();
+        b.panel->page<IdentificationPage>()->BZerujLicznClick();
         for (const char *name : names)
             edit(b.panel, name)->clear();
-        b.panel->Button20Click();
+        b.panel->page<IdentificationPage>()->Button20Click();
         for (int k = 0; k < 5; ++k)
             QCOMPARE(edit(b.panel, names[k])->text().trimmed(), written[k]);
         QCOMPARE(b.sim->commands(), (QStringList{"S", "S", "S", "S", "S", "VA"}));
@@ -79,7 +82,7 @@ private slots:
         edit(b.panel, "Edit32")->setText("Firma Nowa");
         edit(b.panel, "Edit33")->setText("ul. Krotka 1");
         b.prompts->answers = {Prompt::Yes};
-        b.panel->Button45Click();
+        b.panel->page<OwnerPage>()->Button45Click();
 
         // Read again: the page is read every time it opens.
         b.openPage("TabSheet4");

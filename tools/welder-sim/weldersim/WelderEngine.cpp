@@ -42,35 +42,6 @@ QByteArray commandName(const QByteArray &plain)
     return name;
 }
 
-// The service panel's commands, by their letters: "S", "1", "2" (write an
-// operator, location, reference), "VA", "VR", "VQ" (read the lists), "VLW",
-// "VMW", "VNW", "VLR", "VMR", "VNR" (owner texts) and "VZW" (configuration
-// word). Empty for any other command.
-QByteArray panelCommandName(const QByteArray &plain)
-{
-    const char c2 = plain.at(2), c3 = plain.at(3), c4 = plain.at(4);
-    if (c2 == 'S' || c2 == '1' || c2 == '2')
-        return QByteArray(1, c2);
-    if (c2 != 'V')
-        return {};
-    if ((c3 == 'A' || c3 == 'R' || c3 == 'Q') && c4 == 'X')
-        return QByteArray("V") + c3;
-    if ((c3 == 'L' || c3 == 'M' || c3 == 'N') && (c4 == 'W' || c4 == 'R'))
-        return QByteArray("V") + c3 + c4;
-    if (c3 == 'Z' && c4 == 'W')
-        return "VZW";
-    return {};
-}
-
-// A text the panel wrote from byte `from`, without the template's blanks after it.
-QByteArray panelText(const QByteArray &plain, int from, int limit)
-{
-    QByteArray text = plain.mid(from, 26 - from);
-    while (text.endsWith(' '))
-        text.chop(1);
-    return text.left(limit);
-}
-
 } // namespace
 
 QString SimulatorHelpText()
@@ -216,9 +187,9 @@ bool ParseSimulatorArguments(const QStringList &arguments, SimulatorOptions *o, 
     return ok;
 }
 
-WelderEngine::WelderEngine(SimulatorOptions options)
-    : options_(std::move(options)), configRegister_(options_.configRegister)
+WelderEngine::WelderEngine(SimulatorOptions options) : options_(std::move(options))
 {
+    panel_.configRegister = options_.configRegister;
 }
 
 bool WelderEngine::load(QString *error)
@@ -270,13 +241,13 @@ QList<WeldRecord> WelderEngine::welds() const
 PanelTexts WelderEngine::panelTexts() const
 {
     std::lock_guard lock(mutex_);
-    return panel_;
+    return panel_.texts;
 }
 
 int WelderEngine::configRegister() const
 {
     std::lock_guard lock(mutex_);
-    return configRegister_;
+    return panel_.configRegister;
 }
 
 qint64 WelderEngine::byteTimeUs() const
@@ -396,9 +367,17 @@ QByteArray WelderEngine::recordReply(int slot) const
 void WelderEngine::handleFrame(const QByteArray &plain, qint64 now)
 {
     const int frameNumber = frames_.fetch_add(1) + 1;
-    QByteArray name = panelCommandName(plain);
-    const bool panelCommand = !name.isEmpty();
-    if (!panelCommand)
+    // The service panel's commands first: each page's handlers know theirs.
+    QByteArray name;
+    const PanelHandler *panelHandler = nullptr;
+    for (const PanelHandler &handler : PanelHandlers()) {
+        name = handler.name(plain);
+        if (!name.isEmpty()) {
+            panelHandler = &handler;
+            break;
+        }
+    }
+    if (!panelHandler)
         name = commandName(plain);
     const CommandFrame frame = CommandFrameFromBytes(plain);
     commands_.append(QString::fromLatin1(name));
@@ -409,8 +388,8 @@ void WelderEngine::handleFrame(const QByteArray &plain, qint64 now)
 
     const int deleted = int(memory_.size()) - stored_;
     QByteArray reply;
-    if (panelCommand) {
-        reply = panelReply(name, plain);
+    if (panelHandler) {
+        reply = panelHandler->reply(panel_, name, plain);
     } else if (name == "A") {
         reply = options_.newerProtocol
                     ? QByteArray("AGRE") + (options_.memorySlots == 4000 ? "VC" : "V-")
@@ -431,7 +410,7 @@ void WelderEngine::handleFrame(const QByteArray &plain, qint64 now)
     } else if (name == "V1") {
         reply = MeasurementBlock(FrameNumberAt(frame, 4));
     } else if (name == "VZR") {
-        reply = QByteArray::number(configRegister_) + "\r\n";
+        reply = QByteArray::number(panel_.configRegister) + "\r\n";
     } else if (name == "C2" || name == "C1") {
         const QList<WeldRecord> stored = memory_.mid(deleted);
         for (const QByteArray &line : name == "C2" ? SimplifiedReport(stored) : FullReport(stored))
@@ -450,50 +429,6 @@ void WelderEngine::handleFrame(const QByteArray &plain, qint64 now)
         queueReply(reply, now, frameNumber);
     if (frameNumber == options_.dropAfterFrame)
         dropPending_ = true;
-}
-
-QByteArray WelderEngine::panelReply(const QByteArray &name, const QByteArray &plain)
-{
-    constexpr int EntryWidth = 20;
-    const QByteArray ok = QByteArrayLiteral("OK\r\n");
-    // Identification lists: one entry per slot, written one slot a frame and
-    // read as fixed 20-character fields with one separator between them.
-    QList<QByteArray> *list = nullptr;
-    if (name == "S" || name == "VA")
-        list = &panel_.operators;
-    else if (name == "1" || name == "VR")
-        list = &panel_.locations;
-    else if (name == "2" || name == "VQ")
-        list = &panel_.references;
-    if (list && name.size() == 1) {
-        const int slot = quint8(plain.at(3));
-        if (slot >= list->size())
-            return {};
-        (*list)[slot] = panelText(plain, 4, EntryWidth);
-        return ok;
-    }
-    if (list) {
-        QList<QByteArray> fields;
-        for (const QByteArray &entry : *list)
-            fields << entry.leftJustified(EntryWidth, ' ', true);
-        return fields.join(';') + "\r\n";
-    }
-    // Owner lines and inventory number: 19 characters from byte 5.
-    QByteArray *text = name.startsWith("VL")   ? &panel_.ownerLine1
-                       : name.startsWith("VM") ? &panel_.ownerLine2
-                       : name.startsWith("VN") ? &panel_.inventoryNumber
-                                               : nullptr;
-    if (text && name.endsWith('W')) {
-        *text = panelText(plain, 5, 19);
-        return ok;
-    }
-    if (text)
-        return *text + "\r\n";
-    if (name == "VZW") {
-        configRegister_ = quint8(plain.at(5)) | (quint8(plain.at(6)) << 8);
-        return ok;
-    }
-    return {};
 }
 
 void WelderEngine::queueReply(const QByteArray &reply, qint64 now, int frameNumber)

@@ -10,6 +10,7 @@
 // Thread-safe: a transport may run it on a thread of its own while tests read
 // what it received.
 
+#include "weldersim/PanelHandlers.h"
 #include "weldersim/WeldData.h"
 
 #include <QByteArray>
@@ -49,17 +50,6 @@ struct SimulatorOptions {
     int reconnectMs = 2000;  // ... and comes back (a new terminal) after this long; <0 never
     bool eraseFails = false; // "ERASE" is refused ("NO\r\n") and the memory stays
     QSet<int> silentFrames;  // no reply to these frames (counted from 1)
-};
-
-// What the service panel reads and writes: the identification lists, the
-// owner lines, the inventory number and the configuration word.
-struct PanelTexts {
-    QList<QByteArray> operators{"Jan Kowalski", "Anna Nowak", "Piotr Wisniewski", "", ""};
-    QList<QByteArray> locations{"01 Poznan Rataje", "02 Gdansk Port", "03 Lodz Widzew", ""};
-    QList<QByteArray> references{"REF-2024/01", "REF-2024/02", ""};
-    QByteArray ownerLine1 = "SOLVA Serwis";
-    QByteArray ownerLine2 = "ul. Spawalnicza 7";
-    QByteArray inventoryNumber = "INW-0042";
 };
 
 // Parses the command line of welder-sim into `options`. False with `message`
@@ -127,8 +117,6 @@ private:
     QByteArray recordReply(int slot) const; // slot counted from 1
     // `count` printable bytes from `lowest` on, `range` values wide (no line ends).
     QByteArray junk(int count, int lowest, int range);
-    // The service panel's commands: the reply to `name` (empty: not one of them).
-    QByteArray panelReply(const QByteArray &name, const QByteArray &plain);
 
     const SimulatorOptions options_;
 
@@ -142,8 +130,7 @@ private:
     qint64 lineFreeUs_ = 0;
     bool dropPending_ = false;
     quint32 junkState_ = 0x1234567;
-    PanelTexts panel_;
-    int configRegister_ = 0;
+    PanelState panel_; // what the service panel's commands reach (PanelHandlers.h)
 
     std::atomic<int> frames_{0};
     std::atomic<int> badFrames_{0};

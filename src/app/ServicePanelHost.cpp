@@ -1,0 +1,66 @@
+#include "app/ServicePanelHost.h"
+
+#include "app/Mainform.h"
+#include "link/LinkSession.h"
+
+#include <QTimer>
+
+bool MainWindowPanelHost::technicianMode() const
+{
+    return form_.TechnicianMode;
+}
+
+bool MainWindowPanelHost::welderConnected() const
+{
+    return form_.WelderConnected;
+}
+
+ExchangeLock &MainWindowPanelHost::exchangeLock()
+{
+    return form_.exchangeLock();
+}
+
+LinkSession MainWindowPanelHost::welderSession()
+{
+    return form_.WelderSession();
+}
+
+void MainWindowPanelHost::startWelderSearch()
+{
+    form_.SBWyszukajZgrzewarkeClick();
+}
+
+int MainWindowPanelHost::configRegister() const
+{
+    return form_.WelderConfigRegister;
+}
+
+void MainWindowPanelHost::setConfigRegister(int word)
+{
+    form_.WelderConfigRegister = word;
+}
+
+int MainWindowPanelHost::readConfigRegister()
+{
+    // The read stops the connection-status display; it runs again afterwards.
+    const bool statusRan = form_.TimerStatusPolaczenia->isActive();
+    const int result = form_.ReadWelderConfigRegister();
+    if (statusRan)
+        form_.TimerStatusPolaczenia->start();
+    return result;
+}
+
+void MainWindowPanelHost::setTextStreamActive(bool active)
+{
+    form_.TextStreamActive = active;
+}
+
+void MainWindowPanelHost::stopLineMonitor()
+{
+    form_.USART->stop();
+}
+
+void MainWindowPanelHost::startLineMonitor()
+{
+    form_.USART->start();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// What the service panel needs of the window that makes it (the main
+// window, app/ServicePanelHost.h): the welder's connection and session, the
+// one exchange lock, the configuration register, the welder search and the
+// main window's own line monitor. The panel sees nothing else of it.
+
+class ExchangeLock;
+class LinkSession;
+
+class PanelHost {
+public:
+    virtual ~PanelHost() = default;
+
+    virtual bool technicianMode() const = 0;
+    virtual bool welderConnected() const = 0;
+    // The lock every exchange with the welder takes, the main window's too.
+    virtual ExchangeLock &exchangeLock() = 0;
+    virtual LinkSession welderSession() = 0;
+    // Starts the welder search (after a link error).
+    virtual void startWelderSearch() = 0;
+
+    // The configuration register as last read or written.
+    virtual int configRegister() const = 0;
+    virtual void setConfigRegister(int word) = 0;
+    // Reads the register from the welder; the connection-status display
+    // pauses meanwhile and runs again afterwards. 0 when it was read.
+    virtual int readConfigRegister() = 0;
+
+    // Whether the welder's unsolicited text is streaming in (the monitor
+    // tells the main window, which keeps some commands off meanwhile).
+    virtual void setTextStreamActive(bool active) = 0;
+    // The main window's own monitor of the link, off while the panel's runs.
+    virtual void stopLineMonitor() = 0;
+    virtual void startLineMonitor() = 0;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// What a page of the service panel gets from the panel: the one way it
+// talks to the welder (runExchange, under the panel's lock), the log, the
+// technician mode, the configuration register and the panel's pages. A page
+// sees neither the main window nor another page.
+
+#include <QString>
+#include <functional>
+
+class PanelChannel;
+
+// The panel's tabs, in their order.
+enum class ServicePage {
+    Adc,                // TabSheet1
+    Triac,              // TabSheet2
+    ServiceSettings,    // TabSheet3
+    IdentificationData, // TabSheet4
+    OwnerData,          // TabSheet5
+    Advanced,           // TabSheet6
+    Pid,                // TabSheet7
+    VoiceMessages,      // TabSheet8
+    Hid,                // TabSheet9
+    VinculumMemory,     // TabSheet10
+    Barcodes,           // TabSheet11
+};
+inline constexpr int ServicePageCount = int(ServicePage::Barcodes) + 1;
+
+class ServicePanelContext {
+public:
+    virtual ~ServicePanelContext() = default;
+
+    // Runs `work` as the panel's one exchange with the welder: false (and
+    // nothing run) while another runs. Meanwhile the pages and the tool bar
+    // are disabled and the monitor is off. A link error (ECommError) ends
+    // `work`, closes the progress window, runs `onLinkError` and starts the
+    // welder search.
+    virtual bool runExchange(const std::function<void(PanelChannel &)> &work,
+                             const std::function<void()> &onLinkError = {}) = 0;
+    // True while an exchange of the panel or of the main window runs: a
+    // handler returns at once then, before any question.
+    virtual bool busy() const = 0;
+    // Shows the progress window for a long exchange (closed with
+    // CloseProgressWindow, or by a link error).
+    virtual void showProgress() = 0;
+    // For an exchange that ran outside runExchange: closes the progress
+    // window and starts the welder search.
+    virtual void reportLinkError() = 0;
+
+    virtual void appendLog(const QString &line) = 0;
+    virtual bool technicianMode() const = 0;
+
+    // The RS232 monitor, stopped and started as the panel's commands do.
+    virtual void stopMonitor() = 0;
+    virtual void startMonitor() = 0;
+
+    // The welder's configuration register: as last read or written, and read
+    // anew from the welder (0 when it was read).
+    virtual int configRegister() const = 0;
+    virtual void setConfigRegister(int word) = 0;
+    virtual int readConfigRegister() = 0;
+
+    // Makes `page` the current one without running its pageShown.
+    virtual void showPage(ServicePage page) = 0;
+};

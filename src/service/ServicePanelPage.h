@@ -1,0 +1,40 @@
+#pragma once
+// The base of the service panel's pages. A page is one tab of the panel: it
+// owns its form, handlers, timers and state, and reaches the welder, the log
+// and the panel only through its ServicePanelContext.
+
+#include "service/ServicePanelContext.h"
+
+#include <QList>
+#include <QWidget>
+
+class QKeyEvent;
+class QLineEdit;
+
+class ServicePanelPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ServicePanelPage(ServicePanelContext &context, QWidget *parent = nullptr);
+
+    // The user made this page the current one while the panel is shown.
+    virtual void pageShown() {}
+    // The weld selected in the main window's table (its number as shown).
+    virtual void selectedWeldChanged(const QString &weldNumber) { Q_UNUSED(weldNumber); }
+
+protected:
+    ServicePanelContext &context() const { return context_; }
+
+    // The texts of `edits` as the welder will take them: false (with the
+    // message shown and the edit focused) at the first that can't be sent.
+    bool EntriesFit(const QList<QLineEdit *> &edits, int limit);
+    // Lets only the characters the welder can show be typed into `edits`.
+    void filterTextKeys(const QList<QLineEdit *> &edits);
+    // The key filter of the text edits: true when the key was replaced.
+    bool Edit6KeyPress(QLineEdit *edit, QKeyEvent *event);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    ServicePanelContext &context_;
+    QList<QLineEdit *> filtered_;
+};

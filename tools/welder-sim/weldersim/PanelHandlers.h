@@ -1,0 +1,58 @@
+#pragma once
+// The welder's side of the service panel's commands, page by page. Each page
+// of the panel has a file of its own here (IdentificationPanel.cpp,
+// OwnerPanel.cpp, ...) with one function that adds its commands to the table;
+// PanelHandlers.cpp lists those functions, one line a page.
+//
+// A handler names the frames it answers (their command letters, or empty for
+// a frame that is not one of its commands) and gives the reply to one of
+// them; an empty reply sends nothing. Handlers run under the engine's lock.
+
+#include <QByteArray>
+#include <QList>
+#include <functional>
+
+namespace weldersim {
+
+// What the service panel reads and writes: the identification lists, the
+// owner lines, the inventory number and the configuration word. A page
+// whose commands change what the welder holds adds its fields here.
+struct PanelTexts {
+    QList<QByteArray> operators{"Jan Kowalski", "Anna Nowak", "Piotr Wisniewski", "", ""};
+    QList<QByteArray> locations{"01 Poznan Rataje", "02 Gdansk Port", "03 Lodz Widzew", ""};
+    QList<QByteArray> references{"REF-2024/01", "REF-2024/02", ""};
+    QByteArray ownerLine1 = "SOLVA Serwis";
+    QByteArray ownerLine2 = "ul. Spawalnicza 7";
+    QByteArray inventoryNumber = "INW-0042";
+};
+
+// The welder's state the panel's commands reach.
+struct PanelState {
+    PanelTexts texts;
+    int configRegister = 0;
+};
+
+struct PanelHandler {
+    // The command letters of `plain` (a deciphered frame) when it is one of
+    // this handler's commands; empty otherwise.
+    std::function<QByteArray(const QByteArray &plain)> name;
+    // The reply to command `name` of frame `plain`.
+    std::function<QByteArray(PanelState &state, const QByteArray &name, const QByteArray &plain)>
+        reply;
+};
+
+using PanelHandlerTable = QList<PanelHandler>;
+
+// Every page's handlers.
+const PanelHandlerTable &PanelHandlers();
+
+// ---- The pages (one file each) ----
+void AddIdentificationHandlers(PanelHandlerTable &table); // IdentificationPanel.cpp
+void AddOwnerHandlers(PanelHandlerTable &table);          // OwnerPanel.cpp
+
+// ---- Shared by the pages' files ----
+// A text the panel wrote from byte `from`, without the template's blanks after it.
+QByteArray PanelText(const QByteArray &plain, int from, int limit);
+inline const QByteArray PanelOk = QByteArrayLiteral("OK\r\n");
+
+} // namespace weldersim

@@ -39,7 +39,7 @@ private:
 QByteArray readWire(weldersim::PseudoTerminal &pty, int count)
 {
     QByteArray wire;
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         char b[64];
         const ssize_t n = ::read(pty.masterFd(), b, sizeof b);
         if (n > 0)

@@ -1,9 +1,11 @@
 #include "ScriptedPrompts.h"
 #include "app/Application.h"
 #include "app/Mainform.h"
+#include "app/ServicePanelHost.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "records/StringGrid.h"
+#include "service/PanelSerwis.h"
 #include "settings/Settings.h"
 #include "texts/Tekstyekranowe.h"
 
@@ -458,27 +460,19 @@ private slots:
     void servicePanelShowsOnlyItsUserPages()
     {
         TMForm form;
-        QWidget panel;
-        panel.setObjectName(QStringLiteral("PanelSerwisowy"));
-        auto *pages = new QTabWidget(&panel);
-        pages->setObjectName(QStringLiteral("PageControl1"));
-        for (int i = 0; i < 11; ++i)
-            pages->addTab(new QWidget, QString::number(i));
-        auto *memo = new QTextEdit(&panel);
-        memo->setObjectName(QStringLiteral("Memo1"));
-        auto *bar = new QWidget(&panel);
-        bar->setObjectName(QStringLiteral("ToolBar1"));
+        TPanelSerwisowy panel(std::make_unique<MainWindowPanelHost>(form));
         form.USART->start();
         form.SBPanelSerwisowy->click();
         QVERIFY(panel.isVisible());
         QVERIFY(!form.USART->isActive());
-        QVERIFY(memo->isHidden());
-        QVERIFY(bar->isHidden());
-        QStringList shown;
-        for (int i = 0; i < pages->count(); ++i)
-            if (pages->isTabVisible(i))
-                shown << pages->tabText(i);
-        QCOMPARE(shown, QStringList({"3", "4"}));
+        QVERIFY(panel.Memo1->isHidden());
+        QVERIFY(panel.ToolBar1->isHidden());
+        QList<int> shown;
+        for (int i = 0; i < panel.PageControl1->count(); ++i)
+            if (panel.PageControl1->isTabVisible(i))
+                shown << i;
+        QCOMPARE(shown,
+                 QList<int>({int(ServicePage::IdentificationData), int(ServicePage::OwnerData)}));
         QVERIFY(form.Memo1->isHidden()); // the main window's own Memo1 is untouched
     }
 

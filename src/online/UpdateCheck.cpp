@@ -64,8 +64,22 @@ void showUpdateWindow()
     CheckUpdate->raise();
 }
 
-// Size and signature of a downloaded package; the reason when it is refused.
-QString packageRejection(const QString &packageName, const QString &sizeText)
+// Why no package can be fetched for this manifest: a size that is no number,
+// or a build without the key to check it with. Empty when one can.
+QString downloadRefusal(const QString &sizeText)
+{
+    if (!ManifestSizeBytes(sizeText))
+        return QStringLiteral("the manifest's package size is not a number: \"") + sizeText
+               + QLatin1Char('"');
+    if (UpdateConfig::PublicKey().size() != Ed25519PublicKeySize)
+        return QStringLiteral("this build holds no key to check update packages with");
+    return {};
+}
+
+// Size and signature of a downloaded package, signed as `version`; the
+// reason when it is refused.
+QString packageRejection(const QString &packageName, const QString &sizeText,
+                         const QString &version)
 {
     const std::optional<qint64> expected = ManifestSizeBytes(sizeText);
     const qint64 actual = GetFileSizeByName(packageName);
@@ -75,7 +89,7 @@ QString packageRejection(const QString &packageName, const QString &sizeText)
     const QByteArray signature =
         sig.open(QIODevice::ReadOnly) ? sig.read(Ed25519SignatureSize + 1) : QByteArray();
     const SignatureCheck check =
-        VerifyPackageSignature(packageName, signature, UpdateConfig::PublicKey());
+        VerifyPackageSignature(packageName, version, signature, UpdateConfig::PublicKey());
     return check.ok ? QString() : check.reason;
 }
 
@@ -176,6 +190,10 @@ void TMForm::CheckForUpdate()
 
         if (!QFile::exists(package)) {
             if (*newer > 0) {
+                // Nothing is fetched that could never be installed.
+                if (const QString refusal = downloadRefusal(UpdateManifest.ApplicationSize);
+                    !refusal.isEmpty())
+                    return checkFailed(this, QStringLiteral("CheckForUpdate: ") + refusal);
                 showUpdateWindow();
                 CheckUpdate->RichEditVerInfo->setPlainText(
                     QStringLiteral("Uruchomiona wersja: ") + running
@@ -189,7 +207,13 @@ void TMForm::CheckForUpdate()
 
         // A package from an earlier download.
         showUpdateWindow();
-        const QString rejection = packageRejection(package, UpdateManifest.ApplicationSize);
+        // The signature holds for the manifest's version only, so the
+        // version checked below is the one the maker signed.
+        QString rejection = packageRejection(package, UpdateManifest.ApplicationSize,
+                                             UpdateManifest.CurrentVersion);
+        if (rejection.isEmpty() && *newer < 0)
+            rejection = QStringLiteral("version ") + UpdateManifest.CurrentVersion
+                        + QStringLiteral(" is older than the running version ") + running;
         if (!rejection.isEmpty()) {
             LogEvent(QStringLiteral("Update package ") + package
                      + QStringLiteral(" is damaged and was deleted: ") + rejection);
@@ -203,14 +227,6 @@ void TMForm::CheckForUpdate()
             // Installed before the restart that brought us here.
             showInformation(this, TxtUpdateSucceeded.text(UiLanguage) + running);
             removePackage(package);
-            return;
-        }
-        if (*newer < 0) {
-            // Never go back to an older version.
-            LogEvent(QStringLiteral("Update package ") + package
-                     + QStringLiteral(" is older than the running version and was deleted"));
-            removePackage(package);
-            CheckUpdate->SetActivePage(CheckUpdate->TabSheetAktualna);
             return;
         }
         if (prompts().ask(this, Prompt::Kind::Information, TxtUpdateDownloaded.text(UiLanguage),
@@ -262,6 +278,8 @@ void TMForm::DownloadUpdateFile()
     };
     if (!IsPlainPackageName(package))
         return failed(package, QStringLiteral("not a plain .zip file name"));
+    if (const QString refusal = downloadRefusal(UpdateManifest.ApplicationSize); !refusal.isEmpty())
+        return failed(package, refusal);
     removePackage(package);
 
     const QUrl url(UpdateManifest.url, QUrl::StrictMode);
@@ -281,7 +299,7 @@ void TMForm::DownloadUpdateFile()
     QSaveFile file(package);
     if (!file.open(QIODevice::WriteOnly))
         return failed(package, file.errorString());
-    got = Download->Get(url, &file, ManifestSizeBytes(UpdateManifest.ApplicationSize).value_or(-1));
+    got = Download->Get(url, &file, *ManifestSizeBytes(UpdateManifest.ApplicationSize));
     if (!got.ok)
         return failed(package, got.errorText, got.cancelled);
     if (!file.commit())

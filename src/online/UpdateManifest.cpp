@@ -2,6 +2,8 @@
 
 #include "BuildSettings.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -235,6 +237,24 @@ bool IsPlainPackageName(const QString &name)
     static const QRegularExpression form(
         QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9._-]*\\.[Zz][Ii][Pp]$"));
     return name.size() <= 200 && form.match(name).hasMatch() && !name.contains(QLatin1String(".."));
+}
+
+QByteArray SignedUpdateMessage(const QString &version, const QByteArray &packageSha256)
+{
+    return "SolvarenkoX update\nversion " + version.toUtf8() + "\nsha256 " + packageSha256.toHex()
+           + '\n';
+}
+
+std::optional<QByteArray> FileSha256(const QString &path, QString *error)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    return hash.result();
 }
 
 std::optional<qint64> ManifestSizeBytes(const QString &text)

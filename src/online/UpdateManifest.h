@@ -74,6 +74,16 @@ std::optional<QList<quint32>> ParseVersionText(const QString &text);
 // when either is no version.
 std::optional<int> CompareVersionTexts(const QString &a, const QString &b);
 
+// ---- Signed versions ----
+
+// What the maker signs for a package: the version it brings and the SHA-256
+// of its bytes. A signature thus holds for one version of one package, and a
+// manifest that names another version for it fails the check.
+QByteArray SignedUpdateMessage(const QString &version, const QByteArray &packageSha256);
+// The SHA-256 of the file's bytes, read in pieces; nothing when it can't be
+// read (`error` says why).
+std::optional<QByteArray> FileSha256(const QString &path, QString *error);
+
 // ---- Names ----
 
 // A package name the check may use: a plain file name ending in ".zip", made

@@ -1,6 +1,7 @@
 #pragma once
 // The maker's signature of an update package: a detached Ed25519 signature
-// (64 bytes) over the package's bytes, kept beside it as package name + ".sig".
+// (64 bytes), kept beside the package as package name + ".sig", over the
+// package's version and the SHA-256 of its bytes (SignedUpdateMessage).
 
 #include <QByteArray>
 #include <QString>
@@ -13,7 +14,7 @@ struct SignatureCheck {
 inline constexpr int Ed25519SignatureSize = 64;
 inline constexpr int Ed25519PublicKeySize = 32;
 
-// Whether `signature` over the bytes of the file `packagePath` verifies with
-// `publicKey` (32 raw bytes).
-SignatureCheck VerifyPackageSignature(const QString &packagePath, const QByteArray &signature,
-                                      const QByteArray &publicKey);
+// Whether `signature` verifies with `publicKey` (32 raw bytes) as the maker's
+// signature of the file `packagePath` as version `version`.
+SignatureCheck VerifyPackageSignature(const QString &packagePath, const QString &version,
+                                      const QByteArray &signature, const QByteArray &publicKey);

@@ -2,10 +2,12 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <cmath>
 
 namespace {
 
@@ -149,6 +151,14 @@ void QtPrinter::setFontName(const QString &name)
 int QtPrinter::fontHeight() const
 {
     return d->fontHeight;
+}
+
+int QtPrinter::textWidth(const QString &text) const
+{
+    if (!d->painter.isActive())
+        return 0;
+    return static_cast<int>(
+        std::ceil(QFontMetricsF(d->painter.font(), &d->printer).horizontalAdvance(text)));
 }
 
 void QtPrinter::textOut(int x, int y, const QString &text)

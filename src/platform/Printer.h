@@ -38,6 +38,8 @@ public:
     virtual void setFontHeight(int pixels) = 0;
     virtual void setFontName(const QString &name) = 0;
     virtual int fontHeight() const = 0;
+    // The width `text` takes in the canvas font, in device pixels.
+    virtual int textWidth(const QString &text) const = 0;
 
     // Text with its top-left corner at (x, y) of the current page; what falls
     // beyond the page is clipped.
@@ -73,6 +75,7 @@ public:
     void setFontHeight(int pixels) override;
     void setFontName(const QString &name) override;
     int fontHeight() const override;
+    int textWidth(const QString &text) const override;
     void textOut(int x, int y, const QString &text) override;
 
 private:

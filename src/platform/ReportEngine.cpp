@@ -26,6 +26,11 @@ constexpr double Epsilon = 1e-6;
 constexpr double AutoWidthPadding = 1.0;
 // Column width of the plain-text output (ten characters to the inch).
 constexpr double PlainTextColumnMm = 2.54;
+// The smallest size a text that fits its width shrinks to; a line wider
+// still wraps.
+constexpr double SmallestFittedPointSize = 4.0;
+// One dot of the layout's resolution, in points: the step between font sizes.
+constexpr double PointsPerDot = 72.0 / ReportRender::DotsPerInch;
 
 QString programName()
 {
@@ -116,6 +121,61 @@ private:
     bool fixedPitch_;
     double charAdvance_;
 };
+
+// Whether `line` is made of `separator` alone.
+bool isBlockSeparator(const QString &line, QChar separator)
+{
+    if (separator.isNull() || line.isEmpty())
+        return false;
+    for (QChar c : line)
+        if (c != separator)
+            return false;
+    return true;
+}
+
+// The width of the widest of `lines` in `font`, in dots. In a fixed-pitch
+// font the longest line is the widest; others are measured line by line.
+double widestLine(const QFont &font, const QStringList &lines)
+{
+    const QFontMetricsF metrics(font);
+    if (QFontInfo(font).fixedPitch()) {
+        const QString *longest = nullptr;
+        for (const QString &line : lines)
+            if (!longest || line.size() > longest->size())
+                longest = &line;
+        if (!longest)
+            return 0;
+        return std::max(metrics.horizontalAdvance(*longest),
+                        longest->size() * metrics.horizontalAdvance(QLatin1Char('M')));
+    }
+    double widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// The font of a rich text whose lines fit its width (`widthMm`): its own
+// font when they fit at that size, else the largest size at which the widest
+// line fits, but no smaller than SmallestFittedPointSize.
+ReportFont fittedFont(const ReportRichText &text, double widthMm)
+{
+    ReportFont font = text.Font;
+    if (!text.FitWidth || font.PointSize <= SmallestFittedPointSize)
+        return font;
+    const double available = widthMm * DotsPerMm + Epsilon;
+    const double widest = widestLine(makeFont(font), text.Lines);
+    if (widest <= available)
+        return font;
+    const double largest = font.PointSize;
+    // The width grows with the size: start from the proportional size and
+    // step down a dot at a time while the font's rounding leaves it too wide.
+    font.PointSize = std::max(SmallestFittedPointSize, largest * available / widest);
+    for (int step = 0; step < 100 && font.PointSize > SmallestFittedPointSize
+                       && widestLine(makeFont(font), text.Lines) > available;
+         ++step)
+        font.PointSize = std::max(SmallestFittedPointSize, font.PointSize - PointsPerDot);
+    return font;
+}
 
 class Layouter {
 public:
@@ -248,7 +308,7 @@ private:
             case ReportObjectClass::RichText: {
                 const auto &r = static_cast<const ReportRichText &>(*object);
                 item.kind = ReportPageItem::Kind::Lines;
-                item.font = fontIndex(r.Font);
+                item.font = fontIndex(fittedFont(r, rect.width()));
                 const LineWrapper wrapper(out_.fonts[size_t(item.font)], rect.width());
                 item.lineHeight = wrapper.lineHeightMm();
                 item.ascent = wrapper.ascentMm();
@@ -335,6 +395,8 @@ private:
     {
         const ReportRichText *flow = nullptr;
         QStringList lines;
+        // Where each block of lines ends (the index of the line after it).
+        std::vector<int> blockEnds;
         double lineHeight = 0, ascent = 0;
         int font = -1;
         if (band.Grows) {
@@ -345,13 +407,17 @@ private:
                 if (!r.Grows)
                     continue;
                 flow = &r;
-                font = fontIndex(r.Font);
-                const LineWrapper wrapper(out_.fonts[size_t(font)], objectRect(r, 0).width());
+                const double width = objectRect(r, 0).width();
+                font = fontIndex(fittedFont(r, width));
+                const LineWrapper wrapper(out_.fonts[size_t(font)], width);
                 lineHeight = wrapper.lineHeightMm();
                 ascent = wrapper.ascentMm();
                 lines.reserve(r.Lines.size());
-                for (const QString &line : r.Lines)
+                for (const QString &line : r.Lines) {
                     wrapper.wrap(line, lines);
+                    if (isBlockSeparator(line, r.BlockSeparator))
+                        blockEnds.push_back(int(lines.size()));
+                }
                 break;
             }
         }
@@ -417,6 +483,23 @@ private:
                     continue;
                 }
                 fitting = 1; // a line higher than a page: it goes on a page of its own
+            }
+            if (!blockEnds.empty()) {
+                // The page ends after the last block that fits on it whole.
+                const auto after =
+                    std::upper_bound(blockEnds.begin(), blockEnds.end(), next + fitting);
+                if (after != blockEnds.begin() && *(after - 1) > next) {
+                    fitting = *(after - 1) - next;
+                } else {
+                    // Not even the block at hand fits: it starts on a fresh
+                    // page where it fits on one, else it splits here.
+                    const int blockEnd = after == blockEnds.end() ? lineCount : *after;
+                    const double blockHeight = lineTop + (blockEnd - next) * lineHeight;
+                    if (pageHasBody_ && blockHeight <= freshRoom + Epsilon) {
+                        newPage();
+                        continue;
+                    }
+                }
             }
             if (first)
                 placeStatic(band, y_, room, flow);

@@ -156,6 +156,21 @@ struct Reader {
         return false;
     }
 
+    // A flag that files written before it was known leave out: false then.
+    bool optionalFlag(const char *name)
+    {
+        return xml.attributes().hasAttribute(QLatin1String(name)) && flag(name);
+    }
+
+    // A single character, or none when the attribute is absent or empty.
+    QChar optionalChar(const char *name)
+    {
+        const QStringView v = xml.attributes().value(QLatin1String(name));
+        if (v.size() > 1)
+            ok = false;
+        return v.size() == 1 ? v.at(0) : QChar();
+    }
+
     quint32 color(const char *name)
     {
         const QStringView v = attr(name);
@@ -231,6 +246,8 @@ struct Reader {
             view(*r);
             r->Font = font();
             r->Grows = flag("grows");
+            r->FitWidth = optionalFlag("fitWidth");
+            r->BlockSeparator = optionalChar("blockSeparator");
             while (ok && xml.readNextStartElement()) {
                 if (xml.name() != u"L") {
                     ok = false;
@@ -325,6 +342,9 @@ QByteArray WritePreparedReport(const ReportTemplate &report)
                 writeView(w, r);
                 writeFont(w, r.Font);
                 w.writeAttribute(QStringLiteral("grows"), boolText(r.Grows));
+                w.writeAttribute(QStringLiteral("fitWidth"), boolText(r.FitWidth));
+                if (!r.BlockSeparator.isNull() && !needsEncoding(QString(r.BlockSeparator)))
+                    w.writeAttribute(QStringLiteral("blockSeparator"), QString(r.BlockSeparator));
                 for (const QString &line : r.Lines)
                     writeText(w, "L", line);
                 w.writeEndElement();

@@ -9,6 +9,7 @@
 // relative to the band's top left corner inside the page margins.
 
 #include <QByteArray>
+#include <QChar>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -88,6 +89,13 @@ public:
     QStringList Lines;
     ReportFont Font;
     bool Grows = false;
+    // The font shrinks so that the widest line fits the width without
+    // wrapping; Font's size is the largest it takes.
+    bool FitWidth = false;
+    // When set, a line made of this character alone ends a block of lines,
+    // and a band that splits across pages keeps each block on one page where
+    // it fits on one.
+    QChar BlockSeparator;
 };
 
 // A picture: the encoded image file (PNG, JPEG, ...) as loaded. Stretched

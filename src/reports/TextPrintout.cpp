@@ -14,6 +14,33 @@ QString pageLabel(int page, int language)
            + QString::number(page);
 }
 
+QString longestLine(const QStringList &lines)
+{
+    const QString *longest = nullptr;
+    for (const QString &line : lines)
+        if (!longest || line.size() > longest->size())
+            longest = &line;
+    return longest ? *longest : QString();
+}
+
+int fittingFontHeight(int largest, int smallest, int available,
+                      const std::function<int(int height)> &widthAt)
+{
+    if (largest <= smallest)
+        return largest;
+    const int widest = widthAt(largest);
+    if (widest <= available)
+        return largest;
+    // The width grows with the height: start from the proportional guess and
+    // step down while the rounding of the font still leaves it too wide.
+    int height = std::clamp(
+        static_cast<int>(static_cast<long long>(largest) * std::max(available, 0) / widest),
+        smallest, largest - 1);
+    while (height > smallest && widthAt(height) > available)
+        --height;
+    return height;
+}
+
 int breakRow(int pageHeight, int lineHeight)
 {
     if (lineHeight <= 0 || pageHeight <= 0)

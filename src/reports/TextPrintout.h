@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -20,6 +22,23 @@ constexpr int fontHeightFor(int pageHeight)
 {
     return pageHeight / FontHeightDivisor;
 }
+
+// The smallest font the width may ask for: a third of the height's font. A
+// line still wider at that size is clipped by the page.
+constexpr int smallestFontHeightFor(int pageHeight)
+{
+    return std::max(1, fontHeightFor(pageHeight) / 3);
+}
+
+// The line of `lines` with the most characters (the widest in the fixed-pitch
+// font); empty when there are none.
+QString longestLine(const QStringList &lines);
+
+// The font height at which `widthAt(height)` (the printed width of the
+// longest line) fits into `available`: `largest` when it fits at that size,
+// else the largest height that fits, never below `smallest`.
+int fittingFontHeight(int largest, int smallest, int available,
+                      const std::function<int(int height)> &widthAt);
 
 // "Zizero - Drukowanie danych..." / "Zizero - Printing data...".
 QString jobTitle(int language);

@@ -208,6 +208,20 @@ void TMForm::Drukuj1Click()
     }
     p.setFontHeight(TextPrintout::fontHeightFor(p.pageHeight()));
     p.setFontName(TextPrintout::FontName);
+    // The font also fits the longest line between the margin and the page's
+    // right edge, so no column is cut off.
+    const QString longest = TextPrintout::longestLine(lines);
+    int height = TextPrintout::fontHeightFor(p.pageHeight());
+    const auto widthAt = [&p, &longest, &height](int h) {
+        if (h != height)
+            p.setFontHeight(height = h);
+        return p.textWidth(longest);
+    };
+    const int fitted =
+        TextPrintout::fittingFontHeight(height, TextPrintout::smallestFontHeightFor(p.pageHeight()),
+                                        p.pageWidth() - TextPrintout::LeftMargin, widthAt);
+    if (fitted != height)
+        p.setFontHeight(height = fitted);
     const auto steps =
         TextPrintout::layout(lines, p.pageWidth(), p.pageHeight(), p.fontHeight(), language);
     if (!steps) {

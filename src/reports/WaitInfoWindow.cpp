@@ -44,8 +44,12 @@ QPixmap spinnerFrame(int frame, int frameCount)
 } // namespace
 
 TFormLoading::TFormLoading(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    // A tool window of the main window: it stays over the main window, but
+    // not over the windows shown after it (the protocol's preview above all).
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
+    // Qt keeps frameless tool windows on top unless told otherwise.
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
     FormLoading = this;
     setObjectName(QStringLiteral("FormLoading"));
     setWindowTitle(QStringLiteral("Tworzenie protokołu zgrzewania"));

@@ -1,6 +1,8 @@
 #pragma once
 // The wait window: a small borderless window with a message, "Wait..." and an
 // animated picture, shown while a report file opens or a protocol is built.
+// It stays over the main window but under the windows opened after it, so the
+// protocol's preview covers it.
 // The animation steps on a timer of the GUI thread every 100 ms; only one
 // animation runs at a time, and closing (hiding) the window stops it.
 

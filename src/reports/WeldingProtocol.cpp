@@ -140,6 +140,10 @@ ReportTemplate MakeTemplate()
                                                 109, ReportAlign::Width);
     weldLines->Font = {QStringLiteral("Courier New"), DefaultWeldsFontSize, false};
     weldLines->Grows = true;
+    // A weld line is never broken in two, and a weld's block (ended by a rule
+    // of "-") stays on one page.
+    weldLines->FitWidth = true;
+    weldLines->BlockSeparator = QLatin1Char('-');
     weldLines->Lines = SampleWeldLines();
 
     ReportBand *summary =

@@ -9,7 +9,9 @@
 //   PageNumbering  (page header, 5)      PageTag "Strona: [PAGE#] z [TOTALPAGES#]"
 //   OpisInwestycji (master data, 10+)    EdytorOpisInwestycji, the investment description
 //   MasterData2    (master data, 6)      Line4
-//   MasterData1    (master data, 109+, splits across pages)  WeldsEditor, the weld lines
+//   MasterData1    (master data, 109+, splits across pages)  WeldsEditor, the weld lines,
+//                  in a font no larger than its size that fits the widest line to the
+//                  width, each block of lines up to a rule of "-" kept on one page
 //   ReportSummary  (summary, 34)         Line1, Line2, Date, Signature
 
 #include "platform/ReportTemplate.h"

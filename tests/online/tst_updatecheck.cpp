@@ -90,11 +90,12 @@ class TestUpdateCheck : public QObject {
     }
     QByteArray goodPackage() { return zipOf({{"SolvarenkoX", kNewProgram}, {"readme.txt", "r"}}); }
 
-    QByteArray signatureOf(const QByteArray &bytes)
+    // The maker's signature of `bytes` as version `version`.
+    QByteArray signatureOf(const QByteArray &bytes, const QString &version = "2.3")
     {
         const QString f = root.filePath(QStringLiteral("to-sign"));
         writeFile(f, bytes);
-        return UpdateSigner::SignFile(keyFile, f, nullptr).value_or(QByteArray());
+        return UpdateSigner::SignFile(keyFile, f, version, nullptr).value_or(QByteArray());
     }
 
     void serveManifest(const QString &version, const QString &package, qint64 size)
@@ -445,7 +446,7 @@ private slots:
     {
         const QByteArray package = goodPackage();
         serveManifest("2.2", kPackage, package.size());
-        placePackage(package, signatureOf(package));
+        placePackage(package, signatureOf(package, "2.2"));
         form->CheckForUpdate();
         QCOMPARE(prompts->asked.size(), 1);
         QCOMPARE(prompts->asked[0].text, TxtUpdateSucceeded.text(0) + "2.2");
@@ -456,18 +457,92 @@ private slots:
         QVERIFY(started.isEmpty());
     }
 
-    // An older version is never installed, even when its package is there.
+    // An older version is never installed, even when its package is there:
+    // neither one the maker signed as older, nor a package signed as older
+    // that a changed manifest announces as newer (the signature holds for its
+    // own version only). Both are damaged packages, deleted.
+    void olderPackageIsNotInstalled_data()
+    {
+        QTest::addColumn<QString>("announced");
+        QTest::addColumn<QString>("signedAs");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("signed 2.1, announced 2.1")
+            << "2.1"
+            << "2.1"
+            << "version 2.1 is older than the running version 2.2";
+        QTest::newRow("signed 2.0, announced 2.3")
+            << "2.3"
+            << "2.0"
+            << "the signature does not match the package and its version 2.3";
+        QTest::newRow("signed 2.2, announced 2.10")
+            << "2.10"
+            << "2.2"
+            << "the signature does not match the package and its version 2.10";
+    }
     void olderPackageIsNotInstalled()
     {
+        QFETCH(QString, announced);
+        QFETCH(QString, signedAs);
+        QFETCH(QString, reason);
         const QByteArray package = goodPackage();
-        serveManifest("2.1", kPackage, package.size());
-        placePackage(package, signatureOf(package));
+        serveManifest(announced, kPackage, package.size());
+        placePackage(package, signatureOf(package, signedAs));
+        prompts->answers = {Prompt::Ok};
         form->CheckForUpdate();
         QVERIFY(prompts->asked.isEmpty());
-        QCOMPARE(page(), CheckUpdate->TabSheetAktualna);
+        QCOMPARE(page(), CheckUpdate->TabSheetFileCorrupted);
+        QVERIFY(CheckUpdate->isVisible());
+        QVERIFY(form->SBNowaWersja->isHidden());
         QCOMPARE(workFiles(), QStringList());
         QVERIFY(programUntouched());
         QVERIFY(started.isEmpty());
+        QCOMPARE(logLines(), QStringList{"Update package " + kPackage
+                                         + " is damaged and was deleted: " + reason});
+    }
+
+    // Nothing is fetched that could not be installed: a package size that is
+    // no number, or a build without the maker's key. The check ends on the
+    // error page and says why; a download started anyway fetches nothing.
+    void nothingFetchedThatCannotInstall_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<bool>("keyless");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("size not a number")
+            << "12kB" << false << "the manifest's package size is not a number: \"12kB\"";
+        QTest::newRow("no key in the build")
+            << "" << true << "this build holds no key to check update packages with";
+    }
+    void nothingFetchedThatCannotInstall()
+    {
+        QFETCH(QString, size);
+        QFETCH(bool, keyless);
+        QFETCH(QString, reason);
+        const QByteArray package = goodPackage();
+        QByteArray manifest =
+            SolvarenkoManifestText("2.3", kPackage, package.size(), server.baseUrl());
+        if (!size.isEmpty())
+            manifest.replace("<ApplicationSize>" + QByteArray::number(package.size()),
+                             "<ApplicationSize>" + size.toUtf8());
+        server.setBody("/ftp/Solvarenko.xml", manifest);
+        servePackage(package);
+        struct KeyBack {
+            QByteArray key = UpdateConfig::PublicKey();
+            ~KeyBack() { UpdateConfig::SetPublicKey(key); }
+        } keyBack;
+        if (keyless)
+            UpdateConfig::SetPublicKey(QByteArray());
+
+        form->CheckForUpdate();
+        QCOMPARE(page(), CheckUpdate->TabSheetError);
+        QCOMPARE(logLines(), QStringList{"CheckForUpdate: " + reason});
+        CheckUpdate->ImagePobierzClick();
+        QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 2, kWaitMs);
+        QCOMPARE(logLines()[1], "Nie można pobrać pliku " + kPackage + " :" + reason);
+        QCOMPARE(page(), CheckUpdate->TabSheetError);
+        QCOMPARE(server.requests.size(), 1); // the manifest only
+        QCOMPARE(workFiles(), QStringList());
+        QVERIFY(programUntouched());
     }
 
     void cancelledInstallKeepsThePackage()

@@ -2,6 +2,7 @@
 // are made at run time and thrown away with the test's folder.
 #include "Fixtures.h"
 #include "SignUpdate.h"
+#include "online/UpdateManifest.h"
 #include "online/UpdateSignature.h"
 
 #include <QProcess>
@@ -67,11 +68,26 @@ private slots:
         QCOMPARE(runTool({"--generate-key", key}).exitCode, 1);
         QCOMPARE(QByteArray::fromHex(runTool({"--public-key", key}).out), publicKey);
 
-        QCOMPARE(runTool({key, package}).exitCode, 0);
-        const QByteArray signature = fileBytes(package + ".sig");
+        // The version is signed with the package: as the maker names it, or
+        // as the bundle maker's manifest beside the package gives it.
+        QCOMPARE(runTool({key, package, "2.3"}).exitCode, 0);
+        QByteArray signature = fileBytes(package + ".sig");
         QCOMPARE(signature.size(), Ed25519SignatureSize);
-        const SignatureCheck check = VerifyPackageSignature(package, signature, publicKey);
+        SignatureCheck check = VerifyPackageSignature(package, "2.3", signature, publicKey);
         QVERIFY2(check.ok, qPrintable(check.reason));
+        QVERIFY(!VerifyPackageSignature(package, "2.4", signature, publicKey).ok);
+
+        const QString manifest = path("Solvarenko.xml");
+        writeFile(manifest,
+                  SolvarenkoManifestText("2.10", "SolvarenkoX_2_3.zip", 100003, "http://h"));
+        const ToolRun signedByManifest = runTool({key, package});
+        QFile::remove(manifest);
+        QCOMPARE(signedByManifest.exitCode, 0);
+        QVERIFY(signedByManifest.out.endsWith("signed as version 2.10"));
+        signature = fileBytes(package + ".sig");
+        check = VerifyPackageSignature(package, "2.10", signature, publicKey);
+        QVERIFY2(check.ok, qPrintable(check.reason));
+        QVERIFY(!VerifyPackageSignature(package, "2.3", signature, publicKey).ok);
     }
 
     void toolRefusesBadInput_data()
@@ -81,6 +97,8 @@ private slots:
         QTest::newRow("key is no key") << QStringList({"PACKAGE", "PACKAGE"});
         QTest::newRow("missing package") << QStringList({"KEY", "missing.zip"});
         QTest::newRow("unknown option") << QStringList({"--sign", "KEY"});
+        QTest::newRow("version is no version") << QStringList({"KEY", "PACKAGE", "2.x"});
+        QTest::newRow("no version and no manifest") << QStringList({"KEY", "PACKAGE"});
     }
     void toolRefusesBadInput()
     {
@@ -89,7 +107,8 @@ private slots:
         QVERIFY(runTool(args).exitCode != 0);
     }
 
-    // Anything but the maker's signature of these very bytes is refused.
+    // Anything but the maker's signature of these very bytes as this version
+    // is refused.
     void refusals_data()
     {
         QTest::addColumn<QString>("what");
@@ -97,6 +116,7 @@ private slots:
         QTest::newRow("signed with another key") << "other key";
         QTest::newRow("signature cut short") << "short";
         QTest::newRow("no key in the build") << "no key";
+        QTest::newRow("signed as another version") << "version";
     }
     void refusals()
     {
@@ -105,17 +125,19 @@ private slots:
         const QString copy = path("copy.zip");
         QFile::remove(copy);
         QVERIFY(QFile::copy(package, copy));
-        QByteArray signature = *UpdateSigner::SignFile(key, copy, nullptr);
+        QByteArray signature = *UpdateSigner::SignFile(key, copy, "2.3", nullptr);
         QByteArray keyUsed = publicKey;
         if (what == "tamper")
             writeFile(copy, QByteArray(fileBytes(copy)).replace("end", "enD"));
         else if (what == "other key")
-            signature = *UpdateSigner::SignFile(otherKey, copy, nullptr);
+            signature = *UpdateSigner::SignFile(otherKey, copy, "2.3", nullptr);
         else if (what == "short")
             signature.chop(1);
+        else if (what == "version")
+            signature = *UpdateSigner::SignFile(key, copy, "2.0", nullptr);
         else
             keyUsed.clear();
-        const SignatureCheck check = VerifyPackageSignature(copy, signature, keyUsed);
+        const SignatureCheck check = VerifyPackageSignature(copy, "2.3", signature, keyUsed);
         QVERIFY(!check.ok);
         QVERIFY(!check.reason.isEmpty());
     }

@@ -45,6 +45,11 @@ public:
     {
         return fontHeightReadBack >= 0 ? fontHeightReadBack : fontHeight_;
     }
+    // A fixed-pitch font: each character is 3/5 of the font height wide.
+    int textWidth(const QString &text) const override
+    {
+        return static_cast<int>(text.size()) * fontHeight_ * 3 / 5;
+    }
     void textOut(int x, int y, const QString &text) override
     {
         calls << QStringLiteral("Text %1 %2 %3").arg(x).arg(y).arg(text);

@@ -63,8 +63,23 @@ public:
     void setFontHeight(int px) override { pdf.setFontHeight(px); }
     void setFontName(const QString &n) override { pdf.setFontName(n); }
     int fontHeight() const override { return pdf.fontHeight(); }
-    void textOut(int x, int y, const QString &t) override { pdf.textOut(x, y, t); }
+    int textWidth(const QString &t) const override { return pdf.textWidth(t); }
+    void textOut(int x, int y, const QString &t) override
+    {
+        // How far right each line reaches, in the font it is printed in.
+        rightEdges << x + pdf.textWidth(t);
+        pdf.textOut(x, y, t);
+    }
+    QList<int> rightEdges;
 };
+
+// A line of the simplified report: 179 characters from "|" to "|".
+QString reportLine(int length)
+{
+    QString line(length, QLatin1Char('8'));
+    line[0] = line[length - 1] = QLatin1Char('|');
+    return line;
+}
 
 } // namespace
 
@@ -233,6 +248,41 @@ private slots:
         }
     }
 
+    // The font is chosen from the page's width too: the longest line ends
+    // inside the page, a short one keeps the font of the page's height, and a
+    // line too long even for a third of that font is clipped at that size.
+    void longLinesFitThePageWidth_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("font");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("179 characters, portrait") << 179 << 4800 << 41 << true;
+        QTest::newRow("179 characters, landscape") << 179 << 6600 << 58 << true;
+        QTest::newRow("85 characters keep the height's font") << 85 << 4800 << 88 << true;
+        QTest::newRow("600 characters: smallest font, clipped") << 600 << 4800 << 29 << false;
+    }
+    void longLinesFitThePageWidth()
+    {
+        QFETCH(int, length);
+        QFETCH(int, width);
+        QFETCH(int, font);
+        QFETCH(bool, fits);
+        auto fake = std::make_unique<FakePrinter>();
+        FakePrinter *p = fake.get();
+        p->width = width;
+        PrinterGuard guard(std::move(fake));
+        TMForm form;
+        showTextView(form, {QStringLiteral("Zgrzewarka: ZX-1"), reportLine(length)});
+        form.Drukuj1Click();
+        QCOMPARE(p->fontHeight(), font);
+        QCOMPARE(TextPrintout::LeftMargin + p->textWidth(reportLine(length)) <= width, fits);
+        // The line goes out whole, one row below the page label.
+        QVERIFY(
+            p->calls.contains(QStringLiteral("Text 300 %1 ").arg(2 * font) + reportLine(length)));
+        QCOMPARE(p->calls.last(), QStringLiteral("EndDoc"));
+    }
+
     void setupDialogFromMenuAndToolBar()
     {
         auto fake = std::make_unique<FakePrinter>();
@@ -264,6 +314,26 @@ private slots:
         for (auto it = pages; it.hasNext(); it.next())
             ++count;
         QCOMPARE(count, 2);
+    }
+
+    // On the real printer layer with its own font metrics: a 179-character
+    // report line printed on A4 portrait ends inside the page.
+    void reportLineFitsAnA4Page()
+    {
+        QTemporaryDir dir;
+        auto pdf = std::make_unique<PdfPrinter>(dir.filePath(QStringLiteral("wide.pdf")));
+        PdfPrinter *p = pdf.get();
+        p->pdf.qprinter().setPageSize(QPageSize(QPageSize::A4));
+        p->pdf.qprinter().setPageOrientation(QPageLayout::Portrait);
+        PrinterGuard guard(std::move(pdf));
+        TMForm form;
+        showTextView(form, {reportLine(179), QStringLiteral("short")});
+        form.Drukuj1Click();
+        QCOMPARE(p->rightEdges.size(), 3); // the page label and the two lines
+        for (int edge : p->rightEdges)
+            QVERIFY2(edge <= p->pageWidth(),
+                     qPrintable(QStringLiteral("%1 > %2").arg(edge).arg(p->pageWidth())));
+        QVERIFY(p->pdf.fontHeight() < TextPrintout::fontHeightFor(p->pageHeight()));
     }
 };
 

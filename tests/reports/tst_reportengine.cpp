@@ -314,6 +314,19 @@ private slots:
         t.FindObjectAs<ReportRichText>(QStringLiteral("BodyText"))->Lines[0] =
             QStringLiteral("tab\there, cr\r, bell\a, <tag> & \"quotes\" zażółć");
         t.FindObjectAs<ReportMemo>(QStringLiteral("Left"))->Text = QStringLiteral("two\nlines");
+        auto *body = t.FindObjectAs<ReportRichText>(QStringLiteral("BodyText"));
+        body->FitWidth = true;
+        body->BlockSeparator = QLatin1Char('-');
+
+        // A file written before fitting and blocks were known reads as without them.
+        QByteArray older = WritePreparedReport(t);
+        QVERIFY(older.contains(" fitWidth=\"1\" blockSeparator=\"-\""));
+        older.replace(" fitWidth=\"1\" blockSeparator=\"-\"", "");
+        ReportTemplate olderBack;
+        QCOMPARE(ReadPreparedReport(older, olderBack), PreparedReportError::None);
+        QVERIFY(!olderBack.FindObjectAs<ReportRichText>(QStringLiteral("BodyText"))->FitWidth);
+        QVERIFY(olderBack.FindObjectAs<ReportRichText>(QStringLiteral("BodyText"))
+                    ->BlockSeparator.isNull());
 
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("p.fp3"));
@@ -323,6 +336,9 @@ private slots:
         QCOMPARE(WritePreparedReport(back), WritePreparedReport(t));
         QCOMPARE(back.FindObjectAs<ReportPicture>(QStringLiteral("Logo"))->ImageData,
                  pngBytes(40, 10, Qt::red));
+        QVERIFY(back.FindObjectAs<ReportRichText>(QStringLiteral("BodyText"))->FitWidth);
+        QCOMPARE(back.FindObjectAs<ReportRichText>(QStringLiteral("BodyText"))->BlockSeparator,
+                 QLatin1Char('-'));
 
         const ReportLayout a = ReportRender::layOut(t);
         const ReportLayout b = ReportRender::layOut(back);

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
@@ -54,9 +55,14 @@ struct Shown {
     QStringList lines;            // the weld lines of all pages, in order
     QString plainText;
     bool waitWindowShown = false;
+    bool waitWindowOnTop = false; // kept over every other window
     QString waitText;
     bool commandsDisabled = false;
     QByteArray pdf;
+    QList<QStringList> pageWeldLines; // the weld lines of each page
+    double weldsPointSize = 0;        // the size the weld lines are laid out in
+    double widestWeldLineMm = 0;      // the widest weld line in that font
+    double weldsWidthMm = 0;          // the width the weld lines have
 };
 
 // Installs a presenter that records what each preview shows, and puts the
@@ -72,16 +78,30 @@ public:
             s.pages = layout.pageCount();
             for (const ReportPage &page : layout.pages) {
                 QStringList texts;
+                QStringList weldLines;
                 for (const ReportPageItem &item : page.items) {
-                    if (item.kind == ReportPageItem::Kind::Text)
+                    if (item.kind == ReportPageItem::Kind::Text) {
                         texts << item.text;
-                    else if (item.object == QLatin1String("WeldsEditor"))
+                    } else if (item.object == QLatin1String("WeldsEditor")) {
                         s.lines += item.lines;
+                        weldLines += item.lines;
+                        const QFont &font = layout.fonts[size_t(item.font)];
+                        const QFontMetricsF metrics(font);
+                        s.weldsPointSize = font.pixelSize() * 72.0 / ReportRender::DotsPerInch;
+                        s.weldsWidthMm = item.rect.width();
+                        for (const QString &line : item.lines)
+                            s.widestWeldLineMm =
+                                std::max(s.widestWeldLineMm, metrics.horizontalAdvance(line) * 25.4
+                                                                 / ReportRender::DotsPerInch);
+                    }
                 }
                 s.pageTexts << texts;
+                s.pageWeldLines << weldLines;
             }
             s.plainText = ReportRender::plainText(layout);
             s.waitWindowShown = FormLoading && FormLoading->isVisible();
+            s.waitWindowOnTop =
+                FormLoading && FormLoading->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             s.waitText = FormLoading ? FormLoading->PanelMessage->text() : QString();
             s.commandsDisabled = !form_.GenerujProtokZgrzewania->isEnabled()
                                  && !form_.GenerujProtokolButton->isEnabled();
@@ -338,6 +358,7 @@ private slots:
         }
 
         QVERIFY(s.waitWindowShown);
+        QVERIFY(!s.waitWindowOnTop); // the preview goes over it
         QCOMPARE(s.waitText, TxtGeneratingProtocol.text(language));
         QVERIFY(s.commandsDisabled);
         QCOMPARE(countPdfPages(s.pdf), s.pages);
@@ -355,6 +376,59 @@ private slots:
             writeFile(QString::fromLocal8Bit(keep)
                           + QStringLiteral("/protocol-%1.pdf").arg(QTest::currentDataTag()),
                       s.pdf);
+    }
+
+    // A welder that records traceability codes gives 125-character weld
+    // lines: on A4 portrait their font shrinks below the stored size so each
+    // line fits the width whole (no line wraps, the text export has it on one
+    // row); a stored size already small enough stays. Each weld's block stays
+    // on one page: every page's weld lines end with a block's rule.
+    void wideWeldLinesFitThePage_data()
+    {
+        QTest::addColumn<QString>("storedSize");
+        QTest::addColumn<double>("largest");
+        QTest::addColumn<bool>("shrinks");
+        QTest::newRow("9 pt shrinks") << "9" << 9.0 << true;
+        QTest::newRow("default size shrinks") << "" << 9.0 << true;
+        QTest::newRow("6 pt stays") << "6" << 6.0 << false;
+    }
+    void wideWeldLinesFitThePage()
+    {
+        QFETCH(QString, storedSize);
+        QFETCH(double, largest);
+        QFETCH(bool, shrinks);
+        TMForm form;
+        form.WelderConfigRegister = 0x02;
+        form.AppSettings =
+            storedSize.isEmpty()
+                ? settingsOf({})
+                : settingsOf({{"WeldsEditorFontSize", storedSize.toUtf8().constData()}});
+        showTable(form, 120);
+        Previews previews(form);
+        form.GenerujProtokZgrzewaniaClick();
+        QCOMPARE(previews.shown.size(), 1);
+        const Shown &s = previews.shown[0];
+
+        const QStringList expected = editorLines(form);
+        QCOMPARE(expected.value(2).size(), 125);
+        QCOMPARE(s.lines, expected); // not one line wrapped
+        QVERIFY2(s.widestWeldLineMm <= s.weldsWidthMm,
+                 qPrintable(
+                     QStringLiteral("%1 mm > %2 mm").arg(s.widestWeldLineMm).arg(s.weldsWidthMm)));
+        QVERIFY(s.weldsPointSize <= largest + 0.1);
+        QCOMPARE(s.weldsPointSize < largest - 0.1, shrinks);
+        const QStringList rows = s.plainText.split(QStringLiteral("\r\n"));
+        for (const QString &line : expected)
+            QVERIFY2(rows.contains(QString(line).remove(QRegularExpression(QStringLiteral(" +$")))),
+                     qPrintable(line));
+
+        QVERIFY(s.pages >= 3);
+        const QString rule(125, QLatin1Char('-'));
+        for (int p = 0; p + 1 < s.pages; ++p) {
+            if (s.pageWeldLines[p].isEmpty())
+                continue;
+            QCOMPARE(s.pageWeldLines[p].last(), rule);
+        }
     }
 
     // Landscape sticks: a second protocol without the key is landscape too;

@@ -1,6 +1,10 @@
 #include "SignUpdate.h"
 
+#include "online/UpdateManifest.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <openssl/bio.h>
@@ -86,30 +90,60 @@ std::optional<QByteArray> PublicKeyOf(const QString &pemPath, QString *error)
     return raw;
 }
 
-std::optional<QByteArray> SignFile(const QString &pemPath, const QString &file, QString *error)
+std::optional<QByteArray> SignFile(const QString &pemPath, const QString &file,
+                                   const QString &version, QString *error)
 {
+    if (!ParseVersionText(version)) {
+        setError(error, QStringLiteral("\"") + version + QStringLiteral("\" is not a version"));
+        return std::nullopt;
+    }
     const PKey key = loadKey(pemPath, error);
     if (!key)
         return std::nullopt;
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        setError(error, file + QStringLiteral(": ") + in.errorString());
+    QString readError;
+    const std::optional<QByteArray> digest = FileSha256(file, &readError);
+    if (!digest) {
+        setError(error, file + QStringLiteral(": ") + readError);
         return std::nullopt;
     }
-    const QByteArray bytes = in.readAll();
+    const QByteArray message = SignedUpdateMessage(version, *digest);
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     QByteArray signature(64, '\0');
     size_t length = size_t(signature.size());
     if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1
         || EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char *>(signature.data()), &length,
-                          reinterpret_cast<const unsigned char *>(bytes.constData()),
-                          size_t(bytes.size()))
+                          reinterpret_cast<const unsigned char *>(message.constData()),
+                          size_t(message.size()))
                != 1
         || length != 64) {
         setError(error, QStringLiteral("cannot sign ") + file);
         return std::nullopt;
     }
     return signature;
+}
+
+std::optional<QString> ManifestVersionFor(const QString &file, QString *error)
+{
+    const QFileInfo package(file);
+    const QString manifestPath =
+        package.dir().filePath(QLatin1String(UpdateNames::BundleManifestName));
+    QFile manifest(manifestPath);
+    if (!manifest.open(QIODevice::ReadOnly)) {
+        setError(error, manifestPath + QStringLiteral(": ") + manifest.errorString());
+        return std::nullopt;
+    }
+    try {
+        ParseSolvarenkoManifest(manifest.read(64 * 1024), nullptr);
+    } catch (const EManifestError &e) {
+        setError(error, manifestPath + QStringLiteral(": ") + e.message());
+        return std::nullopt;
+    }
+    if (UpdateManifest.Application != package.fileName()) {
+        setError(error, manifestPath + QStringLiteral(" names another package: ")
+                            + UpdateManifest.Application);
+        return std::nullopt;
+    }
+    return UpdateManifest.CurrentVersion;
 }
 
 } // namespace UpdateSigner

@@ -15,7 +15,14 @@ namespace UpdateSigner {
 bool GenerateKey(const QString &pemPath, QString *error);
 // The 32-byte public key of the private key in `pemPath`.
 std::optional<QByteArray> PublicKeyOf(const QString &pemPath, QString *error);
-// The 64-byte signature of the bytes of `file`.
-std::optional<QByteArray> SignFile(const QString &pemPath, const QString &file, QString *error);
+// The 64-byte signature of the package `file` as version `version` (a
+// version text such as "2.3"): it signs the version together with the
+// package's SHA-256, so it holds for that version only.
+std::optional<QByteArray> SignFile(const QString &pemPath, const QString &file,
+                                   const QString &version, QString *error);
+// The version the bundle maker's manifest beside `file` (Solvarenko.xml in
+// the same folder) gives for it; nothing when there is no such manifest or it
+// names another package.
+std::optional<QString> ManifestVersionFor(const QString &file, QString *error);
 
 } // namespace UpdateSigner

@@ -2,7 +2,7 @@
 #  - every .h, .cpp and .ui file of src/ (but main.cpp) is named by exactly one
 #    solvarenko_sources() call;
 #  - a file includes only project headers of its own floor or one allowed
-#    below it (relative includes are resolved too);
+#    below it (relative includes and <folder/file.h> are resolved too);
 #  - below the UI, no generated form header (ui_*.h) and no Qt module header
 #    other than Qt Core's (and, on the net floor, Qt Network's).
 # Usage: cmake -DMANIFEST=<manifest.cmake> -P CheckLayers.cmake
@@ -42,15 +42,28 @@ foreach(layer ${LAYERS})
     get_filename_component(dir ${file} DIRECTORY)
     file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
     foreach(line ${lines})
+      set(project_include FALSE)
+      set(target "")
       if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
         set(name ${CMAKE_MATCH_1})
-        set(target "")
+        set(project_include TRUE)
         foreach(candidate "${dir}/${name}" "${SOURCE_ROOT}/${name}")
           get_filename_component(candidate ${candidate} ABSOLUTE)
           if(target STREQUAL "" AND EXISTS ${candidate})
             set(target ${candidate})
           endif()
         endforeach()
+      elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+/[^>]+)>")
+        # <folder/file.h> reaches a project file through the include path
+        # just as "folder/file.h" does.
+        set(name ${CMAKE_MATCH_1})
+        get_filename_component(candidate "${SOURCE_ROOT}/${name}" ABSOLUTE)
+        if(EXISTS ${candidate} AND NOT IS_DIRECTORY ${candidate})
+          set(project_include TRUE)
+          set(target ${candidate})
+        endif()
+      endif()
+      if(project_include)
         if(target STREQUAL "")
           if(name MATCHES "^ui_")
             string(APPEND errors "${file}: includes the form header ${name} below the UI floor\n")

@@ -139,7 +139,7 @@ QString read(const QByteArray &rtf)
             continue;
         }
         if (c != '\\') {
-            put(cp1250 ? Cp1250::decodeChar(quint8(c)) : QChar(quint8(c)));
+            put(cp1250 ? Cp1250::decodeChar(quint8(c)) : QChar::fromLatin1(c));
             ++i;
             continue;
         }

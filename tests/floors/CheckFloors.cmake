@@ -38,3 +38,5 @@ run_check(relative "${TREE}/records/Clean.h;${TREE}/records/Relative.cpp" "${win
 run_check(widgets "${TREE}/records/Clean.h;${TREE}/records/Widgety.cpp" "${window}" FALSE
           "records/Widgety.cpp \\(floor core\\) includes a QtWidgets header")
 run_check(unlisted "${TREE}/records/Clean.h" "" FALSE "app/Window.h: not named" "${window}")
+run_check(angled "${TREE}/records/Clean.h;${TREE}/records/Angled.h" "${window}" FALSE
+          "records/Angled.h \\(floor core\\) includes app/Window.h \\(floor ui\\)")

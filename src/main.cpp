@@ -1,11 +1,8 @@
 #include "BuildSettings.h"
 #include "app/Application.h"
-#include "app/Mainform.h"
 #include "app/StartUp.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
-
-#include <QScreen>
 
 int main(int argc, char *argv[])
 {
@@ -18,12 +15,7 @@ int main(int argc, char *argv[])
                                    + Paths::workingFolder());
 
         ApplicationWindows windows = CreateApplicationWindows();
-        TMForm *mainWindow = windows.mainWindow.get();
-        QObject::connect(mainWindow, &TMForm::mainWindowClosed, &app, &QApplication::quit);
-        // Without a window manager "maximised" means nothing: start at the screen's size.
-        if (QScreen *screen = mainWindow->screen())
-            mainWindow->setGeometry(screen->availableGeometry());
-        mainWindow->showMaximized();
+        ShowMainWindow(windows);
         app.exec();
     } catch (...) {
         ShowException(CurrentExceptionMessage());

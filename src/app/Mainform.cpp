@@ -64,6 +64,7 @@ QToolButton *fileButton(QToolBar *bar, const char *name, const char *icon)
 TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMForm>())
 {
     MForm = this;
+    SetUiLanguageSource(&UiLanguage);
     ui->setupUi(this);
     Grid = ui->Grid;
     StringGridFiltr = ui->StringGridFiltr;
@@ -231,6 +232,8 @@ TMForm::~TMForm()
 {
     if (MForm == this)
         MForm = nullptr;
+    if (UiLanguageSource() == &UiLanguage)
+        SetUiLanguageSource(nullptr);
 }
 
 template <typename Handler> auto TMForm::unlessExchanging(Handler handler)

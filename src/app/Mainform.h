@@ -32,6 +32,9 @@ class QToolButton;
 class StringGrid;
 class TSettings;
 class TPanelZgrzewu;
+class TFPobieranieDanych;
+class TCheckUpdate;
+class WindowProgress;
 class LinkSession;
 class SerialPortControl;
 class WelderLink;
@@ -64,16 +67,13 @@ public:
     bool WelderConnected = false;
     bool NewerProtocol = false;
     bool SearchAborted = false;
-    std::array<unsigned char, 10000> ReceiveBuffer{};
     bool DataModified = false;
     bool GridEditMode = false;
     QString ExportHeaderText1, ExportHeaderText2;
     bool TextStreamActive = false;
     int WeldSlotCount = 0;
     int SelectedColumn = 0, SelectedRow = 0;
-    QString WeldLatitude, WeldLongitude;
     int MapZoomLevel = 0;
-    int MapLoadTicks = 0;
     // The welder's configuration register as last read (0 until a read
     // succeeds); the reports and the service panel read its bits.
     int WelderConfigRegister = 0;
@@ -175,6 +175,8 @@ public:
     void UseWelderLink(SerialPortControl &port, WelderLink &link);
     // A session on the welder's link with the program's clock.
     LinkSession WelderSession();
+    // The progress window's closing hides ProgressBar.
+    void AttachProgressWindow(TFPobieranieDanych &window);
     // The download's button in the transfer tool bar.
     QToolButton *SBPobierzZgrzewyDoTabeli = nullptr;
     // Hidden: its Tag holds the result of the last register read (0 read, 1 not).
@@ -333,8 +335,6 @@ public:
     void Wyczyekran1Click();
     // The text view loader of LoadReportFile (.txt, plain or rich text).
     void LoadTextReportFile(const QString &fileName);
-    // The filter SaveDialog1 last had (Clear screen shows the dialog with it).
-    QString SaveDialogFilter;
     // Creates the buttons above and binds these commands (constructor).
     void ConnectTransferAndFileCommands();
     // ---- end of text-report stream, erase, recovery and file commands ----
@@ -374,8 +374,14 @@ public:
     // Every 1000 ms while a download runs: blinks SBNowaWersja when the update
     // window is closed. Off at start.
     QTimer *DownloadPending = nullptr;
+    // Set by the update window's cancel button, cleared when a transfer begins.
+    bool DownloadAborted = false;
+    // The next visibility of SBNowaWersja while it blinks.
+    bool NewVersionBlinkState = true;
     // Creates Download and DownloadPending and binds the update commands.
     void ConnectUpdateCommands();
+    // Binds the update window's requests to the update commands.
+    void AttachUpdateWindow(TCheckUpdate &window);
     // Puts the update window on its checking page (without showing it) and has
     // CheckForUpdate run on the GUI thread.
     void StartUpdateCheck();
@@ -414,6 +420,16 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // ---- State no other window reads ----
+    // Scratch buffer for reads and drains of the welder link.
+    std::array<unsigned char, 10000> ReceiveBuffer{};
+    // Position texts of the selected weld, and the seconds counter of the
+    // map's loading indicator.
+    QString WeldLatitude, WeldLongitude;
+    int MapLoadTicks = 0;
+    // The filter SaveDialog1 last had (Clear screen shows the dialog with it).
+    QString SaveDialogFilter;
+
     enum class EditAction { SelectAll, Cut, Copy, Paste, Find, Replace };
 
     void connectCommands();
@@ -439,6 +455,17 @@ private:
     // What the user typed into the open edit of `column`, into the selected row.
     void WriteWeldField(int column, const QString &text);
     void CloseWeldFieldEdits();
+    // How a transfer's first exchange with the welder went.
+    enum class WelderReply { Answered, NotAnswered };
+    // One transfer with the welder: the commands that would start another
+    // exchange are disabled, the weld report page shows, the stream receiver
+    // is stopped (it and the status timer run again afterwards), the
+    // configuration register is read, then `body` talks to the welder through
+    // the session and shows its steps through the progress window. When the
+    // welder did not answer, the no-reply display shows and the progress
+    // window closes. A link error runs `afterLinkError` and a new search.
+    void runWelderExchange(const std::function<WelderReply(LinkSession &, WindowProgress &)> &body,
+                           const std::function<void()> &afterLinkError);
     // Tells the user to wait when the welder is still sending; true then.
     bool WaitForWelderToFinish();
     // When the stream receiver last took bytes (Clock::source() ticks).

@@ -131,7 +131,7 @@ bool TMForm::LoadDatReportFile(const QString &fileName)
 
     // The signature is right: the wait window shows while the rest is read,
     // and goes however the load ends.
-    formLoading().ShowText(uiText(TxtOpeningFile));
+    formLoading(this).ShowText(uiText(TxtOpeningFile));
     struct WaitWindowCloser {
         ~WaitWindowCloser() { closeWaitWindow(); }
     } waitWindowCloser;

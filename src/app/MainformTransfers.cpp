@@ -320,63 +320,56 @@ void TMForm::SBOdzyskajZgrzewyClick()
         || !WelderConnected)
         return;
 
-    ExchangeGuard guard(exchangeLock());
-    MainPageControl->setCurrentWidget(TabSheet1);
-    const TransferTimers timers(USART, TimerStatusPolaczenia);
     bool tableReset = false;
     const auto dropSpareRow = [this, &tableReset] {
         if (tableReset && Grid->rowCount() > GridData::MinRowCount)
             Grid->setRowCount(Grid->rowCount() - 1);
     };
 
-    try {
-        ReadWelderConfigRegister();
-        LinkSession session = WelderSession();
-        WindowProgress progress(ProgressBar);
-        RecoveryExchange recovery(session, progress);
-        // The table is replaced only once the welder has answered.
-        const std::optional<QByteArray> identification = recovery.ReadIdentification();
-        if (!identification) {
-            progress.welderNotResponding();
+    runWelderExchange(
+        [&](LinkSession &session, WindowProgress &progress) {
+            RecoveryExchange recovery(session, progress);
+            // The table is replaced only once the welder has answered.
+            const std::optional<QByteArray> identification = recovery.ReadIdentification();
+            if (!identification)
+                return WelderReply::NotAnswered;
+            ShowWelderIdentification(WelderSearch::printable(*identification));
+
+            ResetWeldTable(WeldTable::KindDat);
+            tableReset = true;
+            Pulpit->hide();
+            ToolBarEdycjaPlikuTekstowego->hide();
+            PanelZgrzewu->hide();
+            ApplyLanguageTexts();
+            ProgressBar->setMaximum(qMax(WeldSlotCount, 1));
+            ProgressBar->setValue(0);
+            progress.showActivity(TxtRecoveringData);
+
+            WeldTable::ColumnWidthTracker widths(Grid->font(), ColumnMaxWidth);
+            RecordDump dump;
+            const RecoveryResult result =
+                recovery.RecoverSlots(WeldSlotCount, Grid->gridModel(), &dump, [&](int row) {
+                    AddRowToFilterLists(row);
+                    widths.trackRow(Grid->cellsData(), row);
+                });
+
+            dropSpareRow();
             CloseProgressWindow();
-            return;
-        }
-        ShowWelderIdentification(WelderSearch::printable(*identification));
-
-        ResetWeldTable(WeldTable::KindDat);
-        tableReset = true;
-        Pulpit->hide();
-        ToolBarEdycjaPlikuTekstowego->hide();
-        PanelZgrzewu->hide();
-        ApplyLanguageTexts();
-        ProgressBar->setMaximum(qMax(WeldSlotCount, 1));
-        ProgressBar->setValue(0);
-        progress.showActivity(TxtRecoveringData);
-
-        WeldTable::ColumnWidthTracker widths(Grid->font(), ColumnMaxWidth);
-        RecordDump dump;
-        const RecoveryResult result =
-            recovery.RecoverSlots(WeldSlotCount, Grid->gridModel(), &dump, [&](int row) {
-                AddRowToFilterLists(row);
-                widths.trackRow(Grid->cellsData(), row);
-            });
-
-        dropSpareRow();
-        CloseProgressWindow();
-        if (result.end == RecoveryResult::End::NotResponding) {
-            showError(this, uiText(TxtFourTriesFailed));
-            return;
-        }
-        ApplyColumnMaxWidths();
-        PanelZgrzewu->show();
-        if (result.good > 0)
-            showInformation(this, uiText(TxtRecoveredWelds) + QString::number(result.good)
-                                      + QLatin1Char(' ') + uiText(TxtFaultyOrEmptyRecords)
-                                      + QString::number(result.faulty));
-    } catch (const ECommError &) {
-        ProgressBar->hide();
-        CloseProgressWindow();
-        dropSpareRow();
-        SBWyszukajZgrzewarkeClick();
-    }
+            if (result.end == RecoveryResult::End::NotResponding) {
+                showError(this, uiText(TxtFourTriesFailed));
+                return WelderReply::Answered;
+            }
+            ApplyColumnMaxWidths();
+            PanelZgrzewu->show();
+            if (result.good > 0)
+                showInformation(this, uiText(TxtRecoveredWelds) + QString::number(result.good)
+                                          + QLatin1Char(' ') + uiText(TxtFaultyOrEmptyRecords)
+                                          + QString::number(result.faulty));
+            return WelderReply::Answered;
+        },
+        [&] {
+            ProgressBar->hide();
+            CloseProgressWindow();
+            dropSpareRow();
+        });
 }

@@ -47,6 +47,11 @@ LinkSession TMForm::WelderSession()
                        Clock::source());
 }
 
+void TMForm::AttachProgressWindow(TFPobieranieDanych &window)
+{
+    connect(&window, &TFPobieranieDanych::closed, ProgressBar, &QWidget::hide);
+}
+
 // ---- Search and connection ----
 
 void TMForm::SBWyszukajZgrzewarkeClick()
@@ -64,18 +69,18 @@ void TMForm::SBWyszukajZgrzewarkeClick()
     WelderConnected = false;
     NewerProtocol = false;
     QApplication::processEvents();
-    TWyszukaj &window = searchWindow();
+    TWyszukaj &window = searchWindow(this);
     window.show();
 
     LinkSession session = WelderSession();
     WindowProgress progress(
         nullptr, [&window](const QString &line) { window.addLine(line); },
-        [this] { return SearchAborted; });
+        [this, &window] { return SearchAborted = SearchAborted || window.abortRequested(); });
     WindowQuestions questions(this);
     const WelderSearchExchange::Result result =
         WelderSearchExchange(welderPort_ ? *welderPort_ : WelderPort, session, progress, questions)
             .Run();
-    SearchAborted = SearchAborted || result.aborted;
+    SearchAborted = SearchAborted || result.aborted || window.abortRequested();
     if (result.probeAnswered)
         WelderModel.clear();
     if (result.slotCount)
@@ -142,19 +147,39 @@ int TMForm::ReadWelderConfigRegister()
     return result;
 }
 
+// ---- Transfers ----
+
+void TMForm::runWelderExchange(
+    const std::function<WelderReply(LinkSession &, WindowProgress &)> &body,
+    const std::function<void()> &afterLinkError)
+{
+    ExchangeGuard guard(exchangeLock());
+    MainPageControl->setCurrentWidget(TabSheet1);
+    const TransferTimers timers(USART, TimerStatusPolaczenia);
+    try {
+        ReadWelderConfigRegister();
+        LinkSession session = WelderSession();
+        WindowProgress progress(ProgressBar);
+        if (body(session, progress) == WelderReply::NotAnswered) {
+            progress.welderNotResponding();
+            CloseProgressWindow();
+        }
+    } catch (const ECommError &) {
+        afterLinkError();
+        SBWyszukajZgrzewarkeClick();
+    }
+}
+
 // ---- Weld download ----
 
 void TMForm::SBPobierzZgrzewyDoTabeliClick()
 {
     if (WaitForWelderToFinish())
         return;
-    if (startDialog().execute() != TFormStartPobierania::TagStart || !WelderConnected)
+    if (startDialog(this).execute(MeasurementsWanted) != TFormStartPobierania::TagStart
+        || !WelderConnected)
         return;
 
-    ExchangeGuard guard(exchangeLock());
-    MainPageControl->setCurrentWidget(TabSheet1);
-
-    const TransferTimers timers(USART, TimerStatusPolaczenia);
     // Once the table is reset it always has one spare empty row while it
     // fills: a download that ends, however it ends, drops it and finishes the
     // rows it stored.
@@ -175,60 +200,53 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
         ApplyLanguageTexts();
     };
 
-    try {
-        ApplyLanguageTexts();
-        ReadWelderConfigRegister();
+    ApplyLanguageTexts();
+    runWelderExchange(
+        [&](LinkSession &session, WindowProgress &progress) {
+            WeldDownloadExchange download(session, progress);
+            const std::optional<int> count = download.ReadWeldCount();
+            if (!count)
+                return WelderReply::NotAnswered;
+            if (*count == 0) {
+                CloseProgressWindow();
+                showInformation(this, uiText(TxtWelderMemoryEmpty));
+                return WelderReply::Answered;
+            }
 
-        LinkSession session = WelderSession();
-        WindowProgress progress(ProgressBar);
-        WeldDownloadExchange download(session, progress);
-        const std::optional<int> count = download.ReadWeldCount();
-        if (!count) {
-            progress.welderNotResponding();
-            CloseProgressWindow();
-            return;
-        }
-        if (*count == 0) {
-            CloseProgressWindow();
-            showInformation(this, uiText(TxtWelderMemoryEmpty));
-            return;
-        }
+            ResetWeldTable(WeldTable::KindDat);
+            tableReset = true;
+            Pulpit->hide();
+            ToolBarEdycjaPlikuTekstowego->hide();
+            DetailsPanel->setMeasurementTabVisible(true);
+            PanelZgrzewu->hide();
+            ProgressBar->setMaximum(*count);
+            ProgressBar->setValue(0);
+            ProgressBar->show();
 
-        ResetWeldTable(WeldTable::KindDat);
-        tableReset = true;
-        Pulpit->hide();
-        ToolBarEdycjaPlikuTekstowego->hide();
-        DetailsPanel->setMeasurementTabVisible(true);
-        PanelZgrzewu->hide();
-        ProgressBar->setMaximum(*count);
-        ProgressBar->setValue(0);
-        ProgressBar->show();
+            WeldTable::ColumnWidthTracker widths(Grid->font(), ColumnMaxWidth);
+            const DownloadResult result = [&] {
+                // The rows' values enter the filter lists together, however it ends.
+                TPanelZgrzewu::FilterListBatch filterLists(DetailsPanel);
+                return download.DownloadWelds(*count, MeasurementsWanted,
+                                              QLocale::system().decimalPoint(), Grid->gridModel(),
+                                              [&](int row) {
+                                                  AddRowToFilterLists(row);
+                                                  widths.trackRow(Grid->cellsData(), row);
+                                              });
+            }();
 
-        WeldTable::ColumnWidthTracker widths(Grid->font(), ColumnMaxWidth);
-        const DownloadResult result = [&] {
-            // The rows' values enter the filter lists together, however it ends.
-            TPanelZgrzewu::FilterListBatch filterLists(DetailsPanel);
-            return download.DownloadWelds(*count, MeasurementsWanted,
-                                          QLocale::system().decimalPoint(), Grid->gridModel(),
-                                          [&](int row) {
-                                              AddRowToFilterLists(row);
-                                              widths.trackRow(Grid->cellsData(), row);
-                                          });
-        }();
-
-        if (result.end == DownloadResult::End::NotResponding)
-            showError(this, uiText(TxtFourTriesFailed));
-        finishRows();
-        if (!result.skippedWelds.isEmpty()) {
-            QStringList numbers;
-            for (const int weld : result.skippedWelds)
-                numbers << QString::number(weld);
-            showWarning(this, uiText(TxtFaultyWeldsSkipped)
-                                  .arg(result.skippedWelds.size())
-                                  .arg(numbers.join(QStringLiteral(", "))));
-        }
-    } catch (const ECommError &) {
-        finishRows();
-        SBWyszukajZgrzewarkeClick();
-    }
+            if (result.end == DownloadResult::End::NotResponding)
+                showError(this, uiText(TxtFourTriesFailed));
+            finishRows();
+            if (!result.skippedWelds.isEmpty()) {
+                QStringList numbers;
+                for (const int weld : result.skippedWelds)
+                    numbers << QString::number(weld);
+                showWarning(this, uiText(TxtFaultyWeldsSkipped)
+                                      .arg(result.skippedWelds.size())
+                                      .arg(numbers.join(QStringLiteral(", "))));
+            }
+            return WelderReply::Answered;
+        },
+        finishRows);
 }

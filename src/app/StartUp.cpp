@@ -14,6 +14,9 @@
 #include "transfers/PobieranieDanych.h"
 #include "transfers/WybierzDaneDoPobrania.h"
 
+#include <QApplication>
+#include <QScreen>
+
 ApplicationWindows::ApplicationWindows() = default;
 ApplicationWindows::ApplicationWindows(ApplicationWindows &&) noexcept = default;
 ApplicationWindows &ApplicationWindows::operator=(ApplicationWindows &&) noexcept = default;
@@ -69,11 +72,22 @@ ApplicationWindows CreateApplicationWindows()
 
     // FPobieranieDanych
     w.progressWindow = std::make_unique<TFPobieranieDanych>();
+    main->AttachProgressWindow(*w.progressWindow);
 
     // CheckUpdate
-    new TCheckUpdate(main);
+    main->AttachUpdateWindow(*new TCheckUpdate(main));
 
     // FormHelp
 
     return w;
+}
+
+void ShowMainWindow(ApplicationWindows &windows)
+{
+    TMForm *mainWindow = windows.mainWindow.get();
+    QObject::connect(mainWindow, &TMForm::mainWindowClosed, qApp, &QCoreApplication::quit);
+    // Without a window manager "maximised" means nothing: start at the screen's size.
+    if (QScreen *screen = mainWindow->screen())
+        mainWindow->setGeometry(screen->availableGeometry());
+    mainWindow->showMaximized();
 }

@@ -27,3 +27,6 @@ struct ApplicationWindows {
 // Creates every window of the program, in order. Throws what a window's
 // creation throws.
 ApplicationWindows CreateApplicationWindows();
+
+// Shows the main window maximised; the application quits when it has closed.
+void ShowMainWindow(ApplicationWindows &windows);

@@ -1,6 +1,5 @@
 #include "link/WyszukiwanieZgrzewarki.h"
 
-#include "app/Mainform.h"
 #include "texts/ControlTexts.h"
 
 #include <QCloseEvent>
@@ -79,8 +78,9 @@ void TWyszukaj::FormShow()
     setWindowTitle(uiText(TxtSearchingWelder));
     SBPrzerwij->setText(uiText(TxtAbort));
     SBPrzerwij->setAccessibleName(SBPrzerwij->text());
-    if (QWidget *main = MForm)
-        move(main->frameGeometry().center() - rect().center());
+    abortRequested_ = false;
+    if (QWidget *owner = parentWidget())
+        move(owner->frameGeometry().center() - rect().center());
 }
 
 void TWyszukaj::closeEvent(QCloseEvent *event)
@@ -91,14 +91,13 @@ void TWyszukaj::closeEvent(QCloseEvent *event)
 
 void TWyszukaj::SBPrzerwijClick()
 {
-    if (MForm)
-        MForm->SearchAborted = true;
+    abortRequested_ = true;
     close();
 }
 
-TWyszukaj &searchWindow()
+TWyszukaj &searchWindow(QWidget *owner)
 {
     if (!Wyszukaj)
-        new TWyszukaj(MForm);
+        new TWyszukaj(owner);
     return *Wyszukaj;
 }

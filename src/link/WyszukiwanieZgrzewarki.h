@@ -21,6 +21,8 @@ public:
     QLabel *Image1;
 
     void addLine(const QString &line);
+    // The user pressed the abort button since the window was last shown.
+    bool abortRequested() const { return abortRequested_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -29,8 +31,10 @@ protected:
 private:
     void FormShow();
     void SBPrzerwijClick();
+
+    bool abortRequested_ = false;
 };
 
 extern TWyszukaj *Wyszukaj;
-// The search window, created on first use.
-TWyszukaj &searchWindow();
+// The search window, created on first use (a window of `owner`).
+TWyszukaj &searchWindow(QWidget *owner = nullptr);

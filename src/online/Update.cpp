@@ -1,9 +1,5 @@
 #include "online/Update.h"
 
-#include "app/Mainform.h"
-#include "online/HttpClient.h"
-#include "online/UpdateConfig.h"
-
 #include "ui_Update.h"
 
 #include <QApplication>
@@ -20,8 +16,6 @@
 #include <QToolButton>
 
 TCheckUpdate *CheckUpdate = nullptr;
-bool DownloadAborted = false;
-bool NewVersionBlinkState = true;
 
 TCheckUpdate::TCheckUpdate(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
@@ -142,22 +136,19 @@ void TCheckUpdate::ImagePobierzClick()
     if (ActivePage() == TabSheetPobieranie)
         return;
     SetActivePage(TabSheetPobieranie);
-    new TCheckUpdateThread(&TMForm::DownloadUpdateFile);
+    emit downloadRequested();
 }
 
 void TCheckUpdate::SBCloseWindowClick()
 {
     close();
-    if (MForm)
-        MForm->SBNowaWersja->show();
+    emit closedUntilLater();
 }
 
 void TCheckUpdate::SBAbortDownloadClick()
 {
-    if (MForm && MForm->Download)
-        MForm->Download->Disconnect();
+    emit downloadAbortRequested();
     close();
-    DownloadAborted = true;
 }
 
 void TCheckUpdate::BZamknij1Click()
@@ -167,21 +158,17 @@ void TCheckUpdate::BZamknij1Click()
 
 void TCheckUpdate::SpeedButtonRestartUpdateClick()
 {
-    if (MForm)
-        MForm->Sprawdaktualizaje1Click();
+    emit checkAgainRequested();
 }
 
 void TCheckUpdate::ButtonRestartApplicationClick()
 {
-    // The program closes as it always does (unsaved data are asked about);
-    // only when it did is the program started again.
-    if (MForm && MForm->close())
-        UpdateConfig::StartProgram(UpdateConfig::ProgramFile());
+    emit restartRequested();
 }
 
 // ---------------------------------------------------------------------------
 
-TCheckUpdateThread::TCheckUpdateThread(Callback callback) : UpdateCallback(callback)
+TCheckUpdateThread::TCheckUpdateThread(Callback callback) : UpdateCallback(std::move(callback))
 {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
     start(QThread::LowestPriority);
@@ -201,6 +188,6 @@ void TCheckUpdateThread::run()
 
 void TCheckUpdateThread::InvokeCallback()
 {
-    if (MForm && UpdateCallback)
-        (MForm->*UpdateCallback)();
+    if (UpdateCallback)
+        UpdateCallback();
 }

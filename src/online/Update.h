@@ -7,9 +7,9 @@
 #include <QDialog>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
-class TMForm;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -58,6 +58,15 @@ public:
     void SpeedButtonRestartUpdateClick();
     void ButtonRestartApplicationClick();
 
+signals:
+    // What the window's buttons ask of the window that checks for updates
+    // (the main window, TMForm::AttachUpdateWindow).
+    void downloadRequested();      // download the package offered
+    void closedUntilLater();       // closed with the download left for later
+    void downloadAbortRequested(); // end the download that runs
+    void checkAgainRequested();    // check again
+    void restartRequested();       // close the program and start the new one
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -69,13 +78,12 @@ private:
 // The update window, set when it is created.
 extern TCheckUpdate *CheckUpdate;
 
-// Hands one call of a main-window function to the GUI thread and ends; the
-// thread deletes itself when done. The call runs once the GUI thread next
-// serves queued calls.
+// Hands one call to the GUI thread and ends; the thread deletes itself when
+// done. The call runs once the GUI thread next serves queued calls.
 class TCheckUpdateThread : public QThread {
     Q_OBJECT
 public:
-    using Callback = void (TMForm::*)();
+    using Callback = std::function<void()>;
     explicit TCheckUpdateThread(Callback callback);
     ~TCheckUpdateThread() override;
 
@@ -87,8 +95,3 @@ protected:
 private:
     void InvokeCallback();
 };
-
-// Set by the window's cancel button, cleared when a transfer begins.
-extern bool DownloadAborted;
-// The next visibility of the main window's SBNowaWersja while it blinks.
-extern bool NewVersionBlinkState;

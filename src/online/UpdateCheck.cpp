@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QTextEdit>
@@ -114,11 +115,43 @@ void TMForm::ConnectUpdateCommands()
     connect(Sprawdaktualizaje1, &QAction::triggered, this, &TMForm::Sprawdaktualizaje1Click);
 }
 
+namespace {
+
+// Has `call` of `form` run on the GUI thread from the update thread.
+void callFromUpdateThread(TMForm *form, void (TMForm::*call)())
+{
+    new TCheckUpdateThread([form = QPointer<TMForm>(form), call] {
+        if (form)
+            (form.data()->*call)();
+    });
+}
+
+} // namespace
+
+void TMForm::AttachUpdateWindow(TCheckUpdate &window)
+{
+    connect(&window, &TCheckUpdate::downloadRequested, this,
+            [this] { callFromUpdateThread(this, &TMForm::DownloadUpdateFile); });
+    connect(&window, &TCheckUpdate::closedUntilLater, SBNowaWersja, &QWidget::show);
+    connect(&window, &TCheckUpdate::downloadAbortRequested, this, [this] {
+        if (Download)
+            Download->Disconnect();
+        DownloadAborted = true;
+    });
+    connect(&window, &TCheckUpdate::checkAgainRequested, this, &TMForm::Sprawdaktualizaje1Click);
+    // The program closes as it always does (unsaved data are asked about);
+    // only when it did is the program started again.
+    connect(&window, &TCheckUpdate::restartRequested, this, [this] {
+        if (close())
+            UpdateConfig::StartProgram(UpdateConfig::ProgramFile());
+    });
+}
+
 void TMForm::StartUpdateCheck()
 {
     if (CheckUpdate)
         CheckUpdate->SetActivePage(CheckUpdate->TabSheetSprawdz);
-    new TCheckUpdateThread(&TMForm::CheckForUpdate);
+    callFromUpdateThread(this, &TMForm::CheckForUpdate);
 }
 
 void TMForm::Sprawdaktualizaje1Click()

@@ -1,16 +1,8 @@
 #include "reports/ProtocolWeldLines.h"
 
-#include "app/Mainform.h"
-
 #include <exception>
 
 namespace {
-
-// The full text report into Editor.
-void fullTextReport(TMForm &form)
-{
-    form.BuildTextReport(0);
-}
 
 WeldLinesBuilder &builder()
 {
@@ -20,13 +12,13 @@ WeldLinesBuilder &builder()
 
 } // namespace
 
-bool BuildProtocolWeldLines(TMForm &form)
+bool BuildProtocolWeldLines(TMForm &form, const WeldLinesBuilder &ownBuilder)
 {
     try {
         if (builder())
             builder()(form);
         else
-            fullTextReport(form);
+            ownBuilder(form);
         return true;
     } catch (const std::exception &) {
         return false;

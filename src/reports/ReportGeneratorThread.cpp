@@ -1,14 +1,12 @@
 #include "reports/ReportGeneratorThread.h"
 
-#include "app/Mainform.h"
 #include "reports/ProtocolRunGuard.h"
 
 #include <QMetaObject>
-#include <QTextEdit>
 
-TReportGeneratorThread::TReportGeneratorThread(TSettings *settings, QTextEdit *source)
-    : ReportSettings(settings), ReportSource(source),
-      pending_(MForm ? std::make_unique<ProtocolRunGuard>(MForm) : nullptr)
+TReportGeneratorThread::TReportGeneratorThread(std::function<void()> build,
+                                               std::unique_ptr<ProtocolRunGuard> pending)
+    : build_(std::move(build)), pending_(std::move(pending))
 {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
     start(QThread::NormalPriority);
@@ -28,6 +26,6 @@ void TReportGeneratorThread::run()
 void TReportGeneratorThread::GenerateReport()
 {
     pending_.reset();
-    if (MForm && ReportSettings)
-        MForm->BuildWeldingProtocol(*ReportSettings, ReportSource);
+    if (build_)
+        build_();
 }

@@ -5,30 +5,29 @@
 // frees itself. The command that made it has returned long before, so the
 // preview opens from the GUI thread's message loop.
 
-#include <QPointer>
 #include <QThread>
+#include <functional>
 #include <memory>
 
-class QTextEdit;
-class TSettings;
 class ProtocolRunGuard;
 
 class TReportGeneratorThread : public QThread {
     Q_OBJECT
 public:
-    TReportGeneratorThread(TSettings *settings, QTextEdit *source);
+    // `build` is the protocol's build (the main window's BuildWeldingProtocol
+    // of the text view); `pending` keeps the protocol commands disabled until
+    // it starts.
+    TReportGeneratorThread(std::function<void()> build, std::unique_ptr<ProtocolRunGuard> pending);
     ~TReportGeneratorThread() override;
 
-    TSettings *ReportSettings;
-    QPointer<QTextEdit> ReportSource;
-
-    // GUI thread: the main window's BuildWeldingProtocol with the two members.
+    // GUI thread: runs the build.
     void GenerateReport();
 
 protected:
     void run() override;
 
 private:
+    std::function<void()> build_;
     // Keeps the protocol commands disabled until the build takes over.
     std::unique_ptr<ProtocolRunGuard> pending_;
 };

@@ -1,6 +1,5 @@
 #include "reports/WaitInfoWindow.h"
 
-#include "app/Mainform.h"
 #include "texts/ControlTexts.h"
 
 #include <QCoreApplication>
@@ -13,7 +12,6 @@
 #include <cmath>
 
 TFormLoading *FormLoading = nullptr;
-int LoadingFrameIndex = 0;
 
 namespace {
 
@@ -134,9 +132,9 @@ void TFormLoading::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
-TFormLoading &formLoading()
+TFormLoading &formLoading(QWidget *owner)
 {
     if (!FormLoading)
-        new TFormLoading(MForm);
+        new TFormLoading(owner);
     return *FormLoading;
 }

@@ -37,6 +37,8 @@ public:
     QLabel *ImageLoading = nullptr;
     std::array<QPixmap, FrameCount> Loading; // the animation frames, 64 x 64
     QTimer *LoadingTimer = nullptr;          // drives ShowNextFrame
+    // The index of the next animation frame; kept from one showing to the next.
+    int LoadingFrameIndex = 0;
 
 protected:
     void hideEvent(QHideEvent *event) override;
@@ -45,9 +47,6 @@ protected:
 // The wait window of the program; set when it is created.
 extern TFormLoading *FormLoading;
 
-// The wait window, created on first use (owned by the main window when there
-// is one) when start-up has not made one.
-TFormLoading &formLoading();
-
-// The index of the next animation frame; kept from one showing to the next.
-extern int LoadingFrameIndex;
+// The wait window, created on first use (a window of `owner`) when start-up
+// has not made one.
+TFormLoading &formLoading(QWidget *owner = nullptr);

@@ -17,6 +17,7 @@
 #include "util/EventLog.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QTextEdit>
 #include <QToolButton>
 #include <exception>
@@ -100,7 +101,7 @@ void TMForm::GenerujProtokZgrzewaniaClick(QObject *)
     if (!Grid->isHidden() || !StringGridFiltr->isHidden()) {
         // A protocol is made only from the report just built, never from
         // what Editor held before.
-        if (!BuildProtocolWeldLines(*this)) {
+        if (!BuildProtocolWeldLines(*this, [](TMForm &form) { form.BuildTextReport(0); })) {
             showError(this, uiText(TxtProtocolError));
             return;
         }
@@ -118,7 +119,13 @@ void TMForm::GenerujProtokZgrzewaniaClick(QObject *)
         return;
     }
     if (!Pulpit->document()->isEmpty())
-        new TReportGeneratorThread(AppSettings.get(), Pulpit);
+        new TReportGeneratorThread(
+            [form = QPointer<TMForm>(this), settings = AppSettings.get(),
+             source = QPointer<QTextEdit>(Pulpit)] {
+                if (form && settings)
+                    form->BuildWeldingProtocol(*settings, source);
+            },
+            std::make_unique<ProtocolRunGuard>(this));
 }
 
 void TMForm::BuildWeldingProtocol(const TSettings &settings, QTextEdit *source)
@@ -137,7 +144,7 @@ void TMForm::BuildWeldingProtocol(const TSettings &settings, QTextEdit *source)
     struct WaitWindow {
         ~WaitWindow() { closeWaitWindow(); }
     } waitWindow;
-    formLoading().ShowText(uiText(TxtGeneratingProtocol));
+    formLoading(this).ShowText(uiText(TxtGeneratingProtocol));
 
     WeldingProtocol::ApplySettings(settings, Report->Template, *objects,
                                    ReportImages::loadImageFile);

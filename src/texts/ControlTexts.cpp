@@ -2,8 +2,6 @@
 
 #include "texts/ControlTexts.h"
 
-#include "app/Mainform.h"
-
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -16,9 +14,23 @@
 #include <QTextEdit>
 #include <QToolBox>
 
+namespace {
+const int *uiLanguageSource = nullptr;
+}
+
+void SetUiLanguageSource(const int *language)
+{
+    uiLanguageSource = language;
+}
+
+const int *UiLanguageSource()
+{
+    return uiLanguageSource;
+}
+
 int currentUiLanguage()
 {
-    return MForm ? MForm->UiLanguage : 0;
+    return uiLanguageSource ? *uiLanguageSource : 0;
 }
 
 QString uiText(const TextPair &pair)

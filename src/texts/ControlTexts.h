@@ -13,6 +13,10 @@ class QWidget;
 QString uiText(const TextPair &pair);
 // The main window's language, 0 before it exists.
 int currentUiLanguage();
+// Where the language is kept (the main window's UiLanguage, named by the
+// main window while it exists; null: Polish).
+void SetUiLanguageSource(const int *language);
+const int *UiLanguageSource();
 
 // Puts the texts of `table` in `language` into the controls under `root` that
 // carry their names (and into `root` itself when it is named so). Controls

@@ -1,6 +1,5 @@
 #include "transfers/PobieranieDanych.h"
 
-#include "app/Mainform.h"
 #include "platform/Clock.h"
 #include "texts/ControlTexts.h"
 
@@ -108,8 +107,7 @@ void TFPobieranieDanych::FormShow()
 
 void TFPobieranieDanych::FormClose()
 {
-    if (MForm && MForm->ProgressBar)
-        MForm->ProgressBar->hide();
+    emit closed();
 }
 
 void TFPobieranieDanych::showEvent(QShowEvent *event)

@@ -33,6 +33,10 @@ public:
 public slots:
     void ButtonClick();
 
+signals:
+    // The window closed (or was hidden): the transfer's progress bar goes with it.
+    void closed();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

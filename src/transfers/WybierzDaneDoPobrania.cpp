@@ -1,7 +1,5 @@
 #include "transfers/WybierzDaneDoPobrania.h"
 
-#include "app/Mainform.h"
-
 #include <QCheckBox>
 #include <QCommandLinkButton>
 #include <QGuiApplication>
@@ -55,10 +53,13 @@ TFormStartPobierania::~TFormStartPobierania()
         FormStartPobierania = nullptr;
 }
 
-int TFormStartPobierania::execute()
+int TFormStartPobierania::execute(bool &measurementsWanted)
 {
     Tag = TagCancel;
+    measurementsWanted_ = measurementsWanted;
     exec();
+    if (Tag == TagStart)
+        measurementsWanted = measurementsWanted_;
     return Tag;
 }
 
@@ -70,7 +71,7 @@ void TFormStartPobierania::showEvent(QShowEvent *event)
 
 void TFormStartPobierania::FormShow()
 {
-    CBPobierzPomiary->setChecked(MForm && MForm->MeasurementsWanted);
+    CBPobierzPomiary->setChecked(measurementsWanted_);
     resize(std::max(width(), sizeHint().width()), std::max(165, sizeHint().height()));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -78,8 +79,7 @@ void TFormStartPobierania::FormShow()
 
 void TFormStartPobierania::Button1Click()
 {
-    if (MForm)
-        MForm->MeasurementsWanted = CBPobierzPomiary->isChecked();
+    measurementsWanted_ = CBPobierzPomiary->isChecked();
     Tag = TagStart;
     accept();
 }
@@ -95,9 +95,9 @@ void TFormStartPobierania::reject()
     BitBtn1Click();
 }
 
-TFormStartPobierania &startDialog()
+TFormStartPobierania &startDialog(QWidget *owner)
 {
     if (!FormStartPobierania)
-        new TFormStartPobierania(MForm);
+        new TFormStartPobierania(owner);
     return *FormStartPobierania;
 }

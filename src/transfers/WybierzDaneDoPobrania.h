@@ -21,8 +21,9 @@ public:
     QCommandLinkButton *Button1;
     QPushButton *BitBtn1;
 
-    // Shows the dialog modally and returns its Tag.
-    int execute();
+    // Shows the dialog modally, the box ticked as `measurementsWanted`, and
+    // returns its Tag; a start puts the box's state into `measurementsWanted`.
+    int execute(bool &measurementsWanted);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -32,8 +33,10 @@ private:
     void FormShow();
     void Button1Click();
     void BitBtn1Click();
+
+    bool measurementsWanted_ = false;
 };
 
-// The dialog, created on first use.
+// The dialog, created on first use (a window of `owner`).
 extern TFormStartPobierania *FormStartPobierania;
-TFormStartPobierania &startDialog();
+TFormStartPobierania &startDialog(QWidget *owner = nullptr);

@@ -168,10 +168,9 @@ private slots:
         server.clear();
         started.clear();
         UpdateManifest = {};
-        DownloadAborted = false;
         promptsGuard = ScriptedPrompts::install(prompts);
         form = std::make_unique<TMForm>();
-        new TCheckUpdate(form.get());
+        form->AttachUpdateWindow(*new TCheckUpdate(form.get()));
         QVERIFY(CheckUpdate);
         form->SBNowaWersja->show();
     }
@@ -326,12 +325,12 @@ private slots:
         serveManifest("2.3", kPackage, package.size());
         servePackage(package, 1000, 10);
         form->CheckForUpdate();
-        connect(form->Download, &HttpClient::Work, this, [] {
-            if (!DownloadAborted)
+        connect(form->Download, &HttpClient::Work, this, [this] {
+            if (!form->DownloadAborted)
                 QTimer::singleShot(0, CheckUpdate->SBAbortDownload, &QPushButton::click);
         });
         CheckUpdate->ImagePobierzClick();
-        QTRY_VERIFY_WITH_TIMEOUT(DownloadAborted && !form->Download->Busy(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(form->DownloadAborted && !form->Download->Busy(), kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(
             logLines(),
             QStringList({"Nie można pobrać pliku " + kPackage + " :Transfer cancelled"}), kWaitMs);
@@ -630,7 +629,7 @@ private slots:
     {
         CheckUpdate->ProgressBar->show();
         CheckUpdate->hide();
-        NewVersionBlinkState = true;
+        form->NewVersionBlinkState = true;
         QList<bool> shown;
         for (int i = 0; i < 3; ++i) {
             form->DownloadPendingTimer();

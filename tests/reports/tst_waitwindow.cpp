@@ -12,16 +12,16 @@ private slots:
     void framesRunRound()
     {
         TFormLoading form;
-        LoadingFrameIndex = 0;
+        form.LoadingFrameIndex = 0;
         QList<int> shown;
         for (int i = 0; i < 10; ++i) {
-            shown << LoadingFrameIndex;
+            shown << form.LoadingFrameIndex;
             form.ShowNextFrame();
             QCOMPARE(form.ImageLoading->pixmap().cacheKey(),
                      form.Loading[static_cast<size_t>(shown.last())].cacheKey());
         }
         QCOMPARE(shown, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 0, 1}));
-        QCOMPARE(LoadingFrameIndex, 2);
+        QCOMPARE(form.LoadingFrameIndex, 2);
     }
 
     // Showing animates on the GUI thread; closing stops the animation, and the
@@ -30,24 +30,24 @@ private slots:
     {
         TFormLoading form;
         QCOMPARE(FormLoading, &form);
-        LoadingFrameIndex = 0;
+        form.LoadingFrameIndex = 0;
         form.ShowText(QStringLiteral("Otwieranie pliku."));
         QVERIFY(form.isVisible());
         QCOMPARE(form.PanelMessage->text(), QStringLiteral("Otwieranie pliku."));
         QCOMPARE(form.STWait->text(), QStringLiteral("Czekaj..."));
         QVERIFY(form.animationRunning());
-        QTRY_VERIFY_WITH_TIMEOUT(LoadingFrameIndex >= 2, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.LoadingFrameIndex >= 2, 3000);
 
         form.close();
         QVERIFY(!form.isVisible());
         QVERIFY(!form.animationRunning());
-        const int reached = LoadingFrameIndex;
+        const int reached = form.LoadingFrameIndex;
         QTest::qWait(3 * TFormLoading::FrameIntervalMs);
-        QCOMPARE(LoadingFrameIndex, reached);
+        QCOMPARE(form.LoadingFrameIndex, reached);
 
         form.ShowText(QStringLiteral("Opening file..."));
         QVERIFY(form.animationRunning());
-        QTRY_VERIFY_WITH_TIMEOUT(LoadingFrameIndex != reached, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.LoadingFrameIndex != reached, 3000);
         form.hide();
         QVERIFY(!form.animationRunning());
     }

@@ -82,6 +82,7 @@ struct WindowBench {
         form = std::make_unique<TMForm>();
         form->UiLanguage = uiLanguage;
         progress = new TFPobieranieDanych(form.get());
+        form->AttachProgressWindow(*progress);
     }
 
     QStringList eventLog() const

@@ -59,6 +59,7 @@ void TestProgressWindow::initTestCase()
 {
     main_ = new TMForm;
     window_ = new TFPobieranieDanych;
+    main_->AttachProgressWindow(*window_);
     QCOMPARE(FPobieranieDanych, window_);
 }
 

@@ -1,4 +1,3 @@
-#include "app/Mainform.h"
 #include "transfers/WybierzDaneDoPobrania.h"
 
 #include <QCheckBox>
@@ -28,8 +27,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(int, tag);
         QFETCH(bool, wantedAfter);
-        TMForm form;
-        form.MeasurementsWanted = wantedBefore;
+        bool wanted = wantedBefore;
         TFormStartPobierania &dialog = startDialog();
         bool shownAsWanted = false;
         QTimer::singleShot(0, &dialog, [&] {
@@ -44,10 +42,10 @@ private slots:
             else
                 QTest::keyClick(&dialog, Qt::Key_Escape);
         });
-        QCOMPARE(dialog.execute(), tag);
+        QCOMPARE(dialog.execute(wanted), tag);
         QVERIFY(shownAsWanted);
         QCOMPARE(dialog.Tag, tag);
-        QCOMPARE(form.MeasurementsWanted, wantedAfter);
+        QCOMPARE(wanted, wantedAfter);
         QCOMPARE(dialog.windowTitle(), QString("Wybierz zakres danych do pobrania"));
     }
 };

@@ -1,3 +1,4 @@
+#include "MainWindowBench.h"
 #include "ScriptedPrompts.h"
 #include "app/Application.h"
 #include "app/Mainform.h"
@@ -250,10 +251,10 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(bool, closes);
-        ScriptedPrompts *p = nullptr;
-        auto guard = ScriptedPrompts::install(p);
+        MainWindowBench bench;
+        ScriptedPrompts *p = bench.asked;
         p->answers.push_back(static_cast<Prompt::Button>(answer));
-        TMForm form;
+        TMForm &form = *bench.window;
         form.show();
         form.DataModified = true;
         QSignalSpy closed(&form, &TMForm::mainWindowClosed);
@@ -269,9 +270,9 @@ private slots:
 
     void closeWithoutChangesAsksNothing()
     {
-        ScriptedPrompts *p = nullptr;
-        auto guard = ScriptedPrompts::install(p);
-        TMForm form;
+        MainWindowBench bench;
+        ScriptedPrompts *p = bench.asked;
+        TMForm &form = *bench.window;
         QVERIFY(form.close());
         QVERIFY(p->asked.isEmpty());
         QVERIFY(QFile::exists(iniPath()));
@@ -333,9 +334,9 @@ private slots:
 
     void languageButtonSaveFailureReachesTheErrorDisplay()
     {
-        ScriptedPrompts *p = nullptr;
-        auto guard = ScriptedPrompts::install(p);
-        TMForm form;
+        MainWindowBench bench;
+        ScriptedPrompts *p = bench.asked;
+        TMForm &form = *bench.window;
         QDir().mkpath(iniPath());
         QMetaObject::invokeMethod(form.SBAngielski, "click", Qt::QueuedConnection);
         QTRY_COMPARE(p->asked.size(), 1);
@@ -418,15 +419,15 @@ private slots:
 
     void openCurrentFolder()
     {
-        ScriptedPrompts *prompts = nullptr;
-        const auto guard = ScriptedPrompts::install(prompts);
+        MainWindowBench bench;
+        ScriptedPrompts *prompts = bench.asked;
         QList<QUrl> opened;
         bool openerWorks = true;
         const Shell::Opener previous = Shell::setOpener([&](const QUrl &u) {
             opened << u;
             return openerWorks;
         });
-        TMForm form;
+        TMForm &form = *bench.window;
         form.SBOpenCurrDir->click();
         const QString chosen = QDir::current().filePath(QStringLiteral("reports"));
         QDir().mkpath(chosen);

@@ -1,3 +1,4 @@
+#include "MainWindowBench.h"
 #include "ScriptedPrompts.h"
 #include "app/Mainform.h"
 #include "dialogs/Kalendarz.h"
@@ -89,9 +90,9 @@ private slots:
 
     void captionsAndMessageInEnglish()
     {
-        ScriptedPrompts *prompts = nullptr;
-        auto guard = ScriptedPrompts::install(prompts);
-        TMForm form;
+        MainWindowBench bench;
+        ScriptedPrompts *prompts = bench.asked;
+        TMForm &form = *bench.window;
         form.UiLanguage = 1;
         TFormCalendar dialog;
         dialog.FormShow();

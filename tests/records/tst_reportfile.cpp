@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "MainWindowBench.h"
 #include "ScriptedPrompts.h"
 #include "app/Mainform.h"
 #include "link/CommandFrame.h"
@@ -431,17 +432,16 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, message);
         QFETCH(bool, tableKept);
-        ScriptedPrompts *asked = nullptr;
-        auto guard = ScriptedPrompts::install(asked);
-        QTemporaryDir dir;
-        QVERIFY(QDir::setCurrent(dir.path()));
+        MainWindowBench bench;
+        ScriptedPrompts *asked = bench.asked;
+        const QTemporaryDir &dir = bench.dir;
         const QString name = dir.filePath(QStringLiteral("bad.dat"));
         if (!bytes.isEmpty()) {
             QFile f(name);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bytes);
         }
-        TMForm form;
+        TMForm &form = *bench.window;
         form.ResetWeldTable(WeldTable::KindXls);
         form.Grid->setCell(0, 1, QStringLiteral("earlier"));
         form.LoadReportFile(name);
@@ -464,10 +464,9 @@ private slots:
     // never over a text written into it since, nor after a load that failed.
     void editorCopyOnlyWhenRead()
     {
-        ScriptedPrompts *asked = nullptr;
-        auto guard = ScriptedPrompts::install(asked);
-        QTemporaryDir dir;
-        QVERIFY(QDir::setCurrent(dir.path()));
+        MainWindowBench bench;
+        ScriptedPrompts *asked = bench.asked;
+        const QTemporaryDir &dir = bench.dir;
         const QString good = dir.filePath(QStringLiteral("good.dat"));
         const QString bad = dir.filePath(QStringLiteral("bad.dat"));
         for (const auto &[name, bytes] :
@@ -479,7 +478,7 @@ private slots:
         }
         const QString copy = QStringLiteral("ZG 5\n") + QString::fromLatin1(fields(41)) + '\n'
                              + QString::fromLatin1(fields(41, "g"));
-        TMForm form;
+        TMForm &form = *bench.window;
         form.LoadReportFile(good);
         QVERIFY(form.Editor->toPlainText().isEmpty());
         QCOMPARE(form.EditorWithFileCopy()->toPlainText(), copy);
@@ -515,17 +514,15 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, shown);
-        ScriptedPrompts *asked = nullptr;
-        auto guard = ScriptedPrompts::install(asked);
-        QTemporaryDir dir;
-        QVERIFY(QDir::setCurrent(dir.path()));
+        MainWindowBench bench;
+        const QTemporaryDir &dir = bench.dir;
         const QString name = dir.filePath(QStringLiteral("w.dat"));
         if (!bytes.isEmpty()) {
             QFile f(name);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bytes);
         }
-        TMForm form;
+        TMForm &form = *bench.window;
         TFormLoading &wait = formLoading();
         struct ShowCounter : QObject {
             int shows = 0;
@@ -548,16 +545,15 @@ private slots:
     // the event log tells that the identification gave nothing.
     void signatureOnly()
     {
-        ScriptedPrompts *asked = nullptr;
-        auto guard = ScriptedPrompts::install(asked);
-        QTemporaryDir dir;
-        QVERIFY(QDir::setCurrent(dir.path()));
+        MainWindowBench bench;
+        ScriptedPrompts *asked = bench.asked;
+        const QTemporaryDir &dir = bench.dir;
         const QString name = dir.filePath(QStringLiteral("sig.dat"));
         QFile f(name);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(ReportFileSignature.data(), ReportFileSignature.size());
         f.close();
-        TMForm form;
+        TMForm &form = *bench.window;
         form.WelderModel = QStringLiteral("YJ");
         form.Grid->setRowCount(50);
         form.Grid->setCell(3, 20, QStringLiteral("old"));
@@ -575,11 +571,10 @@ private slots:
     // file it would have replaced as it was.
     void failedSaveKeepsDataModified()
     {
-        ScriptedPrompts *asked = nullptr;
-        auto guard = ScriptedPrompts::install(asked);
-        QTemporaryDir dir;
-        QVERIFY(QDir::setCurrent(dir.path()));
-        TMForm form;
+        MainWindowBench bench;
+        ScriptedPrompts *asked = bench.asked;
+        const QTemporaryDir &dir = bench.dir;
+        TMForm &form = *bench.window;
         form.ResetWeldTable(WeldTable::KindDat);
         form.Grid->cellsData().setRowCells(1, fixtureWeld());
         form.DataModified = true;
@@ -625,9 +620,9 @@ private slots:
 
     void unknownKindIsReported()
     {
-        ScriptedPrompts *asked = nullptr;
-        auto guard = ScriptedPrompts::install(asked);
-        TMForm form;
+        MainWindowBench bench;
+        ScriptedPrompts *asked = bench.asked;
+        TMForm &form = *bench.window;
         form.UiLanguage = 1;
         form.LoadReportFile(QStringLiteral("a.Dat"));
         QCOMPARE(asked->asked.size(), 1);

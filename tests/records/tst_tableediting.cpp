@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "MainWindowBench.h"
 #include "ScriptedPrompts.h"
 #include "app/Mainform.h"
 #include "records/ColourMarkStyle.h"
@@ -243,9 +244,9 @@ private slots:
 
     void onlyOperatorLocationAndReference()
     {
-        ScriptedPrompts *asked = nullptr;
-        auto guard = ScriptedPrompts::install(asked);
-        TMForm form;
+        MainWindowBench bench;
+        ScriptedPrompts *asked = bench.asked;
+        TMForm &form = *bench.window;
         loadTable(form);
         filterJan(form);
         form.DataModified = false;
@@ -331,9 +332,9 @@ private slots:
         QFETCH(QString, pasted);
         QFETCH(QString, result);
         QFETCH(bool, refused);
-        ScriptedPrompts *asked = nullptr;
-        auto guard = ScriptedPrompts::install(asked);
-        TMForm form;
+        MainWindowBench bench;
+        ScriptedPrompts *asked = bench.asked;
+        TMForm &form = *bench.window;
         loadTable(form);
         form.Grid->setCell(3, 2, cell);
         form.Grid->selectCell(3, 2);
@@ -377,10 +378,10 @@ private slots:
         QFETCH(int, welds);
         QFETCH(QList<int>, selected);
         QFETCH(int, answer);
-        ScriptedPrompts *asked = nullptr;
-        auto guard = ScriptedPrompts::install(asked);
+        MainWindowBench bench;
+        ScriptedPrompts *asked = bench.asked;
         asked->answers.push_back(Prompt::Button(answer));
-        TMForm form;
+        TMForm &form = *bench.window;
         loadTable(form, welds);
         form.DataModified = false;
         selectRows(form.Grid, selected);
@@ -399,10 +400,10 @@ private slots:
     // The context menu deletes through the filtered copy; Grid loses the same weld.
     void deleteInTheFilteredTable()
     {
-        ScriptedPrompts *asked = nullptr;
-        auto guard = ScriptedPrompts::install(asked);
+        MainWindowBench bench;
+        ScriptedPrompts *asked = bench.asked;
         asked->answers.push_back(Prompt::Yes);
-        TMForm form;
+        TMForm &form = *bench.window;
         loadTable(form);
         filterJan(form);
         QCOMPARE(form.PopupMenu1->actions().value(0), form.MenuItem2);
@@ -433,9 +434,9 @@ private slots:
 
     void doubleClickOnTheTextView()
     {
-        ScriptedPrompts *asked = nullptr;
-        auto guard = ScriptedPrompts::install(asked);
-        TMForm form;
+        MainWindowBench bench;
+        ScriptedPrompts *asked = bench.asked;
+        TMForm &form = *bench.window;
         form.Pulpit->show();
         form.DataModified = false;
         QTest::mouseDClick(form.Pulpit->viewport(), Qt::LeftButton);

@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "MainWindowBench.h"
 #include "ScriptedPrompts.h"
 #include "app/Mainform.h"
 #include "records/StringGrid.h"
@@ -319,16 +320,15 @@ private slots:
     // the weld of the table shown before.
     void loadShowsTheFirstWeld()
     {
-        ScriptedPrompts *asked = nullptr;
-        auto guard = ScriptedPrompts::install(asked);
-        QTemporaryDir dir;
-        QVERIFY(QDir::setCurrent(dir.path()));
+        MainWindowBench bench;
+        ScriptedPrompts *asked = bench.asked;
+        const QTemporaryDir &dir = bench.dir;
         const QString name = dir.filePath(QStringLiteral("welds.xls"));
         QStringList weld = sampleWeld();
         weld[0] = QStringLiteral("  77");
         QVERIFY(WriteTableFile(name, gridOf(TableFileColumns, {weld}), "YJ 90").ok());
 
-        TMForm form;
+        TMForm &form = *bench.window;
         form.ResetWeldTable(WeldTable::KindDat);
         form.Grid->cellsData().setRowCells(
             1, QStringList{QStringLiteral("   5"), QStringLiteral("01.02.2024")});
@@ -347,9 +347,9 @@ private slots:
 
     void cannotOpenKeepsTable()
     {
-        ScriptedPrompts *asked = nullptr;
-        auto guard = ScriptedPrompts::install(asked);
-        TMForm form;
+        MainWindowBench bench;
+        ScriptedPrompts *asked = bench.asked;
+        TMForm &form = *bench.window;
         form.ResetWeldTable(WeldTable::KindDat);
         form.Grid->setCell(0, 1, QStringLiteral("earlier"));
         form.LoadReportFile(QStringLiteral("/nonexistent/table.xls"));

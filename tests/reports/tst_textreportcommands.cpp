@@ -3,6 +3,7 @@
 // 80-column export with its overwrite question, language and text view.
 
 #include "Fixtures.h"
+#include "MainWindowBench.h"
 #include "ScriptedPrompts.h"
 #include "app/Mainform.h"
 #include "platform/Paths.h"
@@ -107,9 +108,9 @@ private slots:
 
     void exportCommandsNeedAShownTable()
     {
-        ScriptedPrompts *prompts = nullptr;
-        const auto guard = ScriptedPrompts::install(prompts);
-        TMForm form;
+        MainWindowBench bench;
+        ScriptedPrompts *prompts = bench.asked;
+        TMForm &form = *bench.window;
         form.SaveDialog1.FileName = QStringLiteral("kept");
         form.Eksportujdoplikutekstowegojakoraportpeny1Click();
         form.Eksportujdoplikutekstowegojakoraportuproszczony1Click();
@@ -132,13 +133,13 @@ private slots:
     {
         QFETCH(bool, simplified);
         QFETCH(bool, open);
-        QTemporaryDir dir;
-        ScriptedPrompts *prompts = nullptr;
-        const auto guard = ScriptedPrompts::install(prompts);
+        MainWindowBench bench;
+        ScriptedPrompts *prompts = bench.asked;
+        const QTemporaryDir &dir = bench.dir;
         const QString chosen = dir.filePath(QStringLiteral("raport"));
         prompts->files = {chosen};
         prompts->answers = {open ? Prompt::Yes : Prompt::No};
-        TMForm form;
+        TMForm &form = *bench.window;
         QStringList opened;
         form.LoadOtherReportFile = [&](const QString &name) { opened << name; };
         loadTable(form);
@@ -161,9 +162,9 @@ private slots:
 
     void proposedName()
     {
-        ScriptedPrompts *prompts = nullptr;
-        const auto guard = ScriptedPrompts::install(prompts);
-        TMForm form;
+        MainWindowBench bench;
+        ScriptedPrompts *prompts = bench.asked;
+        TMForm &form = *bench.window;
         loadTable(form);
         form.LoadedFileName = QStringLiteral("/data/x.dat.d/spawy.DAT");
         form.SuggestReportFileName(TextReport::Full); // the dialog is cancelled
@@ -186,14 +187,14 @@ private slots:
     void saveOverExistingFile()
     {
         QFETCH(Prompt::Button, answer);
-        QTemporaryDir dir;
+        MainWindowBench bench;
+        ScriptedPrompts *prompts = bench.asked;
+        const QTemporaryDir &dir = bench.dir;
         const QString name = dir.filePath(QStringLiteral("r.txt"));
         writeFile(name, "old");
-        ScriptedPrompts *prompts = nullptr;
-        const auto guard = ScriptedPrompts::install(prompts);
         prompts->files = {name};
         prompts->answers = {answer, Prompt::No};
-        TMForm form;
+        TMForm &form = *bench.window;
         loadTable(form);
         form.UiLanguage = 1;
         form.SaveTextReport(TextReport::Simplified);
@@ -205,12 +206,12 @@ private slots:
 
     void saveFailureIsShownAndEditorKeepsTheReport()
     {
-        QTemporaryDir dir;
-        ScriptedPrompts *prompts = nullptr;
-        const auto guard = ScriptedPrompts::install(prompts);
+        MainWindowBench bench;
+        ScriptedPrompts *prompts = bench.asked;
+        const QTemporaryDir &dir = bench.dir;
         const QString name = dir.filePath(QStringLiteral("missing/r.txt"));
         prompts->files = {name};
-        TMForm form;
+        TMForm &form = *bench.window;
         loadTable(form);
         form.SaveTextReport(TextReport::Full);
         QCOMPARE(prompts->asked.size(), 1);
@@ -233,13 +234,13 @@ private slots:
     {
         QFETCH(Prompt::Button, answer);
         QFETCH(int, result);
-        QTemporaryDir dir;
+        MainWindowBench bench;
+        ScriptedPrompts *prompts = bench.asked;
+        const QTemporaryDir &dir = bench.dir;
         const QString target = dir.filePath(QStringLiteral("report.txt"));
         writeFile(target, "old");
-        ScriptedPrompts *prompts = nullptr;
-        const auto guard = ScriptedPrompts::install(prompts);
         prompts->answers = {answer};
-        TMForm form;
+        TMForm &form = *bench.window;
         loadTable(form);
         QCOMPARE(form.ExportTextReport(dir.filePath(QStringLiteral("report"))), result);
         QCOMPARE(prompts->asked.size(), 1);
@@ -252,10 +253,10 @@ private slots:
     // written while the filtered one is shown.
     void exportLanguageAndTable()
     {
-        QTemporaryDir dir;
-        ScriptedPrompts *prompts = nullptr;
-        const auto guard = ScriptedPrompts::install(prompts);
-        TMForm form;
+        MainWindowBench bench;
+        ScriptedPrompts *prompts = bench.asked;
+        const QTemporaryDir &dir = bench.dir;
+        TMForm &form = *bench.window;
         loadTable(form);
         showFiltered(form, 3);
         form.ExportHeaderText1 = QStringLiteral("Budowa");
@@ -283,10 +284,10 @@ private slots:
     // With nothing shown the table is written, also into an .htm file.
     void exportWithNothingShown()
     {
-        QTemporaryDir dir;
-        ScriptedPrompts *prompts = nullptr;
-        const auto guard = ScriptedPrompts::install(prompts);
-        TMForm form;
+        MainWindowBench bench;
+        ScriptedPrompts *prompts = bench.asked;
+        const QTemporaryDir &dir = bench.dir;
+        TMForm &form = *bench.window;
         loadTable(form);
         form.Grid->hide();
         QCOMPARE(form.ExportTextReport(dir.filePath(QStringLiteral("w.htm"))), 0);
@@ -299,10 +300,10 @@ private slots:
     // an HTML file of them is refused.
     void exportOfTheTextView()
     {
-        QTemporaryDir dir;
-        ScriptedPrompts *prompts = nullptr;
-        const auto guard = ScriptedPrompts::install(prompts);
-        TMForm form;
+        MainWindowBench bench;
+        ScriptedPrompts *prompts = bench.asked;
+        const QTemporaryDir &dir = bench.dir;
+        TMForm &form = *bench.window;
         loadTable(form);
         form.Grid->hide();
         form.Pulpit->setPlainText(QStringLiteral("RAPORT\nŁódź"));
@@ -324,15 +325,15 @@ private slots:
     // Only the program's own temporary file is written over unasked.
     void temporaryFile()
     {
-        QTemporaryDir dir;
+        MainWindowBench bench;
+        ScriptedPrompts *prompts = bench.asked;
+        const QTemporaryDir &dir = bench.dir;
         const QString own = QDir(Paths::workingFolder()).filePath(QStringLiteral("~tmp.html"));
         const QString other = dir.filePath(QStringLiteral("~tmp.html"));
         writeFile(own, "old");
         writeFile(other, "old");
-        ScriptedPrompts *prompts = nullptr;
-        const auto guard = ScriptedPrompts::install(prompts);
         prompts->answers = {Prompt::No};
-        TMForm form;
+        TMForm &form = *bench.window;
         loadTable(form);
         QCOMPARE(form.ExportTextReport(own), 0);
         QVERIFY(prompts->asked.isEmpty());
@@ -345,10 +346,10 @@ private slots:
 
     void exportFileNotCreatable()
     {
-        QTemporaryDir dir;
-        ScriptedPrompts *prompts = nullptr;
-        const auto guard = ScriptedPrompts::install(prompts);
-        TMForm form;
+        MainWindowBench bench;
+        ScriptedPrompts *prompts = bench.asked;
+        const QTemporaryDir &dir = bench.dir;
+        TMForm &form = *bench.window;
         loadTable(form);
         QCOMPARE(form.ExportTextReport(dir.filePath(QStringLiteral("no/such/folder/r.txt"))), 1);
         QCOMPARE(prompts->asked.size(), 1);

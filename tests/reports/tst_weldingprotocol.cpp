@@ -4,6 +4,7 @@
 
 #include "Fixtures.h"
 #include "ImageFixtures.h"
+#include "MainWindowBench.h"
 #include "ScriptedPrompts.h"
 #include "app/Mainform.h"
 #include "platform/Paths.h"
@@ -304,9 +305,9 @@ private slots:
         const bool numberingShown = numbering != QLatin1String("False");
         const bool summaryShown = summary != QLatin1String("false");
 
-        ScriptedPrompts *asked = nullptr;
-        auto guard = ScriptedPrompts::install(asked);
-        TMForm form;
+        MainWindowBench bench;
+        ScriptedPrompts *asked = bench.asked;
+        TMForm &form = *bench.window;
         form.UiLanguage = language;
         form.AppSettings = settingsOf({{"CompanyData", "Firma Budowlana<br/>ul. Długa 1<br/>"},
                                        {"ReportSubtitle", "Sieć wodociągowa<br/>"},
@@ -473,9 +474,9 @@ private slots:
     // what Editor held: the error box instead, and no wait window.
     void textReportFailureShowsError()
     {
-        ScriptedPrompts *asked = nullptr;
-        auto guard = ScriptedPrompts::install(asked);
-        TMForm form;
+        MainWindowBench bench;
+        ScriptedPrompts *asked = bench.asked;
+        TMForm &form = *bench.window;
         showTable(form, 3);
         form.Editor->setPlainText(QStringLiteral("stale lines of another table"));
         Previews previews(form);
@@ -495,9 +496,9 @@ private slots:
     // window closes and the commands come back either way.
     void failingPreviewClosesWaitWindow()
     {
-        ScriptedPrompts *asked = nullptr;
-        auto guard = ScriptedPrompts::install(asked);
-        TMForm form;
+        MainWindowBench bench;
+        ScriptedPrompts *asked = bench.asked;
+        TMForm &form = *bench.window;
         showTable(form, 3);
         int attempts = 0;
         auto previous = installReportPresenter([&](ReportEngine &, QWidget *) {
@@ -527,9 +528,9 @@ private slots:
     void missingTemplateObject()
     {
         QFETCH(QString, name);
-        ScriptedPrompts *asked = nullptr;
-        auto guard = ScriptedPrompts::install(asked);
-        TMForm form;
+        MainWindowBench bench;
+        ScriptedPrompts *asked = bench.asked;
+        TMForm &form = *bench.window;
         showTable(form, 2);
         ReportTemplate &t = form.Report->Template;
         if (name == QLatin1String("PageNumbering")) {
@@ -557,9 +558,9 @@ private slots:
     // An empty text view with no table does nothing.
     void fromTextView()
     {
-        ScriptedPrompts *asked = nullptr;
-        auto guard = ScriptedPrompts::install(asked);
-        TMForm form;
+        MainWindowBench bench;
+        ScriptedPrompts *asked = bench.asked;
+        TMForm &form = *bench.window;
         form.Grid->hide();
         form.StringGridFiltr->hide();
         Previews previews(form);
@@ -603,11 +604,11 @@ private slots:
     // protocol shows the same pages; the table is hidden for it.
     void preparedProtocolRoundTrip()
     {
-        QTemporaryDir dir;
+        MainWindowBench bench;
+        ScriptedPrompts *asked = bench.asked;
+        const QTemporaryDir &dir = bench.dir;
         const QString name = dir.filePath(QStringLiteral("protocol.fp3"));
-        ScriptedPrompts *asked = nullptr;
-        auto guard = ScriptedPrompts::install(asked);
-        TMForm form;
+        TMForm &form = *bench.window;
         showTable(form, 60);
         Previews previews(form);
         previews.during = [&](ReportEngine &engine) {
@@ -647,12 +648,12 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
-        QTemporaryDir dir;
+        MainWindowBench bench;
+        ScriptedPrompts *asked = bench.asked;
+        const QTemporaryDir &dir = bench.dir;
         const QString name = dir.filePath(QStringLiteral("other.fp3"));
         writeFile(name, bytes);
-        ScriptedPrompts *asked = nullptr;
-        auto guard = ScriptedPrompts::install(asked);
-        TMForm form;
+        TMForm &form = *bench.window;
         showTable(form, 2);
         Previews previews(form);
         form.LoadReportFile(name);

@@ -9,6 +9,7 @@
 #include "transfers/RecordDump.h"
 #include "transfers/ReplyReaders.h"
 #include "transfers/WeldDownloadFormat.h"
+#include "util/EventLog.h"
 
 RecoveryExchange::RecoveryExchange(LinkSession &session, ExchangeProgress &progress)
     : session_(session), progress_(progress)
@@ -42,14 +43,30 @@ RecoveryResult RecoveryExchange::RecoverSlots(int slotCount, GridModel &table, R
         }
         const CommandFrame frame = *BuildMainCommand(MainCommand::MemorySlot, slot);
         std::optional<QByteArray> reply;
+        bool unsoundSeen = false;
         // Like the download: up to four tries, a stale or late reply drained
-        // before and after, so no reply is taken for another slot's.
+        // before and after, so no reply is taken for another slot's. Noise on
+        // the line is no record: it counts as no reply and is asked for again.
         for (int attempt = 0; attempt < WeldDownload::MaxTries && !reply; ++attempt) {
             DrainStaleReply(session_, attempt > 0 ? ReplyReaders::RetryQuietMs : 0);
             session_.send(frame);
             reply = ReadRecordReply(session_);
+            if (reply && !reply->contains(FaultyRecordMark) && !RecordLine::looksLikeWeld(*reply)) {
+                unsoundSeen = true;
+                reply.reset();
+                continue;
+            }
             if (reply && attempt > 0)
                 DrainStaleReply(session_, ReplyReaders::DuplicateQuietMs);
+        }
+        if (!reply && unsoundSeen) {
+            // The slot only ever answered with what can't be a weld: it is
+            // named, and the slots after it are still read.
+            progress_.showActivity(TxtSkippingFaultyRecords);
+            result.skippedSlots.append(slot);
+            LogEvent(QStringLiteral("Recovery slot %1: unreadable record skipped").arg(slot));
+            progress_.setProgress(slot, last);
+            continue;
         }
         if (!reply) {
             result.end = RecoveryResult::End::NotResponding;

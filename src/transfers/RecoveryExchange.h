@@ -1,11 +1,13 @@
 #pragma once
 // The recovery of deleted welds: every memory slot of the welder, deleted
 // welds included, is read into the weld table, and each record goes to the
-// dump file as it came. The first faulty record ends the recovery. The main
+// dump file as it came. The first faulty record ends the recovery; a slot
+// whose replies never pass as a weld's record is skipped and named. The main
 // window's handler (TMForm::SBOdzyskajZgrzewyClick) asks, resets and shows
 // the table and tells the result.
 
 #include <QByteArray>
+#include <QList>
 #include <functional>
 #include <optional>
 
@@ -25,6 +27,9 @@ struct RecoveryResult {
     int good = 0;       // records stored in the table
     int faulty = 0;     // faulty records met (at most one: the first ends the run)
     int rowsStored = 0; // table rows 1..rowsStored hold welds
+    // Slots that answered only with what can't be a weld's record (noise on
+    // the line) on every try: no row, nothing in the dump.
+    QList<int> skippedSlots;
 };
 
 class RecoveryExchange {

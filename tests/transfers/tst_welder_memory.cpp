@@ -319,6 +319,52 @@ private slots:
         QCOMPARE(file.readAll(), expected);
     }
 
+    // Noise before a slot's record is no weld: the slot is asked again and
+    // its own record is stored; a slot that only ever answers with noise is
+    // skipped and named, and the slots after it are still read. Nothing
+    // unchecked reaches the table or the dump.
+    void noiseOnTheLineIsNeverARecoveredWeld_data()
+    {
+        QTest::addColumn<QSet<int>>("garbageFrames");
+        QTest::addColumn<QList<int>>("skipped");
+        // Frames: slot 1, slot 2 (and its retries), ...
+        QTest::newRow("junk before one reply") << QSet<int>{2} << QList<int>{};
+        QTest::newRow("junk before every try") << QSet<int>{2, 3, 4, 5} << QList<int>{2};
+    }
+    void noiseOnTheLineIsNeverARecoveredWeld()
+    {
+        QFETCH(QSet<int>, garbageFrames);
+        QFETCH(QList<int>, skipped);
+        QTemporaryDir dir;
+        SimulatorOptions o;
+        o.welds = 4;
+        o.garbageFrames = garbageFrames;
+        Rig rig(o);
+        GridModel table;
+        table.setGridRowCount(2);
+        RecordDump dump(dir.filePath("dump.txt"));
+        const RecoveryResult result =
+            RecoveryExchange(rig.session, rig.progress).RecoverSlots(4000, table, &dump, {});
+
+        QCOMPARE(result.skippedSlots, skipped);
+        QCOMPARE(int(result.end), int(RecoveryResult::End::FaultyRecord)); // slot 5 is empty
+        const auto welds = rig.welder.engine().welds();
+        QByteArray expected;
+        int row = 1;
+        for (int slot = 1; slot <= 4; ++slot) {
+            if (skipped.contains(slot))
+                continue;
+            QCOMPARE(table.cell(WeldTable::Dat::WeldNo, row++),
+                     QString::fromLatin1(welds[slot - 1].line.left(4)));
+            expected += welds[slot - 1].line + '\r';
+        }
+        QCOMPARE(result.good, 4 - int(skipped.size()));
+        QCOMPARE(result.rowsStored, result.good);
+        QFile file(dir.filePath("dump.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), expected);
+    }
+
     void slotAnsweredOnALaterTryIsStoredOnce()
     {
         SimulatorOptions o;

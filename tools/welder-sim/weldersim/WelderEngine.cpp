@@ -76,6 +76,7 @@ QString SimulatorHelpText()
         "  --reconnect-ms MS     ... and comes back after MS (default 2000; -1 never)\n"
         "  --erase-fails         ERASE is refused (\"NO\") and the memory stays\n"
         "  --silent-frame N      no reply to the N-th frame (repeatable, or N,M,...)\n"
+        "  --cut-report N        the text reports stop after N bytes\n"
         "  --help                this text\n");
 }
 
@@ -85,11 +86,11 @@ bool ParseSimulatorArguments(const QStringList &arguments, SimulatorOptions *o, 
     *helpShown = false;
     QCommandLineParser p;
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QStringList valued = {"link",          "welds",           "records",     "deleted",
-                                "protocol",      "slots",           "speed",       "model",
-                                "serial",        "config-register", "seed",        "crc-error",
-                                "silent-after",  "delay-frame",     "delay-ms",    "split-pause",
-                                "garbage-frame", "drop-after",      "reconnect-ms"};
+    const QStringList valued = {"link",          "welds",           "records",      "deleted",
+                                "protocol",      "slots",           "speed",        "model",
+                                "serial",        "config-register", "seed",         "crc-error",
+                                "silent-after",  "delay-frame",     "delay-ms",     "split-pause",
+                                "garbage-frame", "drop-after",      "reconnect-ms", "cut-report"};
     for (const QString &name : valued)
         p.addOption(QCommandLineOption(name, name, QStringLiteral("value")));
     p.addOption(QCommandLineOption(QStringLiteral("silent-frame"), QStringLiteral("silent-frame"),
@@ -184,6 +185,7 @@ bool ParseSimulatorArguments(const QStringList &arguments, SimulatorOptions *o, 
     if (p.isSet("reconnect-ms"))
         o->reconnectMs = p.value("reconnect-ms").toInt();
     numberSet("silent-frame", &o->silentFrames);
+    number("cut-report", &o->cutReportAfter, 0);
     return ok;
 }
 
@@ -415,6 +417,8 @@ void WelderEngine::handleFrame(const QByteArray &plain, qint64 now)
         const QList<WeldRecord> stored = memory_.mid(deleted);
         for (const QByteArray &line : name == "C2" ? SimplifiedReport(stored) : FullReport(stored))
             reply += line + "\r\n";
+        if (options_.cutReportAfter > 0)
+            reply.truncate(options_.cutReportAfter);
     } else if (name == "ERASE") {
         if (options_.eraseFails) {
             reply = QByteArrayLiteral("NO\r\n");

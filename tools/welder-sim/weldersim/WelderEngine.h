@@ -50,6 +50,7 @@ struct SimulatorOptions {
     int reconnectMs = 2000;  // ... and comes back (a new terminal) after this long; <0 never
     bool eraseFails = false; // "ERASE" is refused ("NO\r\n") and the memory stays
     QSet<int> silentFrames;  // no reply to these frames (counted from 1)
+    int cutReportAfter = 0;  // the text reports stop after this many bytes (0: never)
 };
 
 // Parses the command line of welder-sim into `options`. False with `message`

@@ -29,6 +29,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -367,7 +368,7 @@ void TMForm::FormShow()
 void TMForm::FormCloseQuery(bool &CanClose)
 {
     CanClose = true;
-    if (DataModified) {
+    if (HoldsUnsavedData()) {
         const Prompt::Button answer =
             askQuestion(this, uiText(TxtSaveChanges), Prompt::Yes | Prompt::No | Prompt::Cancel);
         if (answer == Prompt::Cancel) {
@@ -403,9 +404,26 @@ void TMForm::closeEvent(QCloseEvent *event)
     emit mainWindowClosed();
 }
 
+bool TMForm::HoldsUnsavedData() const
+{
+    return DataModified || (!Pulpit->isHidden() && Pulpit->document()->isModified());
+}
+
+void TMForm::NoteWelderAnswered(bool answered)
+{
+    welderSilent_ = !answered;
+    TimerStatusPolaczeniaTimer();
+}
+
 void TMForm::TimerStatusPolaczeniaTimer()
 {
-    if (WelderConnected) {
+    if (WelderConnected && welderSilent_) {
+        // Connected, but its last request went unanswered: the status says so
+        // until it answers again.
+        setStatusText(0, TxtWelderNotAnswering.text(UiLanguage));
+        setPanelConnectionColor(QColor(0xFF, 0xA5, 0x00));
+        exchangeLock_.reapply();
+    } else if (WelderConnected) {
         setStatusText(0, TxtWelderConnected.text(UiLanguage));
         setPanelConnectionColor(QColor(0x00, 0xFF, 0x00));
         Wyczyekran1->setEnabled(true);

@@ -202,6 +202,13 @@ public:
     // Adds the values of row `row` of Grid to the four filter lists, in the
     // forms the filters compare (the location as LocationDisplayText).
     void AddRowToFilterLists(int row);
+    // The row of Grid that holds the selected weld of the shown grid; 0 for none.
+    int SelectedGridRow() const;
+    // The shown table changed (a filter, a load, a download, a recovery): the
+    // selection and the details panel follow it, onto the weld of Grid row
+    // `gridRow` when the shown table holds it, else onto its first row, so an
+    // edit always writes to the weld the details panel shows.
+    void FollowShownTable(int gridRow = 0);
     // Unticks the six filter boxes and empties the four lists.
     void ResetFilters();
     // Writes a cell of the shown grid; in the filtered table also the cell of
@@ -317,6 +324,10 @@ public:
     void SBPobierzRapUproszczonyClick();
     void SBPobierzRapPelnyClick();
     void DownloadTextReport(TextReportKind kind);
+    // Before a transfer replaces what is shown: when it holds unsaved data,
+    // the save question. False when the user chose to save and no file was
+    // written (the transfer then does not start).
+    bool OfferToSaveBeforeTransfer();
     // Tick of USART: the report lines that arrived go into Pulpit.
     void USARTTimer();
     // Erases the welder's weld memory, after asking.
@@ -330,6 +341,8 @@ public:
     // stream's lines for its replies.
     bool WelderStillSending() const;
     static constexpr int StreamQuietMs = 500;
+    // A report whose unfinished line has waited this long for its end has stopped.
+    static constexpr int StreamStoppedMs = 2000;
     // File > Open, Clear screen.
     void Otwrz1Click();
     void Wyczyekran1Click();
@@ -338,6 +351,17 @@ public:
     // Creates the buttons above and binds these commands (constructor).
     void ConnectTransferAndFileCommands();
     // ---- end of text-report stream, erase, recovery and file commands ----
+
+    // What would be lost if the table or the text view were replaced now:
+    // edits, welds that came from the welder and are in no file yet, text
+    // typed into the text view.
+    bool HoldsUnsavedData() const;
+    // Welds that came from the welder now fill the table: they count as
+    // unsaved until written to a file, and the window title names no file.
+    void TakeWeldsFromWelder();
+    // The welder left its last request unanswered (shown in status panel 0
+    // until it answers again).
+    void NoteWelderAnswered(bool answered);
 
     // Status panel texts (QStatusBar has no panels of its own).
     void setStatusText(int panel, const QString &text);
@@ -468,6 +492,11 @@ private:
                            const std::function<void()> &afterLinkError);
     // Tells the user to wait when the welder is still sending; true then.
     bool WaitForWelderToFinish();
+    // The welder went silent while connected (NoteWelderAnswered).
+    bool welderSilent_ = false;
+    // A report that stops with a line unfinished: the line is shown, and a
+    // last line says the report stopped before its end.
+    void EndStoppedStream();
     // When the stream receiver last took bytes (Clock::source() ticks).
     std::optional<quint64> streamBytesAt_;
     // Something else was written into Editor: the loaded file's copy is not wanted.

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -76,6 +77,23 @@ QString withFilterExtension(const QString &fileName, const QString &filter)
         return fileName;
     const QString pattern = parts[1].section(QLatin1Char(';'), 0, 0);
     return pattern.startsWith(QLatin1String("*.")) ? fileName + pattern.mid(1) : fileName;
+}
+
+// The name the save dialog proposes for what is saved, from the name last
+// used: a text gets a text file's name (".txt" added, so a weld file's name is
+// never offered for a text), a table the extension of its kind.
+QString proposedSaveName(const QString &last, bool text, const QString &tableExtension)
+{
+    if (last.isEmpty())
+        return last;
+    const QString extension = extensionOf(last).toLower();
+    if (text)
+        return extension == QLatin1String(".txt") || extension == QLatin1String(".rtf")
+                   ? last
+                   : last + QLatin1String(".txt");
+    if (extension == tableExtension)
+        return last;
+    return last.left(last.size() - extension.size()) + tableExtension;
 }
 
 QString folderOf(const QString &fileName)
@@ -139,7 +157,7 @@ void closeWaitWindow()
 void TMForm::Otwrz1Click()
 {
     const QString filter = TxtOpenFileFilter.text(UiLanguage);
-    if (DataModified) {
+    if (HoldsUnsavedData()) {
         const Prompt::Button answer =
             askQuestion(this, uiText(TxtSaveChanges), Prompt::Yes | Prompt::No | Prompt::Cancel);
         if (answer == Prompt::Cancel)
@@ -227,8 +245,10 @@ bool TMForm::Zapiszjako1Click()
     else
         filter = FilterTextView.text(lang);
     SaveDialogFilter = filter;
-    QString fileName =
-        prompts().chooseSaveFile(this, QString(), SaveDialog1.FileName, dialogFilter(filter));
+    const QString proposed = proposedSaveName(
+        SaveDialog1.FileName, textView,
+        DataKind == WeldTable::KindXls ? QStringLiteral(".xls") : QStringLiteral(".dat"));
+    QString fileName = prompts().chooseSaveFile(this, QString(), proposed, dialogFilter(filter));
     if (fileName.isEmpty())
         return false;
     fileName = withFilterExtension(fileName, filter);
@@ -268,6 +288,9 @@ bool TMForm::Zapiszjako1Click()
         LogEvent(QStringLiteral("Save %1: %2").arg(fileName, saved.reason));
         return false;
     }
+    // The title names what is on screen: now this file.
+    setWindowTitle(WindowTitleText() + fileName);
+    Pulpit->document()->setModified(false);
     DataModified = false;
     return true;
 }

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -179,11 +180,13 @@ void TMForm::ComboOperatorChange()
     CloseWeldFieldEdits();
     if (!DetailsPanel || (Grid->isHidden() && StringGridFiltr->isHidden()))
         return;
+    const int selectedWeld = SelectedGridRow();
     const Filters::Criteria criteria = DetailsPanel->filterCriteria(DataKind);
     const bool filtered = Filters::applyFilter(Grid->cellsData(), criteria,
                                                StringGridFiltr->cellsData(), FilteredSourceRows);
     if (!filtered) {
         StringGridFiltr->refresh();
+        FollowShownTable(selectedWeld);
         return;
     }
     WeldTable::writeHeaderRow(StringGridFiltr->cellsData(), DataKind, UiLanguage);
@@ -192,6 +195,48 @@ void TMForm::ComboOperatorChange()
     Grid->hide();
     StringGridFiltr->show();
     ApplyLanguageTexts();
+    FollowShownTable(selectedWeld);
+}
+
+int TMForm::SelectedGridRow() const
+{
+    const StringGrid *shown = ShownGrid();
+    if (!shown || SelectedRow < 1 || SelectedRow >= shown->rowCount())
+        return 0;
+    if (shown == Grid)
+        return SelectedRow;
+    const auto row = static_cast<size_t>(SelectedRow);
+    return row < FilteredSourceRows.size() ? FilteredSourceRows[row] : 0;
+}
+
+void TMForm::FollowShownTable(int gridRow)
+{
+    StringGrid *shown = ShownGrid();
+    if (!shown || shown->rowCount() < 2) {
+        SelectedRow = 0;
+        return;
+    }
+    int row = 1;
+    if (gridRow > 0 && shown == Grid && gridRow < Grid->rowCount()) {
+        row = gridRow;
+    } else if (gridRow > 0 && shown == StringGridFiltr) {
+        const auto end = FilteredSourceRows.begin()
+                         + std::min<std::ptrdiff_t>(FilteredSourceRows.size(), shown->rowCount());
+        const auto at = std::find(FilteredSourceRows.begin() + 1, end, gridRow);
+        if (at != end)
+            row = static_cast<int>(at - FilteredSourceRows.begin());
+    }
+    const int column = std::clamp(SelectedColumn, 0, shown->colCount() - 1);
+    {
+        // The details panel is filled once, below, also when the selected
+        // cell keeps its place in a table that changed under it.
+        const QSignalBlocker quiet(shown);
+        shown->selectCell(column, row);
+    }
+    GridSelectCell(column, row);
+    // A table without welds (a filter that let nothing pass) has nothing to edit.
+    if (shown->cellsData().isRowEmpty(row))
+        SelectedRow = 0;
 }
 
 void TMForm::SBTimePeriodClick()

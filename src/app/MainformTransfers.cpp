@@ -74,7 +74,9 @@ void appendLines(QTextEdit *view, const QList<QByteArray> &lines)
         return;
     QTextDocument *doc = view->document();
     // A report can run to many thousands of lines: no undo steps for them.
+    // They came from the welder: the user's own changes stay as they were.
     const bool undo = doc->isUndoRedoEnabled();
+    const bool modified = doc->isModified();
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
@@ -88,6 +90,7 @@ void appendLines(QTextEdit *view, const QList<QByteArray> &lines)
     }
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(undo);
+    doc->setModified(modified);
 }
 
 } // namespace
@@ -180,44 +183,35 @@ void TMForm::SBPobierzRapPelnyClick()
     DownloadTextReport(TextReportKind::Full);
 }
 
+bool TMForm::OfferToSaveBeforeTransfer()
+{
+    // The filtered copy counts too: a transfer hides it, and may empty the
+    // table behind it.
+    const bool shown = !Pulpit->isHidden() || !Grid->isHidden() || !StringGridFiltr->isHidden();
+    if (!HoldsUnsavedData() || !shown)
+        return true;
+    // A cancelled or failed save keeps everything as it was.
+    return askQuestion(this, uiText(TxtSaveBeforeReport), Prompt::Yes | Prompt::No) != Prompt::Yes
+           || Zapiszjako1Click();
+}
+
 void TMForm::DownloadTextReport(TextReportKind kind)
 {
     if (!WelderConnected || WaitForWelderToFinish())
         return;
     MainPageControl->setCurrentWidget(TabSheet1);
-    // The filtered copy counts too: the report hides it, and the full report
-    // empties the table behind it.
-    if (DataModified
-        && (!Pulpit->isHidden() || !Grid->isHidden() || !StringGridFiltr->isHidden())) {
-        if (askQuestion(this, uiText(TxtSaveBeforeReport), Prompt::Yes | Prompt::No) == Prompt::Yes
-            && !Zapiszjako1Click())
-            return; // the save was cancelled or failed: everything stays as it was
-        Pulpit->clear();
-        Pulpit->hide();
-        ToolBarEdycjaPlikuTekstowego->hide();
-    }
+    // What is left of a report that stopped is shown before anything is asked.
+    EndStoppedStream();
+    if (!OfferToSaveBeforeTransfer())
+        return;
 
     ExchangeGuard guard(exchangeLock());
-    setStatusText(1, QString());
-    Grid->hide();
-    // The filtered table would stand beside the report: it goes too.
-    StringGridFiltr->hide();
-    PanelZgrzewu->hide();
-    Pulpit->clear();
-    Pulpit->show();
-    ToolBarEdycjaPlikuTekstowego->show();
-    leaveGridEditMode(*this);
-    DataKind = WeldTable::KindTxt;
-    ApplyLanguageTexts();
-    if (kind == TextReportKind::Simplified)
-        StringGridFiltr->setRowCount(2);
-    else
-        Grid->setRowCount(2);
-
     try {
         LinkSession session = WelderSession();
         TextStream.Reset();
+        // What is on screen stays until the welder has said it holds welds.
         const TextReportStart start = TextReportExchange(session).StartReport(kind);
+        NoteWelderAnswered(start.end != TextReportStart::End::NotResponding);
         switch (start.end) {
         case TextReportStart::End::NotResponding:
             SignalWelderNotResponding();
@@ -230,12 +224,33 @@ void TMForm::DownloadTextReport(TextReportKind kind)
         case TextReportStart::End::Started:
             break;
         }
-        ButtonZapiszPlik->setEnabled(true);
-        if (kind == TextReportKind::Simplified)
-            ApplyLanguageTexts();
     } catch (const ECommError &) {
         SBWyszukajZgrzewarkeClick();
+        return;
     }
+
+    // The report's lines arrive through the stream receiver, at the next
+    // timer tick at the earliest: the text view is ready for them by then.
+    setStatusText(1, QString());
+    Grid->hide();
+    // The filtered table would stand beside the report: it goes too.
+    StringGridFiltr->hide();
+    PanelZgrzewu->hide();
+    Pulpit->clear();
+    Pulpit->show();
+    ToolBarEdycjaPlikuTekstowego->show();
+    leaveGridEditMode(*this);
+    DataKind = WeldTable::KindTxt;
+    if (kind == TextReportKind::Simplified)
+        StringGridFiltr->setRowCount(2);
+    else
+        Grid->setRowCount(2);
+    // The user chose not to keep what was there; the report names no file.
+    DataModified = false;
+    SelectedRow = 0;
+    setWindowTitle(WindowTitleText());
+    ButtonZapiszPlik->setEnabled(true);
+    ApplyLanguageTexts();
 }
 
 void TMForm::USARTTimer()
@@ -265,6 +280,9 @@ void TMForm::USARTTimer()
         QList<QByteArray> lines;
         if (!TextStream.Receive(session.link(), lines)) {
             TextStreamActive = false;
+            if (streamBytesAt_
+                && Clock::source().ticks() - *streamBytesAt_ >= quint64(StreamStoppedMs))
+                EndStoppedStream();
             return;
         }
         TextStreamActive = true;
@@ -273,6 +291,20 @@ void TMForm::USARTTimer()
     } catch (const ECommError &) {
         // The next tick looks again; a search is the user's to start.
     }
+}
+
+void TMForm::EndStoppedStream()
+{
+    if (TextStream.PendingText().isEmpty())
+        return;
+    // The line the welder never finished is shown as it came, and the user
+    // reads that the report is not whole.
+    QList<QByteArray> lines{TextStream.PendingText()};
+    TextStream.Reset();
+    if (Pulpit->isHidden())
+        return;
+    lines.append(Cp1250::encode(uiText(TxtReportStoppedBeforeEnd)));
+    appendLines(Pulpit, lines);
 }
 
 bool TMForm::WelderStillSending() const
@@ -317,7 +349,7 @@ void TMForm::SBOdzyskajZgrzewyClick()
     if (prompts().ask(this, Prompt::Kind::Warning, uiText(TxtRecoveryQuestion),
                       Prompt::Yes | Prompt::No, Prompt::No)
             != Prompt::Yes
-        || !WelderConnected)
+        || !WelderConnected || !OfferToSaveBeforeTransfer())
         return;
 
     bool tableReset = false;
@@ -333,6 +365,7 @@ void TMForm::SBOdzyskajZgrzewyClick()
             const std::optional<QByteArray> identification = recovery.ReadIdentification();
             if (!identification)
                 return WelderReply::NotAnswered;
+            NoteWelderAnswered(true);
             ShowWelderIdentification(WelderSearch::printable(*identification));
 
             ResetWeldTable(WeldTable::KindDat);
@@ -355,21 +388,35 @@ void TMForm::SBOdzyskajZgrzewyClick()
 
             dropSpareRow();
             CloseProgressWindow();
+            TakeWeldsFromWelder();
             if (result.end == RecoveryResult::End::NotResponding) {
+                NoteWelderAnswered(false);
                 showError(this, uiText(TxtFourTriesFailed));
                 return WelderReply::Answered;
             }
             ApplyColumnMaxWidths();
             PanelZgrzewu->show();
+            if (!result.skippedSlots.isEmpty()) {
+                QStringList numbers;
+                for (const int slot : result.skippedSlots)
+                    numbers << QString::number(slot);
+                showWarning(this, uiText(TxtUnreadableSlotsSkipped)
+                                      .arg(result.skippedSlots.size())
+                                      .arg(numbers.join(QStringLiteral(", "))));
+            }
             if (result.good > 0)
                 showInformation(this, uiText(TxtRecoveredWelds) + QString::number(result.good)
                                           + QLatin1Char(' ') + uiText(TxtFaultyOrEmptyRecords)
                                           + QString::number(result.faulty));
+            else
+                showInformation(this, uiText(TxtNothingRecovered));
             return WelderReply::Answered;
         },
         [&] {
             ProgressBar->hide();
             CloseProgressWindow();
             dropSpareRow();
+            if (tableReset)
+                TakeWeldsFromWelder();
         });
 }

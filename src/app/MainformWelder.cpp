@@ -62,6 +62,7 @@ void TMForm::SBWyszukajZgrzewarkeClick()
         return;
 
     ExchangeGuard guard(exchangeLock());
+    const bool gridWasShown = !Grid->isHidden();
     Grid->hide();
     if (PanelZgrzewu)
         PanelZgrzewu->hide();
@@ -87,10 +88,11 @@ void TMForm::SBWyszukajZgrzewarkeClick()
         WeldSlotCount = *result.slotCount;
     TakeWelderConnection(result.welder);
     window.close();
-    // A search that found no welder (a reconnect after a lost link, say)
-    // gives the user back the table it hid, when it holds welds.
-    const bool holdsWelds = !Grid->cellsData().rowCells(1).join(QString()).isEmpty();
-    if (!WelderConnected && holdsWelds && StringGridFiltr->isHidden()) {
+    // However the search ends (a welder found again after a lost link, none
+    // found, the search aborted), the table it hid comes back when it holds
+    // welds: nothing the user had on screen is hidden by a search.
+    const bool holdsWelds = !Grid->cellsData().isRowEmpty(1);
+    if ((gridWasShown || !WelderConnected) && holdsWelds && StringGridFiltr->isHidden()) {
         Grid->show();
         PanelZgrzewu->show();
         ApplyLanguageTexts();
@@ -108,6 +110,7 @@ void TMForm::TakeWelderConnection(const WelderConnection &welder)
     }
     WelderModel = Cp1250::decode(welder.model);
     WelderConnected = true;
+    welderSilent_ = false;
     NewerProtocol = welder.newerProtocol;
     if (welder.newerProtocol) {
         if (!welder.serialAnswered) {
@@ -161,6 +164,7 @@ void TMForm::runWelderExchange(
         LinkSession session = WelderSession();
         WindowProgress progress(ProgressBar);
         if (body(session, progress) == WelderReply::NotAnswered) {
+            NoteWelderAnswered(false);
             progress.welderNotResponding();
             CloseProgressWindow();
         }
@@ -179,11 +183,14 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
     if (startDialog(this).execute(MeasurementsWanted) != TFormStartPobierania::TagStart
         || !WelderConnected)
         return;
+    if (!OfferToSaveBeforeTransfer())
+        return;
 
     // Once the table is reset it always has one spare empty row while it
     // fills: a download that ends, however it ends, drops it and finishes the
     // rows it stored.
     bool tableReset = false;
+    int weldCount = 0;
     const auto finishRows = [this, &tableReset] {
         if (!tableReset) {
             ProgressBar->hide();
@@ -198,6 +205,12 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
         ButtonZapiszPlik->setEnabled(true);
         ProgressBar->hide();
         ApplyLanguageTexts();
+        TakeWeldsFromWelder();
+    };
+    // A download that ended early says how many of the welds came, and why.
+    const auto welds = [this, &weldCount](const TextPair &why) {
+        const int stored = Grid->cellsData().isRowEmpty(1) ? 0 : Grid->rowCount() - 1;
+        return uiText(TxtWeldsOfCount).arg(stored).arg(weldCount) + uiText(why);
     };
 
     ApplyLanguageTexts();
@@ -213,8 +226,10 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
                 return WelderReply::Answered;
             }
 
+            NoteWelderAnswered(true);
             ResetWeldTable(WeldTable::KindDat);
             tableReset = true;
+            weldCount = *count;
             Pulpit->hide();
             ToolBarEdycjaPlikuTekstowego->hide();
             DetailsPanel->setMeasurementTabVisible(true);
@@ -235,9 +250,14 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
                                               });
             }();
 
-            if (result.end == DownloadResult::End::NotResponding)
-                showError(this, uiText(TxtFourTriesFailed));
             finishRows();
+            if (result.end == DownloadResult::End::NotResponding) {
+                NoteWelderAnswered(false);
+                showError(this, welds(TxtStoppedWelderSilent) + QStringLiteral("\n\n")
+                                    + uiText(TxtFourTriesFailed));
+            } else if (result.end == DownloadResult::End::Stopped) {
+                showInformation(this, welds(TxtStoppedCancelled));
+            }
             if (!result.skippedWelds.isEmpty()) {
                 QStringList numbers;
                 for (const int weld : result.skippedWelds)
@@ -248,5 +268,20 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
             }
             return WelderReply::Answered;
         },
-        finishRows);
+        [&] {
+            finishRows();
+            if (tableReset)
+                showWarning(this, welds(TxtStoppedLinkLost));
+        });
+}
+
+void TMForm::TakeWeldsFromWelder()
+{
+    // No file holds these welds: the title names none, and they are offered
+    // for saving before anything replaces them.
+    setWindowTitle(WindowTitleText());
+    LoadedFileName.clear();
+    if (!Grid->cellsData().isRowEmpty(1))
+        DataModified = true;
+    FollowShownTable();
 }

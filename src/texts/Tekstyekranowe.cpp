@@ -32,6 +32,14 @@ const TextPair TxtWelderStillSending{u"Zgrzewarka wciąż wysyła dane. Poczekaj
 const TextPair TxtRecoveringData{u"Odzyskiwanie danych...", u"Retrieving deleted data..."};
 const TextPair TxtRecoveredWelds{u"Odzyskano poprawnych zgrzewów: ", u"Welds successfuly uploaded: "};
 const TextPair TxtFaultyOrEmptyRecords{u" w tym zgrzewów błędnych lub pustych rekordów: ", u" ,empty or faulty records: "};
+const TextPair TxtNothingRecovered{u"Nie odzyskano żadnego zgrzewu: zgrzewarka nie podała ani jednego poprawnego rekordu.", u"No weld was recovered: the welder gave no sound record."};
+const TextPair TxtUnreadableSlotsSkipped{u"Pominięto nieczytelne rekordy (%1), numery: %2", u"Unreadable records were skipped (%1), numbers: %2"};
+const TextPair TxtWeldsOfCount{u"Pobrano %1 z %2 zgrzewów. ", u"%1 of %2 welds were downloaded. "};
+const TextPair TxtStoppedWelderSilent{u"Pobieranie przerwane: zgrzewarka przestała odpowiadać.", u"The download stopped: the welder stopped answering."};
+const TextPair TxtStoppedLinkLost{u"Pobieranie przerwane: połączenie ze zgrzewarką zostało utracone.", u"The download stopped: the link to the welder was lost."};
+const TextPair TxtStoppedCancelled{u"Pobieranie przerwane przez użytkownika.", u"The download was cancelled."};
+const TextPair TxtWelderNotAnswering{u"Zgrzewarka nie odpowiada", u"Welder is not responding"};
+const TextPair TxtReportStoppedBeforeEnd{u"--- Raport przerwany przed końcem ---", u"--- The report stopped before its end ---"};
 const TextPair TxtSaveChanges{u"Chcesz zapisać wprowadzone zmiany??", u"Do you want to save changes?"};
 const TextPair TxtCannotSaveSettings{u"Nie udało się zapisać konfiguracji. Uruchom program w trybie administratora!", u"Cannot save configuration. Restart program in administrator mode and try again!"};
 const TextPair TxtOpeningFile{u"Otwieranie pliku.", u"Opening file..."};

@@ -61,6 +61,19 @@ extern const TextPair TxtWelderStillSending;
 extern const TextPair TxtRecoveringData;
 extern const TextPair TxtRecoveredWelds;
 extern const TextPair TxtFaultyOrEmptyRecords;
+// A recovery that found no weld; slots (%1: how many, %2: their numbers)
+// that answered only with noise and were skipped.
+extern const TextPair TxtNothingRecovered;
+extern const TextPair TxtUnreadableSlotsSkipped;
+// A download that ended early: %1 welds of %2 came, and why it stopped.
+extern const TextPair TxtWeldsOfCount;
+extern const TextPair TxtStoppedWelderSilent;
+extern const TextPair TxtStoppedLinkLost;
+extern const TextPair TxtStoppedCancelled;
+// The welder's last reply went unanswered: status panel 0.
+extern const TextPair TxtWelderNotAnswering;
+// The last line of a text report that stopped before its end.
+extern const TextPair TxtReportStoppedBeforeEnd;
 extern const TextPair TxtSaveChanges;
 extern const TextPair TxtCannotSaveSettings;
 extern const TextPair TxtOpeningFile;

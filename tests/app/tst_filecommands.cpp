@@ -423,6 +423,72 @@ private slots:
         QCOMPARE(bench.prompts->fileTitles.size(), 2); // one dialog each time
     }
 
+    // The save dialog offers a name that fits what is saved: a text never
+    // gets a weld file's name. The title then names the file written.
+    void saveProposesANameForWhatIsSaved_data()
+    {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<bool>("text");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("text after a .dat") << "x.dat" << true << "TXT"
+                                           << "x.dat.txt";
+        QTest::newRow("text after a text") << "r.txt" << true << "TXT"
+                                           << "r.txt";
+        QTest::newRow("dat table after a text") << "r.txt" << false << "DAT"
+                                                << "r.dat";
+        QTest::newRow("xls table after a .dat") << "x.dat" << false << "XLS"
+                                                << "x.xls";
+        QTest::newRow("nothing saved yet") << "" << true << "TXT"
+                                           << "";
+    }
+    void saveProposesANameForWhatIsSaved()
+    {
+        QFETCH(QString, last);
+        QFETCH(bool, text);
+        QFETCH(QString, kind);
+        QFETCH(QString, proposed);
+        WindowBench bench(1);
+        TMForm &form = *bench.form;
+        text ? showText(form, QStringLiteral("RAPORT")) : fillTable(form, kind, 1);
+        form.SaveDialog1.FileName = last.isEmpty() ? last : path(last);
+        const QString out = path(text ? "out.txt" : kind == "XLS" ? "out.xls" : "out.dat");
+        bench.prompts->files = {out};
+        QVERIFY(form.Zapiszjako1Click());
+        QCOMPARE(bench.prompts->proposedNames,
+                 QStringList{proposed.isEmpty() ? proposed : path(proposed)});
+        QCOMPARE(form.windowTitle(), WindowTitleText() + out);
+    }
+
+    // The case found by trying it: a .dat opened, the welder's text report
+    // in the text view, Exit and Yes: the .dat is not offered, and after the
+    // text is written the title names the text file.
+    void textAfterAnOpenedWeldFileIsSavedBesideIt()
+    {
+        WindowBench bench(1);
+        TMForm &form = *bench.form;
+        writeFile(path("x.dat"), fixture("report-one-weld.dat"));
+        const QByteArray weldFile = fileBytes(path("x.dat"));
+        bench.prompts->files = {path("x.dat")};
+        form.Otwrz1Click();
+        form.SaveDialog1.FileName = path("x.dat"); // as a save of the table leaves it
+
+        showText(form, QStringLiteral("RAPORT UPROSZCZONY"));
+        QVERIFY(!form.HoldsUnsavedData());
+        QTest::keyClicks(form.Pulpit, QStringLiteral("typed"));
+        QVERIFY(form.HoldsUnsavedData()); // typing counts as a change
+        bench.prompts->answers = {Prompt::Yes};
+        bench.prompts->files = {path("x.dat.txt")};
+        bool canClose = false;
+        form.FormCloseQuery(canClose);
+        QVERIFY(canClose);
+        QCOMPARE(bench.prompts->proposedNames, QStringList{path("x.dat.txt")});
+        QCOMPARE(fileBytes(path("x.dat")), weldFile);
+        QVERIFY(fileBytes(path("x.dat.txt")).contains("typed"));
+        QCOMPARE(form.windowTitle(), WindowTitleText() + path("x.dat.txt"));
+        QVERIFY(!form.HoldsUnsavedData());
+    }
+
     // Exit with unsaved changes asks the close question; Cancel keeps the window.
     void exitAsksAboutUnsavedData()
     {

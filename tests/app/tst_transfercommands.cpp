@@ -5,6 +5,7 @@
 #include "WelderBench.h"
 #include "app/ServicePanelHost.h"
 #include "platform/Paths.h"
+#include "records/PanelZgrzewu.h"
 #include "records/StringGrid.h"
 #include "service/PanelSerwis.h"
 #include "util/Cp1250.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
@@ -269,7 +271,76 @@ private slots:
         QCOMPARE(bench.prompts->asked.size(), 1);
         QCOMPARE(bench.sim().commands(), (QStringList{"F", "C1"}));
         QVERIFY(form.Grid->isHidden());
-        QVERIFY(form.DataModified); // the transfers never change it
+        // The user chose to let the table go: nothing is left unsaved.
+        QVERIFY(!form.HoldsUnsavedData());
+    }
+
+    // Welds that came from the welder are in no file: a text report asks
+    // before it replaces them, and replaces nothing when the welder holds no
+    // welds (here after the erase), so No keeps every weld. Closing asks too.
+    void downloadEraseThenReportKeepsTheWelds()
+    {
+        SimulatorOptions o;
+        o.welds = 5;
+        MemoryBench bench(o);
+        QVERIFY(bench.connectDirectly());
+        TMForm &form = *bench.form;
+        const QString fifth = QString::fromLatin1(bench.sim().welds()[4].line.left(4));
+        answerStartDialog(false);
+        form.SBPobierzZgrzewyDoTabeliClick();
+        QCOMPARE(form.Grid->rowCount(), 6);
+        QVERIFY(form.HoldsUnsavedData());
+        QCOMPARE(form.windowTitle(), WindowTitleText());
+        bench.prompts->answers = {Prompt::Yes};
+        form.SBUsunZgrzewyClick();
+        QCOMPARE(questionTexts(*bench.prompts).last(), QString("Welder's memory erased!"));
+
+        bench.prompts->asked.clear();
+        bench.prompts->answers = {Prompt::No};
+        form.SBPobierzRapPelnyClick();
+        QCOMPARE(questionTexts(*bench.prompts),
+                 (QStringList{"Before connecting to the welder data window must be closed.Save "
+                              "data to a file?",
+                              "Welder memory is empty!"}));
+        QVERIFY(!form.Grid->isHidden());
+        QVERIFY(form.Pulpit->isHidden());
+        QCOMPARE(form.Grid->rowCount(), 6);
+        QCOMPARE(form.Grid->cell(0, 5), fifth);
+        QVERIFY(form.HoldsUnsavedData());
+
+        bench.prompts->answers = {Prompt::Cancel};
+        bool canClose = true;
+        form.FormCloseQuery(canClose);
+        QVERIFY(!canClose);
+    }
+
+    // A report that stops in the middle of a line: the unfinished line is
+    // shown, and the last line says the report stopped before its end.
+    void stoppedReportShowsItsUnfinishedLine()
+    {
+        SimulatorOptions o;
+        o.welds = 3;
+        QByteArray whole;
+        for (const QByteArray &line :
+             weldersim::SimplifiedReport(weldersim::GenerateWelds(3, o.seed)))
+            whole += line + "\r\n";
+        const qsizetype secondLine = whole.indexOf("\r\n") + 2;
+        o.cutReportAfter = int(secondLine + 10);
+        MemoryBench bench(o);
+        QVERIFY(bench.connectDirectly());
+        TMForm &form = *bench.form;
+        form.SBPobierzRapUproszczonyClick();
+        runStream(bench);
+        const QStringList first =
+            decoded(weldersim::SimplifiedReport(bench.sim().welds()).mid(0, 2));
+        QCOMPARE(textViewLines(form.Pulpit), first.mid(0, 1)); // the second is unfinished
+        manualClock().advance(quint64(TMForm::StreamStoppedMs));
+        form.USARTTimer();
+        QCOMPARE(textViewLines(form.Pulpit),
+                 (QStringList{first[0], first[1].left(10),
+                              "--- The report stopped before its end ---"}));
+        QVERIFY(form.TextStream.PendingText().isEmpty());
+        QVERIFY(!form.HoldsUnsavedData()); // the welder's text, not the user's
     }
 
     void reportWithoutCountOrWelds()
@@ -299,7 +370,9 @@ private slots:
             QVERIFY(manualClock().waited() - before >= 2000);
             QVERIFY(bench.progress->isHidden());
             QVERIFY(bench.form->TimerStatusPolaczenia->isActive());
-            QVERIFY(!bench.form->Pulpit->isHidden());
+            // What was on screen stays; the status says the welder is silent.
+            QVERIFY(bench.form->Pulpit->isHidden());
+            QCOMPARE(bench.form->statusText(0), QString("Welder is not responding"));
         }
     }
 
@@ -407,9 +480,81 @@ private slots:
         QCOMPARE(once.count('\r'), 6);
         QVERIFY(!once.contains('\n'));
 
-        bench.prompts->answers = {Prompt::Yes};
+        // The recovered welds are in no file yet: No lets them go.
+        bench.prompts->answers = {Prompt::Yes, Prompt::No};
         form.SBOdzyskajZgrzewyClick();
         QCOMPARE(QFileInfo(dumpPath()).size(), 2 * once.size());
+    }
+
+    // The recovery asks before it replaces unsaved welds, then the table,
+    // the details panel and the title follow what it recovered: an edit
+    // writes to the weld shown.
+    void recoveryAsksFirstThenEditsTheWeldShown()
+    {
+        SimulatorOptions o;
+        o.welds = 5;
+        MemoryBench bench(o);
+        QVERIFY(bench.connectDirectly());
+        TMForm &form = *bench.form;
+        form.WeldSlotCount = 4000;
+        form.ResetWeldTable("DAT");
+        form.Grid->setRowCount(9);
+        for (int r = 1; r < 9; ++r)
+            form.Grid->setCell(0, r, QString::number(100 + r));
+        form.Grid->selectCell(3, 8);
+        form.DataModified = true;
+        form.setWindowTitle(WindowTitleText() + "old.dat");
+
+        bench.prompts->answers = {Prompt::Yes, Prompt::No};
+        form.SBOdzyskajZgrzewyClick();
+        QCOMPARE(questionTexts(*bench.prompts),
+                 (QStringList{"Do you want to restore deleted fusion data?",
+                              "Before connecting to the welder data window must be closed.Save "
+                              "data to a file?",
+                              "Welds successfuly uploaded: 5  ,empty or faulty records: 1"}));
+        QCOMPARE(form.windowTitle(), WindowTitleText());
+        QCOMPARE(form.SelectedRow, 1);
+        QCOMPARE(form.findChild<QLineEdit *>("Edit1")->text(), form.Grid->cell(0, 1));
+        emit form.DetailsPanel->weldFieldEdited(3, "Zofia");
+        QCOMPARE(form.Grid->cell(3, 1), QString("Zofia"));
+        QVERIFY(form.HoldsUnsavedData());
+    }
+
+    // A recovery that finds nothing says so; a slot that answers only with
+    // noise is named and the slots after it are still read.
+    void recoveryTellsWhatItCouldNotRead_data()
+    {
+        QTest::addColumn<int>("slotCount");
+        QTest::addColumn<QSet<int>>("crcErrors");
+        QTest::addColumn<QSet<int>>("garbageFrames");
+        QTest::addColumn<QStringList>("told");
+        const QString nothing = "No weld was recovered: the welder gave no sound record.";
+        QTest::newRow("slot 1 faulty")
+            << 4000 << QSet<int>{1} << QSet<int>{} << QStringList{nothing};
+        QTest::newRow("older welder, no slots")
+            << 0 << QSet<int>{} << QSet<int>{} << QStringList{nothing};
+        // Frames: VZR, F, 4, slot 1, then slot 2 and its retries.
+        QTest::newRow("noise on every try of slot 2")
+            << 4000 << QSet<int>{} << QSet<int>{5, 6, 7, 8}
+            << QStringList{"Unreadable records were skipped (1), numbers: 2",
+                           "Welds successfuly uploaded: 2  ,empty or faulty records: 1"};
+    }
+    void recoveryTellsWhatItCouldNotRead()
+    {
+        QFETCH(int, slotCount);
+        QFETCH(QSet<int>, crcErrors);
+        QFETCH(QSet<int>, garbageFrames);
+        QFETCH(QStringList, told);
+        SimulatorOptions o;
+        o.welds = 3;
+        o.crcErrorRecords = crcErrors;
+        o.garbageFrames = garbageFrames;
+        MemoryBench bench(o);
+        QVERIFY(bench.connectDirectly());
+        bench.form->WeldSlotCount = slotCount;
+        bench.prompts->answers = {Prompt::Yes};
+        bench.form->SBOdzyskajZgrzewyClick();
+        QCOMPARE(questionTexts(*bench.prompts).mid(1), told);
     }
 
     void recoveryOfASilentWelderKeepsTheTable()

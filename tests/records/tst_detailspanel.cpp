@@ -158,6 +158,43 @@ private slots:
         QVERIFY(form.StringGridFiltr->cell(0, 1).isEmpty());
     }
 
+    // A filter run makes the shown table anew: the selection and the panel
+    // follow it (onto the selected weld when it passes, else the first), and
+    // an edit writes to the weld the panel shows, never to another.
+    void editAfterAFilterWritesTheWeldShown_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("editedRow"); // of Grid
+        QTest::newRow("selected weld filtered out") << 2 << 1;
+        QTest::newRow("selected weld passes") << 3 << 3;
+    }
+    void editAfterAFilterWritesTheWeldShown()
+    {
+        QFETCH(int, selected);
+        QFETCH(int, editedRow);
+        TMForm form;
+        loadTable(form);
+        const Panel ui{form};
+        form.Grid->selectCell(3, selected);
+        ui.check("CheckBoxFiltrOperator")->setChecked(true);
+        ui.combo("ComboOperator")->setCurrentText(QStringLiteral("Jan"));
+        emit ui.combo("ComboOperator")->activated(0);
+        QVERIFY(!form.StringGridFiltr->isHidden());
+        QCOMPARE(ui.edit("Edit1")->text(), QString::number(editedRow));
+        QCOMPARE(form.SelectedGridRow(), editedRow);
+
+        emit form.DetailsPanel->weldFieldEdited(3, QStringLiteral("Zofia"));
+        for (int row = 1; row <= 3; ++row)
+            QCOMPARE(form.Grid->cell(3, row) == QStringLiteral("Zofia"), row == editedRow);
+
+        // A filter that lets nothing pass leaves nothing to edit.
+        ui.combo("ComboOperator")->setCurrentText(QStringLiteral("Nobody"));
+        emit ui.combo("ComboOperator")->activated(0);
+        QCOMPARE(form.SelectedRow, 0);
+        emit form.DetailsPanel->weldFieldEdited(3, QStringLiteral("Ghost"));
+        QVERIFY(form.StringGridFiltr->cell(3, 1).isEmpty());
+    }
+
     void changesInTheCopyReachGrid()
     {
         TMForm form;

@@ -25,9 +25,10 @@ QString ScriptedPrompts::chooseOpenFile(QWidget *, const QString &title, const Q
     return f;
 }
 
-QString ScriptedPrompts::chooseSaveFile(QWidget *, const QString &title, const QString &,
+QString ScriptedPrompts::chooseSaveFile(QWidget *, const QString &title, const QString &fileName,
                                         const QString &)
 {
+    proposedNames << fileName;
     return chooseOpenFile(nullptr, title, {}, {});
 }
 

@@ -24,6 +24,7 @@ public:
     std::deque<QString> files; // answers for the file dialogs; empty = cancelled
     QList<Asked> asked;
     QStringList fileTitles;
+    QStringList proposedNames; // the names the save dialogs offered
 
     Prompt::Button ask(QWidget *, Prompt::Kind kind, const QString &text, int buttons,
                        Prompt::Button defaultButton) override;

@@ -281,8 +281,14 @@ private slots:
         download(bench, true);
         QCOMPARE(bench.prompts->asked.size(), 1);
         QCOMPARE(bench.prompts->asked[0].kind, Prompt::Kind::Error);
+        // How many of how many came, and why it stopped.
         QCOMPARE(bench.prompts->asked[0].text,
-                 QString("Welder is not responding. Check the cable or turn off/on the welder!"));
+                 QString("2 of 5 welds were downloaded. The download stopped: the welder stopped "
+                         "answering.\n\nWelder is not responding. Check the cable or turn "
+                         "off/on the welder!"));
+        // The status shows the link as it is.
+        QCOMPARE(bench.form->statusText(0), QString("Welder is not responding"));
+        QVERIFY(bench.form->HoldsUnsavedData());
         QCOMPARE(countOf(bench.sim().commands(), "3"), 2 + 4);
         QCOMPARE(bench.form->Grid->rowCount(), 3); // the two welds, no spare row
         QVERIFY(!bench.form->Grid->cell(0, 2).isEmpty());
@@ -309,33 +315,53 @@ private slots:
         QVERIFY(!bench.form->Grid->cell(0, rows - 1).isEmpty()); // the spare row is gone
         QCOMPARE(countOf(bench.sim->commands(), "V1"), 0);
         QCOMPARE(bench.form->Grid->cell(37, 1), QString());
+        QCOMPARE(
+            bench.prompts->asked.last().text,
+            QString("%1 of 40 welds were downloaded. The download was cancelled.").arg(rows - 1));
         timersRunAgain(bench);
         // The next showing of the progress window starts without the request.
         bench.progress->show();
         QVERIFY(!bench.progress->CancelRequested());
     }
 
+    // The link drops during the download. The user reads how many welds
+    // came and why; the search that follows finds the welder again (it comes
+    // back) or not: either way the welds that came stay on screen.
+    void droppedLinkStartsSearchAndKeepsRows_data()
+    {
+        QTest::addColumn<bool>("comesBack");
+        QTest::newRow("welder gone") << false;
+        QTest::newRow("welder back, reconnected") << true;
+    }
     void droppedLinkStartsSearchAndKeepsRows()
     {
+        QFETCH(bool, comesBack);
         Bench bench;
         SimulatorOptions o;
         o.welds = 60;
         o.dropAfterFrame = 4; // the link goes a moment after weld 2's request
-        o.reconnectMs = -1;
+        o.reconnectMs = comesBack ? 300 : -1;
         QVERIFY(bench.startWelder(o));
         QVERIFY(bench.connectDirectly());
-        // The search that follows runs, finds nothing (the welder is gone), and
-        // the user declines to search again.
-        bench.prompts->answers = {Prompt::Ok, Prompt::Cancel};
+        // The loss is told, the search runs; the user searches again until
+        // the welder is back, or declines to when it stays gone.
+        bench.prompts->answers = {Prompt::Ok, Prompt::Ok};
+        for (int again = 0; again < (comesBack ? 10 : 0); ++again)
+            bench.prompts->answers.push_back(Prompt::Ok);
+        bench.prompts->fallback = Prompt::Cancel;
         download(bench, false);
-        QCOMPARE(bench.prompts->asked.size(), 2);
-        QVERIFY(bench.prompts->asked[0].text.startsWith("Make sure welder is connected"));
-        QVERIFY(!bench.form->WelderConnected);
+        const StringGrid &grid = *bench.form->Grid;
+        QVERIFY(bench.prompts->asked.size() >= 2);
+        QCOMPARE(bench.prompts->asked[0].text,
+                 QString("%1 of 60 welds were downloaded. The download stopped: the link to the "
+                         "welder was lost.")
+                     .arg(grid.rowCount() - 1));
+        QVERIFY(bench.prompts->asked[1].text.startsWith("Make sure welder is connected"));
+        QCOMPARE(bench.form->WelderConnected, comesBack);
         // The welds downloaded before the link went are shown, not hidden.
         QVERIFY(!bench.form->Grid->isHidden());
         QVERIFY(!bench.form->PanelZgrzewu->isHidden());
         QVERIFY(bench.form->ButtonZapiszPlik->isEnabled());
-        const StringGrid &grid = *bench.form->Grid;
         QCOMPARE(bench.sim->drops(), 1);
         QVERIFY2(grid.rowCount() >= 3 && grid.rowCount() < 61,
                  qPrintable(QString::number(grid.rowCount())));
@@ -343,6 +369,7 @@ private slots:
         QCOMPARE(grid.cell(0, 1), QString::fromLatin1(welds[0].line.left(4)));
         QVERIFY(grid.cell(0, grid.rowCount() - 1).size() > 0);
         QVERIFY(bench.form->ProgressBar->isHidden());
+        QVERIFY(bench.form->HoldsUnsavedData());
         timersRunAgain(bench);
     }
 

@@ -55,6 +55,16 @@ Prompt::Button WindowQuestions::ask(Prompt::Kind kind, const TextPair &text, int
     return prompts().ask(parent_, kind, uiText(text), buttons);
 }
 
+void ShowSkippedRecords(QWidget *parent, const TextPair &text, const QList<int> &numbers)
+{
+    if (numbers.isEmpty())
+        return;
+    QStringList listed;
+    for (const int number : numbers)
+        listed << QString::number(number);
+    showWarning(parent, uiText(text).arg(numbers.size()).arg(listed.join(QStringLiteral(", "))));
+}
+
 void CloseProgressWindow()
 {
     if (FPobieranieDanych)

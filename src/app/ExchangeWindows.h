@@ -8,6 +8,7 @@
 
 #include "link/ExchangeSeams.h"
 
+#include <QList>
 #include <functional>
 
 class QProgressBar;
@@ -42,6 +43,10 @@ public:
 private:
     QWidget *parent_;
 };
+
+// Tells which records a transfer skipped: `text` with their count (%1) and
+// their numbers (%2). Nothing when none was skipped.
+void ShowSkippedRecords(QWidget *parent, const TextPair &text, const QList<int> &numbers);
 
 // Closes the progress window when it is open.
 void CloseProgressWindow();

@@ -396,14 +396,7 @@ void TMForm::SBOdzyskajZgrzewyClick()
             }
             ApplyColumnMaxWidths();
             PanelZgrzewu->show();
-            if (!result.skippedSlots.isEmpty()) {
-                QStringList numbers;
-                for (const int slot : result.skippedSlots)
-                    numbers << QString::number(slot);
-                showWarning(this, uiText(TxtUnreadableSlotsSkipped)
-                                      .arg(result.skippedSlots.size())
-                                      .arg(numbers.join(QStringLiteral(", "))));
-            }
+            ShowSkippedRecords(this, TxtUnreadableSlotsSkipped, result.skippedSlots);
             if (result.good > 0)
                 showInformation(this, uiText(TxtRecoveredWelds) + QString::number(result.good)
                                           + QLatin1Char(' ') + uiText(TxtFaultyOrEmptyRecords)

@@ -220,13 +220,13 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
             const std::optional<int> count = download.ReadWeldCount();
             if (!count)
                 return WelderReply::NotAnswered;
+            NoteWelderAnswered(true);
             if (*count == 0) {
                 CloseProgressWindow();
                 showInformation(this, uiText(TxtWelderMemoryEmpty));
                 return WelderReply::Answered;
             }
 
-            NoteWelderAnswered(true);
             ResetWeldTable(WeldTable::KindDat);
             tableReset = true;
             weldCount = *count;
@@ -258,20 +258,17 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
             } else if (result.end == DownloadResult::End::Stopped) {
                 showInformation(this, welds(TxtStoppedCancelled));
             }
-            if (!result.skippedWelds.isEmpty()) {
-                QStringList numbers;
-                for (const int weld : result.skippedWelds)
-                    numbers << QString::number(weld);
-                showWarning(this, uiText(TxtFaultyWeldsSkipped)
-                                      .arg(result.skippedWelds.size())
-                                      .arg(numbers.join(QStringLiteral(", "))));
-            }
+            ShowSkippedRecords(this, TxtFaultyWeldsSkipped, result.skippedWelds);
             return WelderReply::Answered;
         },
         [&] {
             finishRows();
-            if (tableReset)
+            if (tableReset) {
+                // The link is gone: the status says so while the user reads what came.
+                WelderConnected = false;
+                TimerStatusPolaczeniaTimer();
                 showWarning(this, welds(TxtStoppedLinkLost));
+            }
         });
 }
 

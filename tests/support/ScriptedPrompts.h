@@ -15,6 +15,7 @@ public:
         QString text;
         int buttons;
         Prompt::Button defaultButton = Prompt::NoButton;
+        std::optional<QString> title; // none: the program's name
     };
 
     // Answers given in order; when the script runs out, questions get
@@ -26,7 +27,7 @@ public:
     QStringList fileTitles;
 
     Prompt::Button ask(QWidget *, Prompt::Kind kind, const QString &text, int buttons,
-                       Prompt::Button defaultButton) override;
+                       Prompt::Button defaultButton, const std::optional<QString> &title) override;
     QString chooseOpenFile(QWidget *, const QString &title, const QString &,
                            const QString &) override;
     QString chooseSaveFile(QWidget *, const QString &title, const QString &,

@@ -50,6 +50,9 @@ struct SimulatorOptions {
     int reconnectMs = 2000;  // ... and comes back (a new terminal) after this long; <0 never
     bool eraseFails = false; // "ERASE" is refused ("NO\r\n") and the memory stays
     QSet<int> silentFrames;  // no reply to these frames (counted from 1)
+
+    // Told every key code a "V3" frame brings (on the transport's thread).
+    std::function<void(int code)> keyPressed;
 };
 
 // Parses the command line of welder-sim into `options`. False with `message`
@@ -104,6 +107,10 @@ public:
     QList<WeldRecord> welds() const;
     // What the service panel wrote (or the welder's own texts).
     PanelTexts panelTexts() const;
+    // The remote keypad's presses: the key codes in order, and their frames
+    // as they came over the line.
+    QList<int> keyCodes() const;
+    QList<QByteArray> keyFrames() const;
     int configRegister() const;
 
 private:
@@ -112,7 +119,8 @@ private:
         QByteArray bytes;
     };
 
-    void handleFrame(const QByteArray &plain, qint64 nowUs);
+    // `sealed`: the frame as it came over the line.
+    void handleFrame(const QByteArray &plain, const QByteArray &sealed, qint64 nowUs);
     void queueReply(const QByteArray &reply, qint64 nowUs, int frameNumber);
     QByteArray recordReply(int slot) const; // slot counted from 1
     // `count` printable bytes from `lowest` on, `range` values wide (no line ends).
@@ -131,6 +139,8 @@ private:
     bool dropPending_ = false;
     quint32 junkState_ = 0x1234567;
     PanelState panel_; // what the service panel's commands reach (PanelHandlers.h)
+    QList<int> keyCodes_;
+    QList<QByteArray> keyFrames_;
 
     std::atomic<int> frames_{0};
     std::atomic<int> badFrames_{0};

@@ -28,8 +28,6 @@ TAboutBox::TAboutBox(std::function<int()> uiLanguage, QWidget *parent)
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("O Programie"));
     setWindowIcon(::ProgramIcon());
-    // A dialog frame: no resizing.
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     ProgramIcon = new QLabel(this);
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
@@ -60,7 +58,7 @@ TAboutBox::TAboutBox(std::function<int()> uiLanguage, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // a dialog frame: no resizing
 
     if (!AboutBox)
         AboutBox = this;

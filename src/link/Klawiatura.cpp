@@ -56,10 +56,16 @@ TFormKeypad::TFormKeypad(std::unique_ptr<KeypadHost> host, QWidget *parent)
     : QWidget(parent, Qt::Tool), ui_(std::make_unique<Ui::FormKeypad>()), host_(std::move(host))
 {
     ui_->setupUi(this);
+    // A yellow window. The keys keep the usual window colour that their
+    // frames are drawn in; the yellow shows through around them.
+    const QColor usual = palette().color(QPalette::Window);
     QPalette yellow = palette();
     yellow.setColor(QPalette::Window, Qt::yellow);
     setPalette(yellow);
     setAutoFillBackground(true);
+    QPalette keys = ui_->Keys->palette();
+    keys.setColor(QPalette::Window, usual);
+    ui_->Keys->setPalette(keys);
 
     ui_->Image1->setPixmap(picture("keypad_left"));
     ui_->Image2->setPixmap(picture("keypad_right"));

@@ -1,5 +1,6 @@
 // The log preview: showing the log file, copying it and deleting it.
 
+#include "Fixtures.h"
 #include "ScriptedPrompts.h"
 #include "dialogs/OknoPodgladu.h"
 #include "texts/Tekstyekranowe.h"
@@ -15,21 +16,13 @@
 #include <QToolButton>
 #include <QtTest>
 
-namespace {
-
-void writeFile(const QString &name, const QByteArray &bytes)
-{
-    QFile f(name);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
-
 class TestOknoPodgladu : public QObject {
     Q_OBJECT
 
     QTemporaryDir folder_;
+    ScriptedPrompts *prompts_ = nullptr;
+    std::unique_ptr<ScriptedPrompts::Guard> promptsGuard_;
+
     QString logName() const { return folder_.filePath("Solvarenko.log"); }
 
     // The window with `text` shown, as "Pokaż log" leaves it.
@@ -42,7 +35,12 @@ class TestOknoPodgladu : public QObject {
     }
 
 private slots:
-    void init() { QFile::remove(logName()); }
+    void init()
+    {
+        QFile::remove(logName());
+        promptsGuard_ = ScriptedPrompts::install(prompts_);
+    }
+    void cleanup() { promptsGuard_.reset(); }
 
     void texts()
     {
@@ -58,7 +56,7 @@ private slots:
 
     void loadsTheFileAndPutsTheCaretAtTheStart()
     {
-        writeFile(logName(), "pierwsza \xb9\xea\r\ndruga\r\n");
+        QVERIFY(writeFileBytes(logName(), "pierwsza \xb9\xea\r\ndruga\r\n"));
         TFOknoPodgladu window(nullptr, logName());
         window.Memo1->setPlainText("old text");
         window.Memo1->selectAll();
@@ -94,20 +92,19 @@ private slots:
 
     void noLeavesEverythingAsItWas()
     {
-        writeFile(logName(), "kept\r\n");
-        ScriptedPrompts *prompts = nullptr;
-        const auto guard = ScriptedPrompts::install(prompts);
-        prompts->answers = {Prompt::No};
+        QVERIFY(writeFileBytes(logName(), "kept\r\n"));
+        prompts_->answers = {Prompt::No};
         auto window = shown("kept\n");
         window->SpeedButton3->click();
 
-        QCOMPARE(prompts->asked.size(), 1);
-        const ScriptedPrompts::Asked &q = prompts->asked[0];
+        QCOMPARE(prompts_->asked.size(), 1);
+        const ScriptedPrompts::Asked &q = prompts_->asked[0];
         QCOMPARE(q.text, QString("Jesteś pewien że chcesz wymazać plik logu Solvarenko?"));
         QCOMPARE(q.kind, Prompt::Kind::Warning);
         QCOMPARE(q.buttons, int(Prompt::Yes | Prompt::No));
         QCOMPARE(q.defaultButton, Prompt::No);
-        QCOMPARE(q.title, std::optional<QString>(QString()));
+        QVERIFY(q.titled);
+        QCOMPARE(q.title, QString());
         QVERIFY(QFile::exists(logName()));
         QCOMPARE(window->Memo1->toPlainText(), QString("kept\n"));
         QVERIFY(window->isVisible());
@@ -123,13 +120,11 @@ private slots:
     {
         QFETCH(bool, fileThere);
         if (fileThere)
-            writeFile(logName(), "gone\r\n");
-        ScriptedPrompts *prompts = nullptr;
-        const auto guard = ScriptedPrompts::install(prompts);
-        prompts->answers = {Prompt::Yes};
+            QVERIFY(writeFileBytes(logName(), "gone\r\n"));
+        prompts_->answers = {Prompt::Yes};
         auto window = shown("gone\n");
         window->SpeedButton3->click();
-        QCOMPARE(prompts->asked.size(), 1); // the question, and no error
+        QCOMPARE(prompts_->asked.size(), 1); // the question, and no error
         QVERIFY(!QFile::exists(logName()));
         QVERIFY(window->Memo1->toPlainText().isEmpty());
         QVERIFY(window->isHidden());
@@ -140,14 +135,12 @@ private slots:
     void failedDeleteKeepsTextAndWindow()
     {
         QVERIFY(QDir(folder_.path()).mkpath("Solvarenko.log/inside"));
-        ScriptedPrompts *prompts = nullptr;
-        const auto guard = ScriptedPrompts::install(prompts);
-        prompts->answers = {Prompt::Yes};
+        prompts_->answers = {Prompt::Yes};
         auto window = shown("still here\n");
         window->SpeedButton3->click();
-        QCOMPARE(prompts->asked.size(), 2);
-        QCOMPARE(prompts->asked[1].kind, Prompt::Kind::Error);
-        QVERIFY2(prompts->asked[1].text.contains(logName()), qPrintable(prompts->asked[1].text));
+        QCOMPARE(prompts_->asked.size(), 2);
+        QCOMPARE(prompts_->asked[1].kind, Prompt::Kind::Error);
+        QVERIFY2(prompts_->asked[1].text.contains(logName()), qPrintable(prompts_->asked[1].text));
         QCOMPARE(window->Memo1->toPlainText(), QString("still here\n"));
         QVERIFY(window->isVisible());
         QDir(logName()).removeRecursively();

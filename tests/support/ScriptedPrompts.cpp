@@ -4,7 +4,8 @@ Prompt::Button ScriptedPrompts::ask(QWidget *, Prompt::Kind kind, const QString 
                                     Prompt::Button defaultButton,
                                     const std::optional<QString> &title)
 {
-    asked.append({kind, text, buttons, defaultButton, title});
+    asked.append(
+        {kind, text, buttons, defaultButton, title.has_value(), title.value_or(QString())});
     if (!answers.empty()) {
         const Prompt::Button a = answers.front();
         answers.pop_front();

@@ -15,7 +15,8 @@ public:
         QString text;
         int buttons;
         Prompt::Button defaultButton = Prompt::NoButton;
-        std::optional<QString> title; // none: the program's name
+        bool titled = false; // a title of its own (else the program's name) ...
+        QString title;       // ... which is this
     };
 
     // Answers given in order; when the script runs out, questions get

@@ -5,6 +5,7 @@
 #include "WelderBench.h"
 #include "app/Application.h"
 #include "app/MainformKeypad.h"
+#include "app/ServicePanelHost.h"
 #include "link/KeyPress.h"
 #include "link/Klawiatura.h"
 #include "link/LinkSession.h"
@@ -244,7 +245,8 @@ private slots:
     {
         KeypadBench b;
         QVERIFY(b.started);
-        auto *panel = new TPanelSerwisowy(b.form.get());
+        auto *panel =
+            new TPanelSerwisowy(std::make_unique<MainWindowPanelHost>(*b.form), b.form.get());
         QVERIFY(panel->isHidden());
         b.keypad->findChild<QAbstractButton *>("SpeedButton1")->click();
         QVERIFY(b.keypad->isHidden());

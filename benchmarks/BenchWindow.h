@@ -15,7 +15,8 @@ namespace bench {
 
 class SilentPrompts final : public Prompts {
 public:
-    Prompt::Button ask(QWidget *, Prompt::Kind, const QString &text, int, Prompt::Button) override
+    Prompt::Button ask(QWidget *, Prompt::Kind, const QString &text, int, Prompt::Button,
+                       const std::optional<QString> &) override
     {
         std::fprintf(stderr, "unexpected question: %s\n", qPrintable(text));
         return Prompt::Ok;

@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "app/AboutBox.h"
 #include "app/Application.h"
 #include "app/StartUp.h"
 #include "platform/Paths.h"
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
 {
     TApplication app(argc, argv);
     QApplication::setApplicationName(QLatin1String(BuildSettings::ProgramName));
+    QApplication::setWindowIcon(ProgramIcon());
     try {
         // Every file the program names without a folder lives in the working folder.
         if (!Paths::enterWorkingFolder())

@@ -177,6 +177,9 @@ public:
     LinkSession WelderSession();
     // The progress window's closing hides ProgressBar.
     void AttachProgressWindow(TFPobieranieDanych &window);
+    // The same on the welder's serial port alone, whatever the data port
+    // switch selects (the remote keypad's keys go this way).
+    LinkSession WelderSerialSession();
     // The download's button in the transfer tool bar.
     QToolButton *SBPobierzZgrzewyDoTabeli = nullptr;
     // Hidden: its Tag holds the result of the last register read (0 read, 1 not).

@@ -52,6 +52,13 @@ void TMForm::AttachProgressWindow(TFPobieranieDanych &window)
     connect(&window, &TFPobieranieDanych::closed, ProgressBar, &QWidget::hide);
 }
 
+LinkSession TMForm::WelderSerialSession()
+{
+    WelderLink &link = welderLink_ ? *welderLink_ : TZwrotnicaPortuDanych::instance();
+    auto *dataSwitch = dynamic_cast<TZwrotnicaPortuDanych *>(&link);
+    return LinkSession(dataSwitch ? dataSwitch->SerialSide() : link, Clock::source());
+}
+
 // ---- Search and connection ----
 
 void TMForm::SBWyszukajZgrzewarkeClick()

@@ -1,10 +1,13 @@
 #include "app/StartUp.h"
 
+#include "app/AboutBox.h"
 #include "app/Mainform.h"
+#include "app/MainformKeypad.h"
 #include "app/ServicePanelHost.h"
 #include "dialogs/Kalendarz.h"
 #include "dialogs/OknoPodgladu.h"
 #include "link/HIDDevice.h"
+#include "link/Klawiatura.h"
 #include "link/WyszukiwanieZgrzewarki.h"
 #include "link/ZwrotnicaDanych.h"
 #include "online/Update.h"
@@ -33,6 +36,7 @@ ApplicationWindows CreateApplicationWindows()
     TMForm *main = w.mainWindow.get();
 
     // AboutBox
+    new TAboutBox([main] { return main->UiLanguage; }, main);
 
     // HID_Device
     w.hidDevice = std::make_unique<THID_Device>();
@@ -41,6 +45,7 @@ ApplicationWindows CreateApplicationWindows()
     FormCalendar = new TFormCalendar(main);
 
     // FormKeypad
+    new TFormKeypad(MainWindowKeypadHost(*main), main);
 
     // PanelSerwisowy
     // Technician mode is the setting "TechnicianMode" (off when missing); the

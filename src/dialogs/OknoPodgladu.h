@@ -1,9 +1,11 @@
 #pragma once
-// The log preview: shows the program log file "Solvarenko.log" that the
-// service panel's "Pokaż log" loads into it. The caller fills Memo1 and shows
-// the window modally.
+// The log preview: shows the program log file "Solvarenko.log" of the
+// working folder and lets the user copy it to the clipboard or delete it.
+// The program only reads and deletes that file; it never writes it. Polish
+// only.
 
 #include <QDialog>
+#include <QString>
 
 class QPlainTextEdit;
 class QToolButton;
@@ -11,17 +13,35 @@ class QToolButton;
 class TFOknoPodgladu : public QDialog {
     Q_OBJECT
 public:
-    explicit TFOknoPodgladu(QWidget *parent = nullptr);
+    // `logFileName`: the log file, relative to the working folder.
+    explicit TFOknoPodgladu(QWidget *parent = nullptr,
+                            QString logFileName = QStringLiteral("Solvarenko.log"));
     ~TFOknoPodgladu() override;
 
     QPlainTextEdit *Memo1 = nullptr;
     QToolButton *SpeedButton1 = nullptr; // "Zamknij"
+    QToolButton *SpeedButton2 = nullptr; // "Kopiuj do schowka i zamknij okno"
+    QToolButton *SpeedButton3 = nullptr; // "Wykasuj log i zamknij okno"
+
+    const QString &LogFileName() const { return logFileName_; }
+    // Loads the log file (Windows-1250) into Memo1 and shows the window
+    // modally. A missing or unreadable file is reported instead.
+    void ShowLogFile();
 
     void FormShow();
     void SpeedButton1Click();
+    void SpeedButton2Click();
+    // Asks, then deletes the log file and closes. A file that exists and
+    // can't be deleted is reported; the text and the window stay.
+    void SpeedButton3Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    QToolButton *addButton(const char *name, const QString &caption);
+
+    QString logFileName_;
 };
 
 // The program's log preview (null until created).

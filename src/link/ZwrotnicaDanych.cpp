@@ -48,7 +48,7 @@ int TZwrotnicaPortuDanych::BytesAvailable()
         THID_Device *h = hid();
         return h ? h->BytesAvailable() : 0;
     }
-    return port().BytesAvailable();
+    return serialSide_.BytesAvailable();
 }
 
 int TZwrotnicaPortuDanych::Read(void *buffer, int count)
@@ -59,7 +59,7 @@ int TZwrotnicaPortuDanych::Read(void *buffer, int count)
             h->Read(buffer, count, &copied);
         return copied;
     }
-    return port().Read(buffer, count);
+    return serialSide_.Read(buffer, count);
 }
 
 quint8 TZwrotnicaPortuDanych::ReadByte()
@@ -71,7 +71,7 @@ quint8 TZwrotnicaPortuDanych::ReadByte()
             h->Read(&byte, 1, &copied);
         return copied == 1 ? byte : 0;
     }
-    return port().ReadByte();
+    return serialSide_.ReadByte();
 }
 
 void TZwrotnicaPortuDanych::WriteByte(quint8 byte)
@@ -82,7 +82,7 @@ void TZwrotnicaPortuDanych::WriteByte(quint8 byte)
             h->Write(&byte, 1, &written);
         return;
     }
-    port().WriteByte(byte);
+    serialSide_.WriteByte(byte);
 }
 
 void TZwrotnicaPortuDanych::WriteFrame(const quint8 *frame, int size)
@@ -106,13 +106,45 @@ bool TZwrotnicaPortuDanych::Purge()
 
 void TZwrotnicaPortuDanych::WaitForInput(int ms)
 {
-    if (LinkType == HidLink) {
-        if (THID_Device *h = hid()) {
-            h->WaitForInput(ms);
-            return;
-        }
-    } else if (port().PortOpened()) {
-        port().WaitForInput(ms);
+    if (LinkType != HidLink)
+        serialSide_.WaitForInput(ms);
+    else if (THID_Device *h = hid())
+        h->WaitForInput(ms);
+    else
+        Clock::SystemSleep(qMin(ms, 5)); // no device: see SerialPortSide::WaitForInput
+}
+
+int TZwrotnicaPortuDanych::ByteTimeUs() const
+{
+    if (LinkType != SerialLink)
+        return 0;
+    return serialSide_.ByteTimeUs();
+}
+
+int TZwrotnicaPortuDanych::SerialPortSide::BytesAvailable()
+{
+    return owner_.port().BytesAvailable();
+}
+
+int TZwrotnicaPortuDanych::SerialPortSide::Read(void *buffer, int count)
+{
+    return owner_.port().Read(buffer, count);
+}
+
+quint8 TZwrotnicaPortuDanych::SerialPortSide::ReadByte()
+{
+    return owner_.port().ReadByte();
+}
+
+void TZwrotnicaPortuDanych::SerialPortSide::WriteByte(quint8 byte)
+{
+    owner_.port().WriteByte(byte);
+}
+
+void TZwrotnicaPortuDanych::SerialPortSide::WaitForInput(int ms)
+{
+    if (owner_.port().PortOpened()) {
+        owner_.port().WaitForInput(ms);
         return;
     }
     // No link to wait on: sleep in short steps, so a caller that waits for
@@ -120,11 +152,9 @@ void TZwrotnicaPortuDanych::WaitForInput(int ms)
     Clock::SystemSleep(qMin(ms, 5));
 }
 
-int TZwrotnicaPortuDanych::ByteTimeUs() const
+int TZwrotnicaPortuDanych::SerialPortSide::ByteTimeUs() const
 {
-    if (LinkType != SerialLink)
-        return 0;
-    const int baud = port().BaudRate();
+    const int baud = owner_.port().BaudRate();
     return baud > 0 ? 10'000'000 / baud : 0;
 }
 

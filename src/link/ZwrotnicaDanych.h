@@ -45,12 +45,31 @@ public:
     // The program's switch; one over WelderPort is made when none exists.
     static TZwrotnicaPortuDanych &instance();
 
+    // The serial port alone, whatever LinkType selects: the remote keypad's
+    // keys go to the welder this way.
+    WelderLink &SerialSide() { return serialSide_; }
+
 private:
+    class SerialPortSide final : public WelderLink {
+    public:
+        explicit SerialPortSide(const TZwrotnicaPortuDanych &owner) : owner_(owner) {}
+        int BytesAvailable() override;
+        int Read(void *buffer, int count) override;
+        quint8 ReadByte() override;
+        void WriteByte(quint8 byte) override;
+        void WaitForInput(int ms) override;
+        int ByteTimeUs() const override;
+
+    private:
+        const TZwrotnicaPortuDanych &owner_;
+    };
+
     TCommPort &port() const;
     THID_Device *hid() const;
 
     TCommPort *port_;
     THID_Device *hid_;
+    SerialPortSide serialSide_{*this};
 };
 
 // The program's switch (null until created).

@@ -9,7 +9,7 @@ namespace {
 class DialogPrompts final : public Prompts {
 public:
     Prompt::Button ask(QWidget *parent, Prompt::Kind kind, const QString &text, int buttons,
-                       Prompt::Button defaultButton) override
+                       Prompt::Button defaultButton, const std::optional<QString> &title) override
     {
         QMessageBox box(parent);
         switch (kind) {
@@ -26,7 +26,7 @@ public:
             box.setIcon(QMessageBox::Question);
             break;
         }
-        box.setWindowTitle(QApplication::applicationName());
+        box.setWindowTitle(title.value_or(QApplication::applicationName()));
         box.setTextFormat(Qt::PlainText);
         box.setText(text);
         static const struct {

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -17,9 +18,11 @@ public:
     // A modal message box; returns the button pressed (one of `buttons`).
     // Closing the box without a button gives Cancel when offered, else No,
     // else the only button. `defaultButton` is the one Enter presses (for a
-    // question whose Yes changes the welder, No).
+    // question whose Yes changes the welder, No). The box's title is `title`
+    // when given (empty is an empty title), else the program's name.
     virtual Prompt::Button ask(QWidget *parent, Prompt::Kind kind, const QString &text, int buttons,
-                               Prompt::Button defaultButton = Prompt::NoButton) = 0;
+                               Prompt::Button defaultButton = Prompt::NoButton,
+                               const std::optional<QString> &title = std::nullopt) = 0;
 
     // File dialogs; an empty result means the user cancelled.
     virtual QString chooseOpenFile(QWidget *parent, const QString &title, const QString &folder,

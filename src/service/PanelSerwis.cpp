@@ -17,7 +17,6 @@
 #include "ui_PanelSerwis.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QHideEvent>
 #include <QPlainTextEdit>
 #include <QShowEvent>
@@ -31,7 +30,6 @@ TPanelSerwisowy *PanelSerwisowy = nullptr;
 namespace {
 
 const QColor kToolBarColour(Qt::yellow);
-const QString LogFileName = QStringLiteral("Solvarenko.log");
 
 QTimer *makeTimer(QObject *owner, const char *name, int interval, bool enabled)
 {
@@ -321,21 +319,8 @@ void TPanelSerwisowy::BitBtn8Click()
 
 void TPanelSerwisowy::SpeedButton60Click()
 {
-    QFile file(LogFileName);
-    if (!file.exists()) {
-        showInformation(this, uiText(TxtLogFileMissing));
-        return;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        showError(this, file.errorString());
-        return;
-    }
-    QString text = Cp1250::decode(file.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (!FOknoPodgladu)
-        return;
-    FOknoPodgladu->Memo1->setPlainText(text);
-    FOknoPodgladu->exec();
+    if (FOknoPodgladu)
+        FOknoPodgladu->ShowLogFile();
 }
 
 // ---------------------------------------------------------------------------

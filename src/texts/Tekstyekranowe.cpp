@@ -347,6 +347,10 @@ const TextPair TxtSetReferenceNumbers{u"Czy na pewno chcesz zapisać nowe numery
 const TextPair TxtSetOwnerDetails{u"Czy na pewno chcesz zapisać nowe dane właściciela zgrzewarki?", u"Are you sure you want to set the new owner details?"};
 const TextPair TxtSetInventoryNumber{u"Czy na pewno chcesz zapisać nowy numer referencyjny?", u"Are you sure you want to set a new reference number?"};
 const TextPair TxtLogFileMissing{u"Nie ma pliku logu \"Solvarenko.log\" w folderze roboczym.", u"There is no log file \"Solvarenko.log\" in the working folder."};
+
+// ---- Log preview ----
+const TextPair TxtDeleteLogFile{u"Jesteś pewien że chcesz wymazać plik logu Solvarenko?", u"Are you sure you want to delete the Solvarenko log file?"};
+const TextPair TxtCannotDeleteLogFile{u"Nie można usunąć pliku logu \"%1\": %2", u"The log file \"%1\" cannot be deleted: %2"};
 // clang-format on
 
 QString TextTooLongMessage(int limit, int language)

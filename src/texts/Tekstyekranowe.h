@@ -156,3 +156,8 @@ extern const TextPair TxtSetOwnerDetails;
 extern const TextPair TxtSetInventoryNumber;
 // "Pokaż log" without the log file.
 extern const TextPair TxtLogFileMissing;
+
+// ---- Log preview (Polish only: its texts are shown in Polish) ----
+extern const TextPair TxtDeleteLogFile;
+// The log file could not be deleted: %1 the file, %2 the reason.
+extern const TextPair TxtCannotDeleteLogFile;

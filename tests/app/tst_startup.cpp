@@ -1,8 +1,10 @@
+#include "app/AboutBox.h"
 #include "app/Mainform.h"
 #include "app/StartUp.h"
 #include "dialogs/Kalendarz.h"
 #include "dialogs/OknoPodgladu.h"
 #include "link/HIDDevice.h"
+#include "link/Klawiatura.h"
 #include "link/WyszukiwanieZgrzewarki.h"
 #include "link/ZwrotnicaDanych.h"
 #include "online/Update.h"
@@ -81,6 +83,8 @@ private slots:
         QCOMPARE(CheckUpdate->parentWidget(), w.mainWindow.get());
         QVERIFY(PanelSerwisowy);
         QVERIFY(FOknoPodgladu);
+        QVERIFY(AboutBox);
+        QVERIFY(FormKeypad);
     }
 
     // The names the program looks controls up by at run time (the screen-text

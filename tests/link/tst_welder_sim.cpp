@@ -102,6 +102,7 @@ private slots:
     void faultDelayedSplitAndGarbage();
     void faultLinkDropsAndComesBack();
     void babblingWelderCannotHoldADrain();
+    void keyPressesAreKeptAndGetNoReply();
     void commandLine();
     void linkRemovedOnStop();
 };
@@ -434,6 +435,21 @@ void TestWelderSim::babblingWelderCannotHoldADrain()
     // The junk never holds a line end, so it can't pass for a reply.
     const QByteArray junk = b.bytes(200);
     QVERIFY(!junk.contains('\r') && !junk.contains('\n'));
+}
+
+void TestWelderSim::keyPressesAreKeptAndGetNoReply()
+{
+    QList<int> told;
+    SimulatorOptions o;
+    o.keyPressed = [&told](int code) { told << code; };
+    Bench b(o);
+    for (int code : {0, 20, 255})
+        b.send(MainCommand::KeyPress, code);
+    QCOMPARE(b.bytes(1, 300), QByteArray());
+    QCOMPARE(b.sim.keyCodes(), QList<int>({0, 20, 255}));
+    QCOMPARE(told, QList<int>({0, 20, 255}));
+    QCOMPARE(b.sim.keyFrames().value(1),
+             CommandFrameBytes(*BuildMainCommand(MainCommand::KeyPress, 20)));
 }
 
 void TestWelderSim::commandLine()

@@ -24,6 +24,13 @@ inline QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Writes `bytes` as the whole file at `path`; false when it can't be written.
+inline bool writeFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 // A table of `columns` columns: an empty header row, then one row per weld.
 inline GridData gridOf(int columns, const QList<QStringList> &welds)
 {

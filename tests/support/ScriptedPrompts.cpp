@@ -1,9 +1,11 @@
 #include "ScriptedPrompts.h"
 
 Prompt::Button ScriptedPrompts::ask(QWidget *, Prompt::Kind kind, const QString &text, int buttons,
-                                    Prompt::Button defaultButton)
+                                    Prompt::Button defaultButton,
+                                    const std::optional<QString> &title)
 {
-    asked.append({kind, text, buttons, defaultButton});
+    asked.append(
+        {kind, text, buttons, defaultButton, title.has_value(), title.value_or(QString())});
     if (!answers.empty()) {
         const Prompt::Button a = answers.front();
         answers.pop_front();

@@ -15,6 +15,8 @@ public:
         QString text;
         int buttons;
         Prompt::Button defaultButton = Prompt::NoButton;
+        bool titled = false; // a title of its own (else the program's name) ...
+        QString title;       // ... which is this
     };
 
     // Answers given in order; when the script runs out, questions get
@@ -27,7 +29,7 @@ public:
     QStringList proposedNames; // the names the save dialogs offered
 
     Prompt::Button ask(QWidget *, Prompt::Kind kind, const QString &text, int buttons,
-                       Prompt::Button defaultButton) override;
+                       Prompt::Button defaultButton, const std::optional<QString> &title) override;
     QString chooseOpenFile(QWidget *, const QString &title, const QString &,
                            const QString &) override;
     QString chooseSaveFile(QWidget *, const QString &title, const QString &,

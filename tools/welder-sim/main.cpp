@@ -32,6 +32,10 @@ int main(int argc, char *argv[])
     sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    options.keyPressed = [](int code) {
+        std::printf("welder-sim: key %d\n", code);
+        std::fflush(stdout);
+    };
     weldersim::WelderSimulator simulator(options);
     QString error;
     if (!simulator.start(&error)) {

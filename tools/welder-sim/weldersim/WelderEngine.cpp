@@ -50,6 +50,7 @@ QString SimulatorHelpText()
         "Usage: welder-sim --link PATH [options]\n"
         "A simulated welder on a pseudo-terminal. PATH becomes a link to the terminal\n"
         "(for the program: ~/.config/SolvarenkoX/ports/COM1); it is removed on exit.\n"
+        "The key codes the program's remote keypad sends are printed as they come.\n"
         "\n"
         "  --link PATH           where to put the link to the terminal (required)\n"
         "  --welds N             stored welds, generated (default 36)\n"
@@ -215,6 +216,8 @@ bool WelderEngine::load(QString *error)
     memory_ += stored;
     stored_ = int(stored.size());
     commands_.clear();
+    keyCodes_.clear();
+    keyFrames_.clear();
     input_.clear();
     output_.clear();
     lineFreeUs_ = 0;
@@ -244,6 +247,18 @@ PanelTexts WelderEngine::panelTexts() const
 {
     std::lock_guard lock(mutex_);
     return panel_.texts;
+}
+
+QList<int> WelderEngine::keyCodes() const
+{
+    std::lock_guard lock(mutex_);
+    return keyCodes_;
+}
+
+QList<QByteArray> WelderEngine::keyFrames() const
+{
+    std::lock_guard lock(mutex_);
+    return keyFrames_;
 }
 
 int WelderEngine::configRegister() const
@@ -354,8 +369,9 @@ void WelderEngine::handleInput(const QByteArray &bytes, qint64 now, int programB
             input_.remove(0, CommandFrameSize);
             continue;
         }
+        const QByteArray sealed = input_.left(CommandFrameSize);
         input_.remove(0, CommandFrameSize);
-        handleFrame(CommandFrameBytes(*plain), now);
+        handleFrame(CommandFrameBytes(*plain), sealed, now);
     }
 }
 
@@ -366,7 +382,7 @@ QByteArray WelderEngine::recordReply(int slot) const
     return memory_.at(slot - 1).line + "\r\n";
 }
 
-void WelderEngine::handleFrame(const QByteArray &plain, qint64 now)
+void WelderEngine::handleFrame(const QByteArray &plain, const QByteArray &sealed, qint64 now)
 {
     const int frameNumber = frames_.fetch_add(1) + 1;
     // The service panel's commands first: each page's handlers know theirs.
@@ -428,6 +444,13 @@ void WelderEngine::handleFrame(const QByteArray &plain, qint64 now)
         }
     } else if (name == "6") {
         reply = recordReply(FrameNumberAt(frame, 3));
+    } else if (name == "V3") {
+        // A key pressed from the PC: the welder acts on it and answers nothing.
+        const int code = frame[KeyCodePosition];
+        keyCodes_.append(code);
+        keyFrames_.append(sealed);
+        if (options_.keyPressed)
+            options_.keyPressed(code);
     }
     if (!reply.isEmpty())
         queueReply(reply, now, frameNumber);

@@ -51,6 +51,9 @@ struct SimulatorOptions {
     bool eraseFails = false; // "ERASE" is refused ("NO\r\n") and the memory stays
     QSet<int> silentFrames;  // no reply to these frames (counted from 1)
     int cutReportAfter = 0;  // the text reports stop after this many bytes (0: never)
+
+    // Told every key code a "V3" frame brings (on the transport's thread).
+    std::function<void(int code)> keyPressed;
 };
 
 // Parses the command line of welder-sim into `options`. False with `message`
@@ -105,6 +108,10 @@ public:
     QList<WeldRecord> welds() const;
     // What the service panel wrote (or the welder's own texts).
     PanelTexts panelTexts() const;
+    // The remote keypad's presses: the key codes in order, and their frames
+    // as they came over the line.
+    QList<int> keyCodes() const;
+    QList<QByteArray> keyFrames() const;
     int configRegister() const;
 
 private:
@@ -113,7 +120,8 @@ private:
         QByteArray bytes;
     };
 
-    void handleFrame(const QByteArray &plain, qint64 nowUs);
+    // `sealed`: the frame as it came over the line.
+    void handleFrame(const QByteArray &plain, const QByteArray &sealed, qint64 nowUs);
     void queueReply(const QByteArray &reply, qint64 nowUs, int frameNumber);
     QByteArray recordReply(int slot) const; // slot counted from 1
     // `count` printable bytes from `lowest` on, `range` values wide (no line ends).
@@ -132,6 +140,8 @@ private:
     bool dropPending_ = false;
     quint32 junkState_ = 0x1234567;
     PanelState panel_; // what the service panel's commands reach (PanelHandlers.h)
+    QList<int> keyCodes_;
+    QList<QByteArray> keyFrames_;
 
     std::atomic<int> frames_{0};
     std::atomic<int> badFrames_{0};

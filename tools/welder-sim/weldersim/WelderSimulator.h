@@ -41,6 +41,8 @@ public:
     QStringList commands() const { return engine_.commands(); }
     int storedWelds() const { return engine_.storedWelds(); }
     QList<WeldRecord> welds() const { return engine_.welds(); }
+    QList<int> keyCodes() const { return engine_.keyCodes(); }
+    QList<QByteArray> keyFrames() const { return engine_.keyFrames(); }
 
 private:
     void run();

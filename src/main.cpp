@@ -1,11 +1,13 @@
 #include "BuildSettings.h"
 #include "app/Application.h"
 #include "app/StartUp.h"
+#include "online/WebPage.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 
 int main(int argc, char *argv[])
 {
+    PrepareWebEngine();
     TApplication app(argc, argv);
     QApplication::setApplicationName(QLatin1String(BuildSettings::ProgramName));
     try {

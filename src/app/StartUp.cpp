@@ -7,6 +7,7 @@
 #include "link/HIDDevice.h"
 #include "link/WyszukiwanieZgrzewarki.h"
 #include "link/ZwrotnicaDanych.h"
+#include "online/Help.h"
 #include "online/Update.h"
 #include "reports/WaitInfoWindow.h"
 #include "service/PanelSerwis.h"
@@ -78,6 +79,7 @@ ApplicationWindows CreateApplicationWindows()
     main->AttachUpdateWindow(*new TCheckUpdate(main));
 
     // FormHelp
+    new TFormHelp([main] { return main->LanguageUrlParameter(); }, main);
 
     return w;
 }

@@ -24,7 +24,8 @@ TFormHelp *FormHelp = nullptr;
 namespace {
 
 QToolButton *toolButton(QToolBar *bar, const char *name, const char *themeIcon,
-                        QStyle::StandardPixmap fallback, const char16_t *hint, const char *accessible)
+                        QStyle::StandardPixmap fallback, const char16_t *hint,
+                        const char *accessible)
 {
     auto *b = new QToolButton(bar);
     b->setObjectName(QLatin1String(name));

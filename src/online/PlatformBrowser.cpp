@@ -153,8 +153,7 @@ void TPlatformPage::ToolButtonHomeClick()
 
 void TPlatformPage::OpenInDefaultBrowserClick()
 {
-    if (askQuestion(this, uiText(TxtOpenInDefaultBrowser), Prompt::Yes | Prompt::No)
-        != Prompt::Yes)
+    if (askQuestion(this, uiText(TxtOpenInDefaultBrowser), Prompt::Yes | Prompt::No) != Prompt::Yes)
         return;
     // A login address carries the credentials: the landing page goes instead.
     Shell::openUrl(PlatformWeb::PlatformAddressToOpen(currentUrl()));
@@ -166,7 +165,8 @@ void TPlatformPage::LoginClick()
     QString login, password;
     if (settings) {
         login = PlatformPassword::ReadLogin(*settings);
-        const PlatformPassword::ReadResult read = PlatformPassword::ReadPassword(*settings, keyring());
+        const PlatformPassword::ReadResult read =
+            PlatformPassword::ReadPassword(*settings, keyring());
         if (!read.error.isEmpty()) {
             showError(this, uiText(TxtKeyringReadFailed) + read.error);
             return;
@@ -210,9 +210,8 @@ void TPlatformPage::navigationRefused()
         return;
     questionPending_ = true;
     askedDuringLoad_ = loading_;
-    const Prompt::Button answer = prompts().ask(this, Prompt::Kind::Information,
-                                                uiText(TxtOnlyPlatformBrowsing),
-                                                Prompt::Yes | Prompt::No);
+    const Prompt::Button answer = prompts().ask(
+        this, Prompt::Kind::Information, uiText(TxtOnlyPlatformBrowsing), Prompt::Yes | Prompt::No);
     questionPending_ = false;
     if (answer == Prompt::Yes)
         Shell::openUrl(PlatformWeb::MakerHomePageUrl());

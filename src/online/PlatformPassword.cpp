@@ -17,7 +17,8 @@ QString key(const char16_t *name)
 bool inKeyring(const TSettings &settings)
 {
     return settings.HasValue(key(InKeyringKey))
-           && settings.ReadValue(key(InKeyringKey)).compare(QLatin1String("true"), Qt::CaseInsensitive)
+           && settings.ReadValue(key(InKeyringKey))
+                      .compare(QLatin1String("true"), Qt::CaseInsensitive)
                   == 0;
 }
 

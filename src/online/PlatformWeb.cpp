@@ -150,16 +150,17 @@ LoginRequestResult BuildLoginRequest(const QString &login, const QString &passwo
         result.problem = LoginProblem::Unencodable;
         return result;
     }
-    result.request.url = platformUrl(LoginPathPrefix + UrlEncode(*loginBytes)
-                                     + QStringLiteral("/password/") + UrlEncode(*passwordBytes)
-                                     + QStringLiteral("/solvarenko/true"));
+    result.request.url =
+        platformUrl(LoginPathPrefix + UrlEncode(*loginBytes) + QStringLiteral("/password/")
+                    + UrlEncode(*passwordBytes) + QStringLiteral("/solvarenko/true"));
     return result;
 }
 
 bool IsLoginAddress(const QUrl &url)
 {
     return IsPlatformAddress(url)
-           && url.adjusted(QUrl::NormalizePathSegments).path(QUrl::FullyEncoded)
+           && url.adjusted(QUrl::NormalizePathSegments)
+                  .path(QUrl::FullyEncoded)
                   .startsWith(LoginPathPrefix);
 }
 

@@ -45,13 +45,13 @@ QString UrlEncode(QByteArrayView bytes);
 // body to an address that carries the login and the password.
 struct LoginRequest {
     QUrl url;
-    QByteArray body;                                           // empty
+    QByteArray body; // empty
     QByteArray contentType = "application/x-www-form-urlencoded";
 };
 enum class LoginProblem {
     None,
-    Missing,      // the login or the password is empty
-    Unencodable,  // a character the settings file's code page (Windows-1250) lacks
+    Missing,     // the login or the password is empty
+    Unencodable, // a character the settings file's code page (Windows-1250) lacks
 };
 struct LoginRequestResult {
     LoginProblem problem = LoginProblem::None;

@@ -46,7 +46,8 @@ QWebEngineProfile *SharedWebProfile()
 {
     static QWebEngineProfile *profile = [] {
         if (sandboxTurnedOff())
-            LogEvent(QStringLiteral("Web engine runs without its sandbox (program started as root)"));
+            LogEvent(
+                QStringLiteral("Web engine runs without its sandbox (program started as root)"));
         // No storage name: off the record, nothing is written to disk.
         auto *p = new QWebEngineProfile(QCoreApplication::instance());
         p->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
@@ -67,16 +68,14 @@ QWebEngineProfile *SharedWebProfile()
         s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
         s->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
         // Downloads are never saved: the page that asked offers the address.
-        QObject::connect(p, &QWebEngineProfile::downloadRequested, p,
-                         [](QWebEngineDownloadRequest *download) {
-                             const QUrl url = download->url();
-                             auto *page = qobject_cast<GuardedWebPage *>(download->page());
-                             download->cancel();
-                             if (page)
-                                 QTimer::singleShot(0, page, [page, url] {
-                                     emit page->downloadOffered(url);
-                                 });
-                         });
+        QObject::connect(
+            p, &QWebEngineProfile::downloadRequested, p, [](QWebEngineDownloadRequest *download) {
+                const QUrl url = download->url();
+                auto *page = qobject_cast<GuardedWebPage *>(download->page());
+                download->cancel();
+                if (page)
+                    QTimer::singleShot(0, page, [page, url] { emit page->downloadOffered(url); });
+            });
         return p;
     }();
     return profile;

@@ -104,7 +104,8 @@ std::unique_ptr<Keyring> &installed()
 Keyring &keyring()
 {
     if (!installed())
-        installed() = std::make_unique<SystemKeyring>(QString::fromLatin1(BuildSettings::ProgramName));
+        installed() =
+            std::make_unique<SystemKeyring>(QString::fromLatin1(BuildSettings::ProgramName));
     return *installed();
 }
 

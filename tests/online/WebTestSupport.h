@@ -65,6 +65,14 @@ public:
 
 inline constexpr int WebWaitMs = 20000;
 
+// The requests of a server but the browser's own asks for a site icon.
+template <typename Server> auto pagesAsked(const Server &server)
+{
+    auto asked = server.requests;
+    asked.removeIf([](const auto &r) { return r.path == "/favicon.ico"; });
+    return asked;
+}
+
 // Runs a script in the page (the program itself never does).
 inline void runScript(QWebEnginePage *page, const QString &script)
 {

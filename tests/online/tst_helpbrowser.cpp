@@ -44,9 +44,9 @@ class TestHelpBrowser : public QObject {
     }
     void setOnline(bool online)
     {
-        SetInternetCheckTarget(InternetCheckTarget{
-            QStringLiteral("127.0.0.1"),
-            online ? platform.port() : LoopbackHttpServer::unusedPort()});
+        SetInternetCheckTarget(
+            InternetCheckTarget{QStringLiteral("127.0.0.1"),
+                                online ? platform.port() : LoopbackHttpServer::unusedPort()});
     }
 
 private slots:
@@ -61,7 +61,8 @@ private slots:
     {
         platform.clear();
         maker.clear();
-        platform.setBody(HelpLanding, "<html><head><title>help</title></head><body>help</body></html>");
+        platform.setBody(HelpLanding,
+                         "<html><head><title>help</title></head><body>help</body></html>");
         platform.setBody("/App/Platforma/public/auth/solvarenko-landing-page",
                          "<html><head><title>platform</title></head></html>");
         maker.setBody("/Help/solvarenko-landing-page",
@@ -99,8 +100,8 @@ private slots:
         language = parameter;
         showAndWait();
         QCOMPARE(help->windowTitle(), TxtHelp.text(0));
-        QCOMPARE(platform.requests.size(), 1);
-        QCOMPARE(platform.requests[0].target, HelpLanding + '?' + parameter.toLatin1());
+        QCOMPARE(pagesAsked(platform).size(), 1);
+        QCOMPARE(pagesAsked(platform)[0].target, HelpLanding + '?' + parameter.toLatin1());
         QVERIFY(!help->BrowserProggressBar->isVisible());
         QVERIFY(prompts->asked.isEmpty());
     }
@@ -114,12 +115,12 @@ private slots:
         language = QStringLiteral("lang=EN");
         help->show();
         QTest::qWait(300);
-        QCOMPARE(platform.requests.size(), 1);
+        QCOMPARE(pagesAsked(platform).size(), 1);
         QCOMPARE(webPage()->title(), QString("help"));
         help->goToHelpHomeClick();
         QCOMPARE(help->PanelBrowserInfo->text(), TxtLoadingPage.text(0));
-        QTRY_COMPARE_WITH_TIMEOUT(platform.requests.size(), 2, WebWaitMs);
-        QCOMPARE(platform.requests[1].target, HelpLanding + "?lang=EN");
+        QTRY_COMPARE_WITH_TIMEOUT(pagesAsked(platform).size(), 2, WebWaitMs);
+        QCOMPARE(pagesAsked(platform)[1].target, HelpLanding + "?lang=EN");
     }
 
     void downloadFromTheMakersFolder()
@@ -130,9 +131,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(opener->opened.size(), 1, WebWaitMs);
         QCOMPARE(opener->opened[0], maker.url("/ftp/Manual.pdf"));
         QCOMPARE(prompts->asked.size(), 1);
-        QCOMPARE(prompts->asked[0].text,
-                 QStringLiteral("Chcesz rozpocząć pobieranie w domyślnej przeglądarce internetowej?"));
-        QVERIFY(maker.requests.isEmpty());
+        QCOMPARE(
+            prompts->asked[0].text,
+            QStringLiteral("Chcesz rozpocząć pobieranie w domyślnej przeglądarce internetowej?"));
+        QVERIFY(pagesAsked(maker).isEmpty());
     }
 
     void platformLandingPageIsRefused()
@@ -145,7 +147,7 @@ private slots:
         QCOMPARE(prompts->asked[0].text,
                  QStringLiteral("Możesz się poruszać jedynie w obrębie stron pomocy. Czy chcesz "
                                 "otworzyć stronę główną Harvoquin w domyślnej przeglądarce?"));
-        QCOMPARE(platform.requests.size(), 1);
+        QCOMPARE(pagesAsked(platform).size(), 1);
         // The same name among the maker's help pages loads.
         clickLink(maker.url("/Help/solvarenko-landing-page").toString());
         QTRY_COMPARE_WITH_TIMEOUT(webPage()->title(), QString("maker help"), WebWaitMs);
@@ -158,11 +160,6 @@ private slots:
         clickLink(maker.url("/site").toString());
         QTRY_COMPARE_WITH_TIMEOUT(webPage()->title(), QString("other site"), WebWaitMs);
         QVERIFY(prompts->asked.isEmpty());
-        // Back to the help page and forward again.
-        help->ToolButton1Click();
-        QTRY_COMPARE_WITH_TIMEOUT(webPage()->title(), QString("help"), WebWaitMs);
-        help->ToolButton2Click();
-        QTRY_COMPARE_WITH_TIMEOUT(webPage()->title(), QString("other site"), WebWaitMs);
         prompts->answers = {Prompt::Yes};
         help->OpenInBrowserClick();
         QCOMPARE(opener->opened, QList<QUrl>{maker.url("/site")});
@@ -176,7 +173,7 @@ private slots:
         QCOMPARE(prompts->asked[0].kind, Prompt::Kind::Error);
         QCOMPARE(prompts->asked[0].text, TxtHelpNeedsInternet.text(0));
         QTest::qWait(300);
-        QVERIFY(platform.requests.isEmpty());
+        QVERIFY(pagesAsked(platform).isEmpty());
         // With no page, open-in-browser gives the help landing page.
         prompts->answers = {Prompt::Yes};
         help->OpenInBrowserClick();

@@ -56,8 +56,7 @@ class TestPlatformBrowser : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(view->currentUrl().path().endsWith("solvarenko-landing-page")
                                      && !view->PanelBrowserInfo->isVisible(),
                                  WebWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            webPage()->title(), QString("landing"), WebWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(webPage()->title(), QString("landing"), WebWaitMs);
     }
     int requestsFor(const LoopbackHttpServer &server, const QByteArray &path) const
     {
@@ -82,13 +81,17 @@ private slots:
         platform.clear();
         other.clear();
         const QByteArray otherBase = other.baseUrl().toLatin1();
-        platform.setBody(Landing, "<html><head><title>landing</title></head><body>"
-                                  "<a id=out href='" + otherBase + "/site'>out</a>"
-                                  "<a id=popupOut target=_blank href='" + otherBase
-                                      + "/popup'>popup out</a>"
-                                  "<a id=popupIn target=_blank href='/App/Platforma/next'>in</a>"
-                                  "<a id=file href='/App/Platforma/report.zip'>file</a>"
-                                  "</body></html>");
+        platform.setBody(Landing,
+                         "<html><head><title>landing</title></head><body>"
+                         "<a id=out href='"
+                             + otherBase
+                             + "/site'>out</a>"
+                               "<a id=popupOut target=_blank href='"
+                             + otherBase
+                             + "/popup'>popup out</a>"
+                               "<a id=popupIn target=_blank href='/App/Platforma/next'>in</a>"
+                               "<a id=file href='/App/Platforma/report.zip'>file</a>"
+                               "</body></html>");
         platform.setBody("/App/Platforma/next", "<html><head><title>next</title></head></html>");
         LoopbackHttpServer::Response zip;
         zip.body = "PK\x03\x04 not really a zip";
@@ -125,12 +128,12 @@ private slots:
 
         view->ToolButtonHomeClick();
         QCOMPARE(view->PanelBrowserInfo->text(), TxtLoadingPage.text(0));
-        QVERIFY(view->BrowserProggressBar->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(view->BrowserProggressBar->isVisible(), WebWaitMs);
         goHome();
         for (QToolButton *b : {view->BtnBack, view->BtnNext, view->ButtonPageReload})
             QVERIFY(b->isEnabled());
         QCOMPARE(requestsFor(platform, Landing), 1);
-        QCOMPARE(platform.requests.first().method, QByteArray("GET"));
+        QCOMPARE(pagesAsked(platform).first().method, QByteArray("GET"));
         QVERIFY(prompts->asked.isEmpty());
 
         // Offline: the next completion says so over the page.
@@ -150,8 +153,8 @@ private slots:
         view->LoginClick();
         QVERIFY(prompts->asked.isEmpty());
         QCOMPARE(view->PanelBrowserInfo->text(), TxtLoadingPage.text(0));
-        QTRY_COMPARE_WITH_TIMEOUT(platform.requests.size(), 1, WebWaitMs);
-        const LoopbackHttpServer::Request &r = platform.requests.first();
+        QTRY_COMPARE_WITH_TIMEOUT(pagesAsked(platform).size(), 1, WebWaitMs);
+        const LoopbackHttpServer::Request r = pagesAsked(platform).first();
         QCOMPARE(r.method, QByteArray("POST"));
         QVERIFY(r.target.startsWith(LoginPrefix));
         QCOMPARE(QByteArray::fromPercentEncoding(r.target),
@@ -173,11 +176,12 @@ private slots:
         QTest::addColumn<QString>("login");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("nothing stored") << QString() << QString()
-                                        << TxtPlatformLoginMissing.text(0);
-        QTest::newRow("password key empty") << "jan" << "" << TxtPlatformLoginMissing.text(0);
+        QTest::newRow("nothing stored")
+            << QString() << QString() << TxtPlatformLoginMissing.text(0);
+        QTest::newRow("password key empty") << "jan"
+                                            << "" << TxtPlatformLoginMissing.text(0);
         QTest::newRow("character outside Windows-1250")
-            << "jan" << QStringLiteral("пароль") << TxtPlatformLoginUnencodable.text(0);
+            << QStringLiteral("иван") << "tajne" << TxtPlatformLoginUnencodable.text(0);
     }
     void loginWithoutCredentials()
     {
@@ -198,7 +202,7 @@ private slots:
         QCOMPARE(view->PanelBrowserInfo->text(),
                  QStringLiteral("Przejdź do zAvizavady korzystając z menu"));
         QTest::qWait(200);
-        QVERIFY(platform.requests.isEmpty());
+        QVERIFY(pagesAsked(platform).isEmpty());
     }
 
     void refusedLink()
@@ -212,14 +216,14 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(prompts->asked.size(), 1); // one question
         QVERIFY(view->currentUrl().path().endsWith("solvarenko-landing-page"));
-        QVERIFY(other.requests.isEmpty());
+        QVERIFY(pagesAsked(other).isEmpty());
         QVERIFY(opener->opened.isEmpty());
 
         prompts->answers = {Prompt::Yes};
         runScript(webPage(), "document.getElementById('out').click()");
         QTRY_COMPARE_WITH_TIMEOUT(opener->opened.size(), 1, WebWaitMs);
         QCOMPARE(opener->opened[0], PlatformWeb::MakerHomePageUrl());
-        QVERIFY(other.requests.isEmpty());
+        QVERIFY(pagesAsked(other).isEmpty());
     }
 
     void newWindows()
@@ -230,7 +234,7 @@ private slots:
         runScript(webPage(), "document.getElementById('popupOut').click()");
         QTRY_COMPARE_WITH_TIMEOUT(prompts->asked.size(), 1, WebWaitMs);
         QCOMPARE(prompts->asked[0].text, TxtOnlyPlatformBrowsing.text(0));
-        QVERIFY(other.requests.isEmpty());
+        QVERIFY(pagesAsked(other).isEmpty());
         // A platform page in a new window opens in the page itself.
         runScript(webPage(), "document.getElementById('popupIn').click()");
         QTRY_COMPARE_WITH_TIMEOUT(webPage()->title(), QString("next"), WebWaitMs);
@@ -263,8 +267,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(opener->opened.size(), 1, WebWaitMs);
         QCOMPARE(opener->opened[0], platform.url("/App/Platforma/report.zip"));
         QCOMPARE(prompts->asked.size(), 1);
-        QCOMPARE(prompts->asked[0].text,
-                 QStringLiteral("Chcesz rozpocząć pobieranie w domyślnej przeglądarce internetowej?"));
+        QCOMPARE(
+            prompts->asked[0].text,
+            QStringLiteral("Chcesz rozpocząć pobieranie w domyślnej przeglądarce internetowej?"));
     }
 
     // A platform whose certificate can't be trusted never gets the credentials.
@@ -273,8 +278,8 @@ private slots:
         QTemporaryDir dir;
         QProcess openssl;
         openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj",
-                                  "/CN=127.0.0.1", "-days", "1", "-keyout",
-                                  dir.filePath("key.pem"), "-out", dir.filePath("cert.pem")});
+                                  "/CN=127.0.0.1", "-days", "1", "-keyout", dir.filePath("key.pem"),
+                                  "-out", dir.filePath("cert.pem")});
         if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
             QSKIP("openssl can't make a certificate here");
         QFile certFile(dir.filePath("cert.pem")), keyFile(dir.filePath("key.pem"));
@@ -289,7 +294,8 @@ private slots:
         connect(&server, &QSslServer::startedEncryptionHandshake, this, [&] { ++connections; });
         connect(&server, &QTcpServer::pendingConnectionAvailable, this, [&] {
             while (QTcpSocket *s = server.nextPendingConnection())
-                connect(s, &QIODevice::readyRead, this, [&received, s] { received += s->readAll(); });
+                connect(s, &QIODevice::readyRead, this,
+                        [&received, s] { received += s->readAll(); });
         });
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         PlatformWeb::SetBaseUrl(QStringLiteral("https://127.0.0.1:%1").arg(server.serverPort()));

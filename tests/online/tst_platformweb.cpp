@@ -116,23 +116,24 @@ private slots:
         QTest::addColumn<QByteArray>("loginBytes");
         QTest::addColumn<QByteArray>("passwordBytes");
         using P = PlatformWeb::LoginProblem;
-        QTest::newRow("plain") << "jan" << "tajne" << int(P::None) << QByteArray("jan")
+        QTest::newRow("plain") << "jan"
+                               << "tajne" << int(P::None) << QByteArray("jan")
                                << QByteArray("tajne");
         QTest::newRow("blank, ampersand, slash")
-            << "jan kowal" << "a&b/c" << int(P::None) << QByteArray("jan kowal")
-            << QByteArray("a&b/c");
+            << "jan kowal"
+            << "a&b/c" << int(P::None) << QByteArray("jan kowal") << QByteArray("a&b/c");
         QTest::newRow("polish letters as Windows-1250")
             << QStringLiteral("łąka") << QStringLiteral("€ść") << int(P::None)
             << QByteArray("\xb3\xb9ka") << QByteArray("\x80\x9c\xe6");
-        QTest::newRow("empty login") << "" << "tajne" << int(P::Missing) << QByteArray()
-                                     << QByteArray();
-        QTest::newRow("empty password") << "jan" << "" << int(P::Missing) << QByteArray()
-                                        << QByteArray();
+        QTest::newRow("empty login") << ""
+                                     << "tajne" << int(P::Missing) << QByteArray() << QByteArray();
+        QTest::newRow("empty password") << "jan"
+                                        << "" << int(P::Missing) << QByteArray() << QByteArray();
         QTest::newRow("a character Windows-1250 lacks")
             << "jan" << QStringLiteral("日本") << int(P::Unencodable) << QByteArray()
             << QByteArray();
-        QTest::newRow("cyrillic login") << QStringLiteral("иван") << "x" << int(P::Unencodable)
-                                        << QByteArray() << QByteArray();
+        QTest::newRow("cyrillic login")
+            << QStringLiteral("иван") << "x" << int(P::Unencodable) << QByteArray() << QByteArray();
     }
     void loginRequest()
     {
@@ -197,12 +198,12 @@ private slots:
             << base << "https://evil.example/?App/Platforma" << false;
         QTest::newRow("host as a prefix")
             << base << "https://platform.example.com.evil.example/App/Platforma/x" << false;
-        QTest::newRow("user info") << base << "https://platform.example.com@evil.example/App/Platforma/x"
-                                   << false;
-        QTest::newRow("plain http") << base << "http://platform.example.com/App/Platforma/x"
-                                    << false;
-        QTest::newRow("other port") << base << "https://platform.example.com:8443/App/Platforma/x"
-                                    << false;
+        QTest::newRow("user info")
+            << base << "https://platform.example.com@evil.example/App/Platforma/x" << false;
+        QTest::newRow("plain http")
+            << base << "http://platform.example.com/App/Platforma/x" << false;
+        QTest::newRow("other port")
+            << base << "https://platform.example.com:8443/App/Platforma/x" << false;
         QTest::newRow("dot segments out of the path")
             << base << "https://platform.example.com/App/Platforma/../../other" << false;
         QTest::newRow("other letter case of the path")
@@ -210,12 +211,14 @@ private slots:
         QTest::newRow("file") << base << "file:///App/Platforma/x" << false;
         QTest::newRow("javascript") << base << "javascript:alert('App/Platforma/')" << false;
         QTest::newRow("loopback test server over http")
-            << "http://127.0.0.1:8080" << "http://127.0.0.1:8080/App/Platforma/x" << true;
+            << "http://127.0.0.1:8080"
+            << "http://127.0.0.1:8080/App/Platforma/x" << true;
         QTest::newRow("loopback test server, other port")
-            << "http://127.0.0.1:8080" << "http://127.0.0.1:8081/App/Platforma/x" << false;
+            << "http://127.0.0.1:8080"
+            << "http://127.0.0.1:8081/App/Platforma/x" << false;
         QTest::newRow("plain http to a host that is not loopback")
-            << "http://platform.example.com" << "http://platform.example.com/App/Platforma/x"
-            << false;
+            << "http://platform.example.com"
+            << "http://platform.example.com/App/Platforma/x" << false;
     }
     void platformRule()
     {
@@ -235,13 +238,13 @@ private slots:
             << "https://platform.example.com/App/Platforma/public/auth/"
                "solvarenko-help-landing-page?lang=PL"
             << int(H::Allow);
-        QTest::newRow("maker's help page") << "https://www.maker.example/Help/pl/index.html"
-                                           << int(H::Allow);
+        QTest::newRow("maker's help page")
+            << "https://www.maker.example/Help/pl/index.html" << int(H::Allow);
         QTest::newRow("another site") << "https://www.wikipedia.org/" << int(H::Allow);
-        QTest::newRow("download from /ftp/") << "https://update.maker.example/ftp/Manual.pdf"
-                                             << int(H::OfferDownload);
-        QTest::newRow("/ftp/ of another domain") << "https://other.example/ftp/x.zip"
-                                                 << int(H::Allow);
+        QTest::newRow("download from /ftp/")
+            << "https://update.maker.example/ftp/Manual.pdf" << int(H::OfferDownload);
+        QTest::newRow("/ftp/ of another domain")
+            << "https://other.example/ftp/x.zip" << int(H::Allow);
         QTest::newRow("platform landing page")
             << "https://platform.example.com/App/Platforma/public/auth/solvarenko-landing-page"
             << int(H::OfferHomePage);

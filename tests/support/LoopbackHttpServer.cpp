@@ -107,7 +107,8 @@ void LoopbackHttpServer::serve(QTcpSocket *socket, const QByteArray &head, const
     Request request;
     request.method = requestLine.value(0);
     request.target = requestLine.value(1);
-    request.path = request.target.left(request.target.indexOf('?'));
+    const qsizetype query = request.target.indexOf('?');
+    request.path = query < 0 ? request.target : request.target.left(query);
     request.body = body;
     for (const QByteArray &line : lines.mid(1)) {
         const qsizetype colon = line.indexOf(':');

@@ -27,17 +27,13 @@ QToolButton *toolButton(QToolBar *bar, const char *name, const char *themeIcon,
                         QStyle::StandardPixmap fallback, const char16_t *hint,
                         const char *accessible)
 {
-    auto *b = new QToolButton(bar);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(QIcon::fromTheme(QLatin1String(themeIcon), bar->style()->standardIcon(fallback)));
-    b->setAutoRaise(true);
+    QToolButton *b = AddBrowserButton(bar, name, themeIcon, fallback);
     if (hint) {
         b->setToolTip(QString::fromUtf16(hint));
         b->setAccessibleName(QString::fromUtf16(hint));
     } else {
         b->setAccessibleName(QLatin1String(accessible));
     }
-    bar->addWidget(b);
     return b;
 }
 
@@ -74,14 +70,7 @@ TFormHelp::TFormHelp(std::function<QString()> languageUrlParameter, QWidget *par
 
     browserArea_ = new QWidget(this);
     browserArea_->setObjectName(QStringLiteral("BrowserArea"));
-    auto *grid = new QGridLayout(browserArea_);
-    grid->setContentsMargins(0, 0, 0, 0);
-    PanelBrowserInfo = new QLabel(QString::fromUtf16(TxtHelpPanelStart), browserArea_);
-    PanelBrowserInfo->setObjectName(QStringLiteral("PanelBrowserInfo"));
-    PanelBrowserInfo->setAlignment(Qt::AlignCenter);
-    PanelBrowserInfo->setAutoFillBackground(true);
-    PanelBrowserInfo->setFrameShape(QFrame::StyledPanel);
-    grid->addWidget(PanelBrowserInfo, 0, 0);
+    PanelBrowserInfo = CreateBrowserInfoPanel(browserArea_, QString::fromUtf16(TxtHelpPanelStart));
     layout->addWidget(browserArea_, 1);
 
     BrowserProggressBar = new QProgressBar(this);
@@ -147,35 +136,25 @@ void TFormHelp::FormShow()
     goToHelpHomeClick();
 }
 
-void TFormHelp::showPanel(const QString &text)
-{
-    PanelBrowserInfo->setText(text);
-    PanelBrowserInfo->show();
-    PanelBrowserInfo->raise();
-}
-
 void TFormHelp::goToHelpHomeClick()
 {
-    showPanel(uiText(TxtLoadingPage));
+    ShowBrowserInfo(PanelBrowserInfo, uiText(TxtLoadingPage));
     page()->setUrl(PlatformWeb::HelpLandingPageUrl(languageUrlParameter_()));
 }
 
 void TFormHelp::ToolButton1Click()
 {
-    if (page_)
-        page_->triggerAction(QWebEnginePage::Back);
+    TriggerOnPage(page_, QWebEnginePage::Back);
 }
 
 void TFormHelp::ToolButton2Click()
 {
-    if (page_)
-        page_->triggerAction(QWebEnginePage::Forward);
+    TriggerOnPage(page_, QWebEnginePage::Forward);
 }
 
 void TFormHelp::ToolButton3Click()
 {
-    if (page_)
-        page_->triggerAction(QWebEnginePage::Reload);
+    TriggerOnPage(page_, QWebEnginePage::Reload);
 }
 
 void TFormHelp::OpenInBrowserClick()
@@ -257,7 +236,7 @@ void TFormHelp::WebBrowserDocumentComplete()
     if (IsInternetAvailableRecently())
         PanelBrowserInfo->hide();
     else
-        showPanel(uiText(TxtNoInternet));
+        ShowBrowserInfo(PanelBrowserInfo, uiText(TxtNoInternet));
 }
 
 void TFormHelp::ShowInternetState()
@@ -265,5 +244,5 @@ void TFormHelp::ShowInternetState()
     if (IsInternetAvailableRecently())
         BrowserProggressBar->hide();
     else
-        showPanel(uiText(TxtNoInternet));
+        ShowBrowserInfo(PanelBrowserInfo, uiText(TxtNoInternet));
 }

@@ -48,7 +48,6 @@ protected:
 
 private:
     GuardedWebPage *page();
-    void showPanel(const QString &text);
     void navigationRefused(const QUrl &url);
     void offerDownload(const QUrl &url);
 

@@ -19,21 +19,6 @@
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
-namespace {
-
-QToolButton *toolButton(QToolBar *bar, const char *name, const char *themeIcon,
-                        QStyle::StandardPixmap fallback)
-{
-    auto *b = new QToolButton(bar);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(QIcon::fromTheme(QLatin1String(themeIcon), bar->style()->standardIcon(fallback)));
-    b->setAutoRaise(true);
-    bar->addWidget(b);
-    return b;
-}
-
-} // namespace
-
 TPlatformPage::TPlatformPage(std::function<TSettings *()> settings, QWidget *parent)
     : QWidget(parent), settings_(std::move(settings))
 {
@@ -45,32 +30,27 @@ TPlatformPage::TPlatformPage(std::function<TSettings *()> settings, QWidget *par
     ToolBar3 = new QToolBar(this);
     ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
     ToolBar3->setIconSize(QSize(24, 24));
-    BtnBack = toolButton(ToolBar3, "BtnBack", "go-previous", QStyle::SP_ArrowBack);
-    BtnNext = toolButton(ToolBar3, "BtnNext", "go-next", QStyle::SP_ArrowForward);
+    BtnBack = AddBrowserButton(ToolBar3, "BtnBack", "go-previous", QStyle::SP_ArrowBack);
+    BtnNext = AddBrowserButton(ToolBar3, "BtnNext", "go-next", QStyle::SP_ArrowForward);
     ButtonPageReload =
-        toolButton(ToolBar3, "ButtonPageReload", "view-refresh", QStyle::SP_BrowserReload);
+        AddBrowserButton(ToolBar3, "ButtonPageReload", "view-refresh", QStyle::SP_BrowserReload);
     for (QToolButton *b : {BtnBack, BtnNext, ButtonPageReload})
         b->setEnabled(false);
     ToolBar3->addSeparator();
-    ToolButtonHome = toolButton(ToolBar3, "ToolButtonHome", "go-home", QStyle::SP_DirHomeIcon);
+    ToolButtonHome =
+        AddBrowserButton(ToolBar3, "ToolButtonHome", "go-home", QStyle::SP_DirHomeIcon);
     ToolBar3->addSeparator();
-    OpenInDefaultBrowser = toolButton(ToolBar3, "OpenInDefaultBrowser", "internet-web-browser",
-                                      QStyle::SP_DesktopIcon);
-    SpeedButtonLogin =
-        toolButton(ToolBar3, "SpeedButtonLogin", "dialog-password", QStyle::SP_DialogApplyButton);
+    OpenInDefaultBrowser = AddBrowserButton(ToolBar3, "OpenInDefaultBrowser",
+                                            "internet-web-browser", QStyle::SP_DesktopIcon);
+    SpeedButtonLogin = AddBrowserButton(ToolBar3, "SpeedButtonLogin", "dialog-password",
+                                        QStyle::SP_DialogApplyButton);
     layout->addWidget(ToolBar3);
 
     // The browser and the panel share one cell; the panel lies on top.
     browserArea_ = new QWidget(this);
     browserArea_->setObjectName(QStringLiteral("BrowserArea"));
-    auto *grid = new QGridLayout(browserArea_);
-    grid->setContentsMargins(0, 0, 0, 0);
-    PanelBrowserInfo = new QLabel(browserArea_);
-    PanelBrowserInfo->setObjectName(QStringLiteral("PanelBrowserInfo"));
-    PanelBrowserInfo->setAlignment(Qt::AlignCenter);
-    PanelBrowserInfo->setAutoFillBackground(true);
-    PanelBrowserInfo->setFrameShape(QFrame::StyledPanel);
-    PanelBrowserInfo->setText(QStringLiteral("Przejdź do zAvizavady korzystając z menu"));
+    PanelBrowserInfo = CreateBrowserInfoPanel(
+        browserArea_, QStringLiteral("Przejdź do zAvizavady korzystając z menu"));
     auto *panelLayout = new QVBoxLayout(PanelBrowserInfo);
     panelLayout->addStretch();
     BrowserProggressBar = new QProgressBar(PanelBrowserInfo);
@@ -80,7 +60,6 @@ TPlatformPage::TPlatformPage(std::function<TSettings *()> settings, QWidget *par
     BrowserProggressBar->setAccessibleName(QStringLiteral("BrowserProggressBar"));
     BrowserProggressBar->hide();
     panelLayout->addWidget(BrowserProggressBar);
-    grid->addWidget(PanelBrowserInfo, 0, 0);
     layout->addWidget(browserArea_, 1);
 
     connect(BtnBack, &QToolButton::clicked, this, &TPlatformPage::BtnBackClick);
@@ -119,35 +98,25 @@ QUrl TPlatformPage::currentUrl() const
     return page_ ? page_->url() : QUrl();
 }
 
-void TPlatformPage::showPanel(const QString &text)
-{
-    PanelBrowserInfo->setText(text);
-    PanelBrowserInfo->show();
-    PanelBrowserInfo->raise();
-}
-
 void TPlatformPage::BtnBackClick()
 {
-    if (page_)
-        page_->triggerAction(QWebEnginePage::Back);
+    TriggerOnPage(page_, QWebEnginePage::Back);
 }
 
 void TPlatformPage::BtnNextClick()
 {
-    if (page_)
-        page_->triggerAction(QWebEnginePage::Forward);
+    TriggerOnPage(page_, QWebEnginePage::Forward);
 }
 
 void TPlatformPage::ButtonPageReloadClick()
 {
     BrowserProggressBar->show();
-    if (page_)
-        page_->triggerAction(QWebEnginePage::Reload);
+    TriggerOnPage(page_, QWebEnginePage::Reload);
 }
 
 void TPlatformPage::ToolButtonHomeClick()
 {
-    showPanel(uiText(TxtLoadingPage));
+    ShowBrowserInfo(PanelBrowserInfo, uiText(TxtLoadingPage));
     page()->setUrl(PlatformWeb::LandingPageUrl());
 }
 
@@ -184,7 +153,7 @@ void TPlatformPage::LoginClick()
     case PlatformWeb::LoginProblem::None:
         break;
     }
-    showPanel(uiText(TxtLoadingPage));
+    ShowBrowserInfo(PanelBrowserInfo, uiText(TxtLoadingPage));
     // No reload first: it would send the previous request again.
     BrowserProggressBar->show();
     WebPostData(built.request.url, built.request.body);
@@ -240,5 +209,5 @@ void TPlatformPage::ShowInternetState()
     if (IsInternetAvailableRecently())
         PanelBrowserInfo->hide();
     else
-        showPanel(QString::fromUtf16(TxtNoInternetConnection));
+        ShowBrowserInfo(PanelBrowserInfo, QString::fromUtf16(TxtNoInternetConnection));
 }

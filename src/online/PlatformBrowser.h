@@ -54,7 +54,6 @@ public:
 
 private:
     GuardedWebPage *page();
-    void showPanel(const QString &text);
     void navigationRefused();
     void offerDownload(const QUrl &url);
 

@@ -5,7 +5,10 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHttpRequest>
@@ -178,4 +181,41 @@ QWebEngineView *CreateGuardedView(QWidget *parent, GuardedWebPage *page)
         grid->addWidget(view, 0, 0);
     view->lower();
     return view;
+}
+
+QToolButton *AddBrowserButton(QToolBar *bar, const char *name, const char *themeIcon,
+                              QStyle::StandardPixmap fallback)
+{
+    auto *b = new QToolButton(bar);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(QIcon::fromTheme(QLatin1String(themeIcon), bar->style()->standardIcon(fallback)));
+    b->setAutoRaise(true);
+    bar->addWidget(b);
+    return b;
+}
+
+QLabel *CreateBrowserInfoPanel(QWidget *area, const QString &text)
+{
+    auto *grid = new QGridLayout(area);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto *panel = new QLabel(text, area);
+    panel->setObjectName(QStringLiteral("PanelBrowserInfo"));
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setAutoFillBackground(true);
+    panel->setFrameShape(QFrame::StyledPanel);
+    grid->addWidget(panel, 0, 0);
+    return panel;
+}
+
+void ShowBrowserInfo(QLabel *panel, const QString &text)
+{
+    panel->setText(text);
+    panel->show();
+    panel->raise();
+}
+
+void TriggerOnPage(QWebEnginePage *page, QWebEnginePage::WebAction action)
+{
+    if (page)
+        page->triggerAction(action);
 }

@@ -8,10 +8,14 @@
 // insecure content and no permission; certificate errors are never accepted;
 // downloads are never saved: the page offers the address instead.
 
+#include <QStyle>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <functional>
 
+class QLabel;
+class QToolBar;
+class QToolButton;
 class QWebEngineProfile;
 class QWebEngineView;
 class QWidget;
@@ -62,3 +66,15 @@ private:
 // A view of a guarded page, filling `parent`'s grid cell (0, 0) under any
 // panel laid over it.
 QWebEngineView *CreateGuardedView(QWidget *parent, GuardedWebPage *page);
+
+// ---- Pieces both browser windows are made of ----
+// An icon-only tool button: the theme's icon, else the style's.
+QToolButton *AddBrowserButton(QToolBar *bar, const char *name, const char *themeIcon,
+                              QStyle::StandardPixmap fallback);
+// Gives `area` a one-cell grid and lays the information panel
+// "PanelBrowserInfo" into it; the browser goes under it later.
+QLabel *CreateBrowserInfoPanel(QWidget *area, const QString &text);
+// Shows the panel with `text`, over the browser.
+void ShowBrowserInfo(QLabel *panel, const QString &text);
+// Back, forward or reload; nothing while there is no page.
+void TriggerOnPage(QWebEnginePage *page, QWebEnginePage::WebAction action);

@@ -12,6 +12,12 @@ set(UpdateServerBaseUrl "http://example.com" CACHE STRING
     "Scheme and host of the update server, without a trailing slash; the manifest lies at <url>/ftp/Solvarenko.xml")
 set(UpdatePublicKey "" CACHE STRING
     "Ed25519 public key (64 hex digits) that update packages must be signed with; empty: no update package is accepted")
+set(PlatformBaseUrl "https://example.com" CACHE STRING
+    "Scheme, host (and port) of the web platform, https only, without a trailing slash")
+set(MakerHomePageUrl "https://example.com" CACHE STRING
+    "The maker's home page, offered in the default browser when a browser window refuses an address")
+set(MakerWebDomain "example.com" CACHE STRING
+    "The maker's domain name alone (no scheme, no host label in front): tested before \"/ftp/\" and \"/Help\" in addresses")
 set(BundleMaker OFF CACHE BOOL
     "Build the maker's bundle maker into the program (File > Open of a name holding OpenThisToMakeZipBundleAndManifest)")
 mark_as_advanced(ProtocolKey StoredTextKey)
@@ -37,6 +43,15 @@ endif()
 
 if(NOT UpdateServerBaseUrl MATCHES "^https?://[A-Za-z0-9.-]+(:[0-9]+)?$")
   message(FATAL_ERROR "UpdateServerBaseUrl must be http:// or https:// and a host (and port), without a trailing slash")
+endif()
+if(NOT PlatformBaseUrl MATCHES "^https://[A-Za-z0-9.-]+(:[0-9]+)?$")
+  message(FATAL_ERROR "PlatformBaseUrl must be https:// and a host (and port), without a trailing slash")
+endif()
+if(NOT MakerHomePageUrl MATCHES "^https?://[A-Za-z0-9.-]+(:[0-9]+)?(/[A-Za-z0-9._~/-]*)?$")
+  message(FATAL_ERROR "MakerHomePageUrl must be an http:// or https:// address")
+endif()
+if(NOT MakerWebDomain MATCHES "^[A-Za-z0-9.-]+$")
+  message(FATAL_ERROR "MakerWebDomain must be a plain domain name")
 endif()
 if(UpdatePublicKey STREQUAL "")
   message(STATUS "UpdatePublicKey is not set: this build accepts no update package")

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools
   libgl-dev libhidapi-dev libssl-dev p7zip-full
+  qt6-webengine-dev qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus
   clang libclang-rt-14-dev clang-format
   xvfb xauth fonts-dejavu-core fonts-liberation
 )

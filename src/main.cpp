@@ -2,11 +2,13 @@
 #include "app/AboutBox.h"
 #include "app/Application.h"
 #include "app/StartUp.h"
+#include "online/WebPage.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 
 int main(int argc, char *argv[])
 {
+    PrepareWebEngine();
     TApplication app(argc, argv);
     QApplication::setApplicationName(QLatin1String(BuildSettings::ProgramName));
     QApplication::setWindowIcon(ProgramIcon());

@@ -5,6 +5,8 @@
 #include "dialogs/DeviceList.h"
 #include "dialogs/FindReplace.h"
 #include "link/CommPort.h"
+#include "online/Help.h"
+#include "online/PlatformBrowser.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
@@ -221,6 +223,11 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
                                GenerujProtokolButton});
     exchangeLock_.setOnRelease([this] { ApplyLanguageTexts(); });
 
+    // The platform page fills TabSheet2; the help button stays hidden.
+    PlatformPage = new TPlatformPage([this] { return AppSettings.get(); }, TabSheet2);
+    TabSheet2->layout()->addWidget(PlatformPage);
+    SBPomoc->hide();
+
     connectCommands();
     CreateWeldDetailsPanel();
     ConnectTextReportCommands();
@@ -266,6 +273,8 @@ void TMForm::connectCommands()
     connect(Opcje1, &QAction::triggered, this, &TMForm::Opcje1Click);
     connect(Raportzgrzewania1, &QAction::triggered, this, &TMForm::Raportzgrzewania1Click);
     connect(HarvoquinONLINE1, &QAction::triggered, this, &TMForm::HarvoquinONLINE1Click);
+    connect(Pomoc3, &QAction::triggered, this, &TMForm::Pomoc3Click);
+    connect(SBPomoc, &QToolButton::clicked, this, &TMForm::Pomoc3Click);
     connect(Oprogramie1, &QAction::triggered, this, &TMForm::Oprogramie1Click);
     connect(SettingsButton, &QToolButton::clicked, this, &TMForm::Opcje1Click);
     connect(SBPanelSerwisowy, &QToolButton::clicked, this, &TMForm::SBPanelSerwisowyClick);
@@ -447,6 +456,20 @@ void TMForm::Raportzgrzewania1Click()
 void TMForm::HarvoquinONLINE1Click()
 {
     MainPageControl->setCurrentIndex(1);
+}
+
+void TMForm::LoginClick()
+{
+    PlatformPage->LoginClick();
+}
+
+void TMForm::Pomoc3Click()
+{
+    if (FormHelp) {
+        FormHelp->show();
+        FormHelp->raise();
+        FormHelp->activateWindow();
+    }
 }
 
 namespace {

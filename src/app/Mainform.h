@@ -41,6 +41,7 @@ class WelderLink;
 struct WelderConnection;
 class ReportEngine;
 class HttpClient;
+class TPlatformPage;
 namespace Ui {
 class TMForm;
 }
@@ -383,6 +384,14 @@ public:
     QString LanguageUrlParameter() const; // "lang=PL" or "lang=EN"
     void SBPolskiClick();
     void SBAngielskiClick();
+
+    // ---- Web platform page and help (online/PlatformBrowser.h, online/Help.h) ----
+    // The platform page on TabSheet2: its tool bar, browser and panel.
+    TPlatformPage *PlatformPage = nullptr;
+    // Logs in to the platform with the stored credentials (also the options window's).
+    void LoginClick();
+    // Shows the help window (menu "Pomoc", and SBPomoc, which stays hidden).
+    void Pomoc3Click();
 
     // ---- Commands ----
     void Raportzgrzewania1Click();

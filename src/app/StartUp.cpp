@@ -10,6 +10,7 @@
 #include "link/Klawiatura.h"
 #include "link/WyszukiwanieZgrzewarki.h"
 #include "link/ZwrotnicaDanych.h"
+#include "online/Help.h"
 #include "online/Update.h"
 #include "reports/WaitInfoWindow.h"
 #include "service/PanelSerwis.h"
@@ -83,6 +84,7 @@ ApplicationWindows CreateApplicationWindows()
     main->AttachUpdateWindow(*new TCheckUpdate(main));
 
     // FormHelp
+    new TFormHelp([main] { return main->LanguageUrlParameter(); }, main);
 
     return w;
 }

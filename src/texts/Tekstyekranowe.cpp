@@ -65,6 +65,16 @@ const TextPair TxtPlatformLoginMissing{u"Żeby zalogować się do zAvizavady z p
 const TextPair TxtHelp{u"Pomoc", u"Help"};
 const TextPair TxtHelpNeedsInternet{u"Musisz mieć połączenie internetowe!", u"This is an on-line help, you need internet connection to browse it!"};
 const TextPair TxtNoInternet{u"Brak połączenia internetowego!", u"No internet connection!"};
+const TextPair TxtPlatformLoginUnencodable{u"Login i hasło mogą zawierać tylko znaki alfabetu łacińskiego (także polskie), cyfry i zwykłe znaki.", u"Login and password may only hold Latin letters (Polish ones included), digits and common signs."};
+const TextPair TxtKeyringReadFailed{u"Nie udało się odczytać hasła do zAvizavady z magazynu haseł systemu: ", u"Could not read the zAvizavad password from the system keyring: "};
+const char16_t TxtNoInternetConnection[] = u"Brak połączenia internetowego.";
+const char16_t TxtHelpPanelStart[] = u"Kliknij ikonę \"home\" aby przejść do pomocy";
+const char16_t TxtHelpStartDownload[] = u"Chcesz rozpocząć pobieranie w domyślnej przeglądarce internetowej?";
+const char16_t TxtHelpOnlyHelpPages[] = u"Możesz się poruszać jedynie w obrębie stron pomocy. Czy chcesz otworzyć stronę główną Harvoquin w domyślnej przeglądarce?";
+const char16_t TxtHelpHintBack[] = u"Poprzednia strona";
+const char16_t TxtHelpHintForward[] = u"Kolejna strona";
+const char16_t TxtHelpHintHome[] = u"Strona główna Pomocy";
+const char16_t TxtHelpHintOpenInBrowser[] = u"Otwórz bieżącą stronę w domyślnej przeglądarce interentowej";
 
 const TextPair TxtWelderConnected{u"Zgrzewarka podłączona", u"Welder connected"};
 const TextPair TxtWelderDisconnected{u"Zgrzewarka niepodłączona", u"Welder disconnected"};

@@ -99,6 +99,17 @@ extern const TextPair TxtPlatformLoginMissing;
 extern const TextPair TxtHelp;
 extern const TextPair TxtHelpNeedsInternet;
 extern const TextPair TxtNoInternet;
+extern const TextPair TxtPlatformLoginUnencodable;
+extern const TextPair TxtKeyringReadFailed; // followed by the keyring's reason
+// Texts of the platform page and the help window that exist in Polish only.
+extern const char16_t TxtNoInternetConnection[];
+extern const char16_t TxtHelpPanelStart[];
+extern const char16_t TxtHelpStartDownload[];
+extern const char16_t TxtHelpOnlyHelpPages[];
+extern const char16_t TxtHelpHintBack[];
+extern const char16_t TxtHelpHintForward[];
+extern const char16_t TxtHelpHintHome[];
+extern const char16_t TxtHelpHintOpenInBrowser[];
 
 // Connection state in status panel 0.
 extern const TextPair TxtWelderConnected;

@@ -7,6 +7,7 @@
 #include "link/Klawiatura.h"
 #include "link/WyszukiwanieZgrzewarki.h"
 #include "link/ZwrotnicaDanych.h"
+#include "online/Help.h"
 #include "online/Update.h"
 #include "reports/WaitInfoWindow.h"
 #include "service/PanelSerwis.h"
@@ -85,6 +86,11 @@ private slots:
         QVERIFY(FOknoPodgladu);
         QVERIFY(AboutBox);
         QVERIFY(FormKeypad);
+        // The help window comes last, hidden, owned by the main window.
+        QVERIFY(FormHelp);
+        QCOMPARE(FormHelp->parentWidget(), w.mainWindow.get());
+        QVERIFY(!FormHelp->isVisible());
+        QCOMPARE(w.mainWindow->children().last(), FormHelp);
     }
 
     // The names the program looks controls up by at run time (the screen-text
@@ -102,12 +108,9 @@ private slots:
             {"PanelSerwisowy", {"Memo1", "PageControl1", "ToolBar1"}},
         };
         // Windows and controls of parts this build doesn't have yet: the options
-        // window, the platform browser and the map.
+        // window and the map.
         const QStringList notInThisBuild = {"FormOpcje"};
-        const QStringList controlsNotInThisBuild = {
-            "MForm.PanelBrowserInfo", "MForm.BtnBack",        "MForm.BtnNext",
-            "MForm.ButtonPageReload", "MForm.ToolButtonHome", "MForm.OpenInDefaultBrowser",
-            "MForm.SpeedButtonLogin", "MForm.SBShowMap"};
+        const QStringList controlsNotInThisBuild = {"MForm.SBShowMap"};
         QStringList missing;
         for (const auto &[window, names] : lookups) {
             QWidget *root = window == "MForm" ? w.mainWindow.get() : FindWindow(window);

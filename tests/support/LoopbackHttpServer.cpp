@@ -20,8 +20,17 @@ LoopbackHttpServer::LoopbackHttpServer(QObject *parent) : QObject(parent)
                 if (end < 0)
                     return;
                 const QByteArray head = buffer->left(end);
+                qsizetype length = 0;
+                for (const QByteArray &line : head.split('\n')) {
+                    const qsizetype colon = line.indexOf(':');
+                    if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
+                        length = line.mid(colon + 1).trimmed().toLongLong();
+                }
+                if (buffer->size() < end + 4 + length)
+                    return; // the body is still coming
+                const QByteArray body = buffer->mid(end + 4, length);
                 buffer->clear();
-                serve(socket, head);
+                serve(socket, head, body);
             });
         }
     });
@@ -40,6 +49,28 @@ QString LoopbackHttpServer::baseUrl() const
 QUrl LoopbackHttpServer::url(const QByteArray &path) const
 {
     return QUrl(baseUrl() + QString::fromLatin1(path));
+}
+
+quint16 LoopbackHttpServer::port() const
+{
+    return server_.serverPort();
+}
+
+quint16 LoopbackHttpServer::unusedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+QByteArray LoopbackHttpServer::Request::header(const QByteArray &name) const
+{
+    for (const auto &[n, value] : headers)
+        if (n.toLower() == name.toLower())
+            return value;
+    return {};
 }
 
 void LoopbackHttpServer::setResponse(const QByteArray &path, const Response &response)
@@ -69,20 +100,29 @@ void LoopbackHttpServer::clear()
     requests.clear();
 }
 
-void LoopbackHttpServer::serve(QTcpSocket *socket, const QByteArray &head)
+void LoopbackHttpServer::serve(QTcpSocket *socket, const QByteArray &head, const QByteArray &body)
 {
     const QList<QByteArray> lines = head.split('\n');
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-    Request request{requestLine.value(0), requestLine.value(1), {}};
+    Request request;
+    request.method = requestLine.value(0);
+    request.target = requestLine.value(1);
+    const qsizetype query = request.target.indexOf('?');
+    request.path = query < 0 ? request.target : request.target.left(query);
+    request.body = body;
     for (const QByteArray &line : lines.mid(1)) {
         const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().toLower() == "user-agent")
-            request.userAgent = line.mid(colon + 1).trimmed();
+        if (colon <= 0)
+            continue;
+        request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
     }
+    request.userAgent = request.header("User-Agent");
     requests.append(request);
 
     Response r;
-    if (responses_.contains(request.path)) {
+    if (responses_.contains(request.target)) {
+        r = responses_.value(request.target);
+    } else if (responses_.contains(request.path)) {
         r = responses_.value(request.path);
     } else {
         r.status = 404;
@@ -106,16 +146,16 @@ void LoopbackHttpServer::serve(QTcpSocket *socket, const QByteArray &head)
     auto *timer = new QTimer(socket);
     timer->setInterval(r.pieceDelayMs);
     auto sent = std::make_shared<qsizetype>(0);
-    const QByteArray body = r.body;
+    const QByteArray content = r.body;
     const int piece = r.pieceSize;
-    connect(timer, &QTimer::timeout, socket, [socket, timer, sent, body, piece] {
+    connect(timer, &QTimer::timeout, socket, [socket, timer, sent, content, piece] {
         if (socket->state() != QAbstractSocket::ConnectedState) {
             timer->stop();
             return;
         }
-        socket->write(body.mid(*sent, piece));
+        socket->write(content.mid(*sent, piece));
         *sent += piece;
-        if (*sent >= body.size()) {
+        if (*sent >= content.size()) {
             timer->stop();
             socket->disconnectFromHost();
         }

@@ -1,8 +1,9 @@
 #pragma once
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests that fetch over the network.
-// It serves fixed responses by path, in the test's own thread (the client
-// under test runs an event loop while it waits), can send a body slowly in
-// pieces, and records what was asked. Paths without a response get 404.
+// It serves fixed responses by target (or by path, without the query), in
+// the test's own thread (the client under test runs an event loop while it
+// waits), can send a body slowly in pieces, and records every request: its
+// method, raw target, headers and body. Paths without a response get 404.
 
 #include <QByteArray>
 #include <QList>
@@ -25,8 +26,13 @@ public:
     };
     struct Request {
         QByteArray method;
-        QByteArray path;
+        QByteArray path;   // the target without its query
+        QByteArray target; // the target as sent, query included
         QByteArray userAgent;
+        QList<QPair<QByteArray, QByteArray>> headers; // as sent, in order
+        QByteArray body;
+        // The first header of that name (any letter case); empty when none.
+        QByteArray header(const QByteArray &name) const;
     };
 
     explicit LoopbackHttpServer(QObject *parent = nullptr);
@@ -35,6 +41,9 @@ public:
     // "http://127.0.0.1:<port>"
     QString baseUrl() const;
     QUrl url(const QByteArray &path) const;
+    quint16 port() const;
+    // A loopback port nobody listens on (just now).
+    static quint16 unusedPort();
 
     void setResponse(const QByteArray &path, const Response &response);
     void setBody(const QByteArray &path, const QByteArray &body);
@@ -45,7 +54,7 @@ public:
     QList<Request> requests;
 
 private:
-    void serve(class QTcpSocket *socket, const QByteArray &head);
+    void serve(class QTcpSocket *socket, const QByteArray &head, const QByteArray &body);
     QTcpServer server_;
     QMap<QByteArray, Response> responses_;
 };

@@ -104,7 +104,7 @@ void TMForm::LoadReportFile(const QString &fileName)
             LoadOtherReportFile(fileName);
         break;
     case RecordFileKind::Unknown:
-        prompts().ask(this, Prompt::Kind::Confirmation, uiText(TxtUnknownFileFormat), Prompt::Ok);
+        showError(this, uiText(TxtUnknownFileFormat));
         closeWaitWindow();
         break;
     }
@@ -125,7 +125,7 @@ bool TMForm::LoadDatReportFile(const QString &fileName)
     Pulpit->hide();
     ToolBarEdycjaPlikuTekstowego->hide();
     if (opened == RecordFileError::NotAReportFile) {
-        prompts().ask(this, Prompt::Kind::Confirmation, uiText(TxtNotAReportFile), Prompt::Ok);
+        showError(this, uiText(TxtNotAReportFile));
         return false;
     }
 
@@ -198,7 +198,7 @@ bool TMForm::LoadXlsTableFile(const QString &fileName)
         DetailsPanel->setMeasurementTabVisible(false);
     TableFileContents file = ReadTableFile(fileName);
     if (file.error == RecordFileError::CannotOpen) {
-        prompts().ask(this, Prompt::Kind::Confirmation, uiText(TxtCannotOpenFile), Prompt::Ok);
+        showError(this, uiText(TxtCannotOpenFile));
         return false;
     }
     Pulpit->hide();

@@ -305,7 +305,10 @@ void TMForm::SBUsunZgrzewyClick()
     LinkSession session = WelderSession();
     // A link error reaches the program's error display.
     const EraseResult result = TextReportExchange(session).Erase();
-    showInformation(this, uiText(result == EraseResult::Erased ? TxtMemoryErased : TxtEraseFailed));
+    if (result == EraseResult::Erased)
+        showInformation(this, uiText(TxtMemoryErased));
+    else
+        showError(this, uiText(TxtEraseFailed));
 }
 
 // ---- Recovery of deleted welds ----

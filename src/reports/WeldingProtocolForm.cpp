@@ -188,7 +188,7 @@ void TMForm::LoadPreparedProtocolFile(const QString &fileName)
         closeWaitWindow();
         return;
     case PreparedReportError::UnknownFormat:
-        prompts().ask(this, Prompt::Kind::Confirmation, uiText(TxtUnknownFileFormat), Prompt::Ok);
+        showError(this, uiText(TxtUnknownFileFormat));
         closeWaitWindow();
         return;
     case PreparedReportError::Damaged:

@@ -354,7 +354,7 @@ private slots:
         form.Grid->setCell(0, 1, QStringLiteral("earlier"));
         form.LoadReportFile(QStringLiteral("/nonexistent/table.xls"));
         QCOMPARE(asked->asked.size(), 1);
-        QCOMPARE(asked->asked[0].kind, Prompt::Kind::Confirmation);
+        QCOMPARE(asked->asked[0].kind, Prompt::Kind::Error);
         QCOMPARE(asked->asked[0].text, QStringLiteral("Nie można otworzyć pliku!"));
         QCOMPARE(form.DataKind, WeldTable::KindDat);
         QCOMPARE(form.Grid->cell(0, 1), QStringLiteral("earlier"));

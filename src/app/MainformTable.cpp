@@ -331,6 +331,10 @@ void TMForm::DisableEditWindow(int column)
     if (!DetailsPanel || !DetailsPanel->closeWeldFieldEdit(column))
         return;
     WriteWeldField(column, DetailsPanel->weldFieldEdit(column)->text());
+    // The value typed may be new to the filter lists: it can be chosen at once.
+    const StringGrid *shown = ShownGrid();
+    if (shown && SelectedRow >= 1 && SelectedRow < shown->rowCount())
+        DetailsPanel->addToFilterLists(shown->cellsData(), SelectedRow, DataKind);
 }
 
 void TMForm::WriteWeldField(int column, const QString &text)

@@ -7,6 +7,7 @@
 // too) and the text is Windows-1250. Keys are compared without regard to case.
 // Numbers and flags are converted by the callers; the store only knows text.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -59,9 +60,13 @@ public:
 
 private:
     int indexOf(const QString &key) const;
+    void append(const QString &key, const QString &value);
 
     QString IniBaseName_;
     std::vector<std::pair<QString, QString>> Settings;
+    // The case-folded keys of Settings and their places, so that a file of
+    // many keys loads in time linear in its keys.
+    QHash<QString, int> index_;
 };
 
 // The text-to-boolean conversion used for stored flags: "true"/"false" in any

@@ -65,7 +65,8 @@ const char *textAlignName(ReportTextAlign a)
 
 QString number(double v)
 {
-    return QString::number(v, 'g', 12);
+    // The shortest text that reads back as the same number.
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
 }
 
 QString boolText(bool b)

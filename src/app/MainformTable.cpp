@@ -216,7 +216,9 @@ void TMForm::ResetFilters()
     if (!DetailsPanel)
         return;
     DetailsPanel->untickFilters();
-    DetailsPanel->clearFilterLists();
+    // A table loader has emptied the lists and filled them with its welds.
+    if (Grid->isHidden())
+        DetailsPanel->clearFilterLists();
 }
 
 void TMForm::SetShownGridCell(int column, int row, const QString &text)

@@ -142,7 +142,7 @@ void TMForm::ConnectTransferAndFileCommands()
     connect(Zapiszjako1, &QAction::triggered, this, saveAs);
     connect(ButtonZapiszPlik, &QToolButton::clicked, this, saveAs);
 
-    LoadOtherReportFile = [this](const QString &fileName) { LoadTextReportFile(fileName); };
+    LoadOtherReportFile = [this](const QString &fileName) { return LoadTextReportFile(fileName); };
 
     // The reports are laid out in columns: a fixed font, lines as they come.
     Pulpit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

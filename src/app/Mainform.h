@@ -35,6 +35,7 @@ class TPanelZgrzewu;
 class TFPobieranieDanych;
 class TCheckUpdate;
 class WindowProgress;
+class FirstStepsHint;
 class LinkSession;
 class SerialPortControl;
 class WelderLink;
@@ -97,6 +98,8 @@ public:
     StringGrid *Grid = nullptr;
     StringGrid *StringGridFiltr = nullptr;
     QTextEdit *Pulpit = nullptr;
+    // On the empty weld-report page: what to do first.
+    FirstStepsHint *FirstSteps = nullptr;
     QTextEdit *Editor = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     QStatusBar *StatusBar = nullptr;

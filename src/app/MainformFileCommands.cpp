@@ -189,8 +189,9 @@ bool TMForm::LoadTextReportFile(const QString &fileName)
         const auto megabytes = [](qint64 bytes) {
             return QLocale::c().toString(double(bytes) / (1024 * 1024), 'f', 1);
         };
-        showError(this, uiText(TxtTextFileTooLarge)
-                            .arg(megabytes(file.size()), megabytes(TextViewMaxBytes)));
+        showError(
+            this,
+            uiText(TxtTextFileTooLarge).arg(megabytes(file.size()), megabytes(TextViewMaxBytes)));
         return false;
     }
     formLoading().ShowText(uiText(TxtOpeningFile));

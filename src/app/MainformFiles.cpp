@@ -252,11 +252,10 @@ bool TMForm::SaveTableFile(const QString &fileName)
         DataModified = false;
         return true;
     case RecordFileError::RecordTooLong:
-        showError(this, result.row == 0
-                            ? uiText(TxtIdentificationTooLong)
-                            : uiText(TxtRecordTooLong)
-                                  .arg(result.row)
-                                  .arg(xls ? TableFileMaxLine : ReportFileMaxBlock));
+        showError(this, result.row == 0 ? uiText(TxtIdentificationTooLong)
+                                        : uiText(TxtRecordTooLong)
+                                              .arg(result.row)
+                                              .arg(xls ? TableFileMaxLine : ReportFileMaxBlock));
         break;
     case RecordFileError::CannotCreate:
         showError(this, QString::fromUtf16(TxtCannotCreateFile));

@@ -1,6 +1,7 @@
 #include "platform/ReportPreparedFile.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <cmath>

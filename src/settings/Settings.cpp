@@ -98,6 +98,11 @@ bool TSettings::Load()
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
+    return LoadData(bytes);
+}
+
+bool TSettings::LoadData(const QByteArray &bytes)
+{
     bool inSection = false, found = false;
     for (const QString &line : splitLines(bytes)) {
         const IniLine l = parseLine(line);

@@ -7,6 +7,7 @@
 // too) and the text is Windows-1250. Keys are compared without regard to case.
 // Numbers and flags are converted by the callers; the store only knows text.
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,8 @@ public:
     // keys not yet in it). False when the file can't be read or has no such
     // section; keys read before a failure stay.
     bool Load();
+    // The same from the bytes of an INI file.
+    bool LoadData(const QByteArray &bytes);
     bool HasValue(const QString &key) const;
     // The key's value; an empty text when the key is not in the store (callers
     // test HasValue first).

@@ -306,15 +306,15 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString cannotOpen = "Unable to open the file!";
         const QString corrupted = "File corrupted. Unable to read data!";
-        QTest::newRow("unknown kind") << "t.Dat" << QByteArray("x") << false
-                                      << "File format unknown!";
+        QTest::newRow("unknown kind")
+            << "t.Dat" << QByteArray("x") << false << "File format unknown!";
         QTest::newRow("missing table") << "t.xls" << QByteArray("-") << false << cannotOpen;
         QTest::newRow("not a report file")
             << "t.dat" << QByteArray("Raport\r\n") << true << "This is not a fusion report file!";
         QTest::newRow("table line beyond any weld")
             << "t.xls"
-            << "YJ 90\r\nNr\tData\r\n1\t" + QByteArray(TableFileMaxLine, '7') + "\r\n" << false
-            << corrupted;
+            << "YJ 90\r\nNr\tData\r\n1\t" + QByteArray(TableFileMaxLine, '7') + "\r\n"
+            << false << corrupted;
         QTest::newRow("text file beyond the text view")
             << "t.txt" << QByteArray("17MB") << true
             << "The file is 17.0 MB. The text view opens files of up to 16.0 MB.";
@@ -380,8 +380,9 @@ private slots:
 
         // The text view shows while the wait window is up, then the window goes.
         bool waitWindowShown = false;
-        connect(form.Pulpit, &QTextEdit::textChanged, &form,
-                [&] { waitWindowShown = waitWindowShown || (FormLoading && FormLoading->isVisible()); });
+        connect(form.Pulpit, &QTextEdit::textChanged, &form, [&] {
+            waitWindowShown = waitWindowShown || (FormLoading && FormLoading->isVisible());
+        });
         ticked->setChecked(true);
         writeFile(path("t.txt"), "RAPORT\r\n");
         bench.prompts->files = {path("t.txt")};

@@ -141,7 +141,10 @@ private slots:
         prompts->answers = {open ? Prompt::Yes : Prompt::No};
         TMForm &form = *bench.window;
         QStringList opened;
-        form.LoadOtherReportFile = [&](const QString &name) { opened << name; };
+        form.LoadOtherReportFile = [&](const QString &name) {
+            opened << name;
+            return true;
+        };
         loadTable(form);
         form.LoadedFileName = dir.filePath(QStringLiteral("spawy.dat"));
 

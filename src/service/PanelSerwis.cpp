@@ -323,7 +323,7 @@ void TPanelSerwisowy::SpeedButton60Click()
 {
     QFile file(LogFileName);
     if (!file.exists()) {
-        showInformation(this, uiText(TxtLogFileMissing));
+        showError(this, uiText(TxtLogFileMissing));
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {

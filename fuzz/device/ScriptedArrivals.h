@@ -52,6 +52,15 @@ struct Rig {
     SilentProgress progress;
 };
 
+// The same when the first input byte chooses the request: the rest arrives.
+struct ChoosingRig : Rig {
+    ChoosingRig(const uint8_t *data, size_t size)
+        : Rig(data + 1, size - 1), choice(size > 0 ? data[0] : 0)
+    {
+    }
+    const uint8_t choice;
+};
+
 // Every wait of an exchange is bounded: however the input goes, the clock
 // never runs further than this past the last piece.
 constexpr quint64 BoundAfterLastPieceMs = 120000;

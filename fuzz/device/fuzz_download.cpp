@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
-    const uint8_t choice = data[0];
-    fuzzing::Rig rig(data + 1, size - 1);
+    fuzzing::ChoosingRig rig(data, size);
+    const uint8_t choice = rig.choice;
     WeldDownloadExchange download(rig.session, rig.progress);
     switch (choice % 3) {
     case 0:

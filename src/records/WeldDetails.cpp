@@ -101,24 +101,27 @@ std::optional<double> toNumber(QString text)
 
 } // namespace
 
-std::optional<QString> errorText(int code, int language)
+namespace {
+// The texts of an error code, or null for a code that is none of the welder's.
+const WeldErrorCodeTexts *errorCodeTexts(int code)
 {
     if (code < 0 || code >= static_cast<int>(WeldErrorCodes.size()))
-        return std::nullopt;
+        return nullptr;
     const auto &texts = WeldErrorCodes[static_cast<size_t>(code)];
-    if (!texts)
-        return std::nullopt;
-    return texts->text.text(language);
+    return texts ? &*texts : nullptr;
+}
+} // namespace
+
+std::optional<QString> errorText(int code, int language)
+{
+    const WeldErrorCodeTexts *texts = errorCodeTexts(code);
+    return texts ? std::optional<QString>(texts->text.text(language)) : std::nullopt;
 }
 
 std::optional<QString> errorLegendText(int code, int language)
 {
-    if (code < 0 || code >= static_cast<int>(WeldErrorCodes.size()))
-        return std::nullopt;
-    const auto &texts = WeldErrorCodes[static_cast<size_t>(code)];
-    if (!texts)
-        return std::nullopt;
-    return texts->legend.text(language);
+    const WeldErrorCodeTexts *texts = errorCodeTexts(code);
+    return texts ? std::optional<QString>(texts->legend.text(language)) : std::nullopt;
 }
 
 std::optional<int> ErrorTextToCode(QStringView text)

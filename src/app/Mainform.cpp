@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "app/CommandIcons.h"
+#include "app/FirstStepsHint.h"
 #include "dialogs/DeviceList.h"
 #include "dialogs/FindReplace.h"
 #include "link/CommPort.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFrame>
@@ -230,6 +232,9 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
 
     connectCommands();
     CreateWeldDetailsPanel();
+    FirstSteps = new FirstStepsHint({Grid, StringGridFiltr, Pulpit}, TabSheet1);
+    if (auto *page = qobject_cast<QBoxLayout *>(TabSheet1->layout()))
+        page->insertWidget(page->indexOf(Pulpit) + 1, FirstSteps, 1);
     ConnectTextReportCommands();
     CreateWeldingProtocol();
     ConnectUpdateCommands();

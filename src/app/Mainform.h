@@ -35,6 +35,7 @@ class TPanelZgrzewu;
 class TFPobieranieDanych;
 class TCheckUpdate;
 class WindowProgress;
+class FirstStepsHint;
 class LinkSession;
 class SerialPortControl;
 class WelderLink;
@@ -98,6 +99,8 @@ public:
     StringGrid *Grid = nullptr;
     StringGrid *StringGridFiltr = nullptr;
     QTextEdit *Pulpit = nullptr;
+    // On the empty weld-report page: what to do first.
+    FirstStepsHint *FirstSteps = nullptr;
     QTextEdit *Editor = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     QStatusBar *StatusBar = nullptr;
@@ -213,7 +216,8 @@ public:
     // `gridRow` when the shown table holds it, else onto its first row, so an
     // edit always writes to the weld the details panel shows.
     void FollowShownTable(int gridRow = 0);
-    // Unticks the six filter boxes and empties the four lists.
+    // After File > Open took a file: unticks the six filter boxes, and
+    // empties the four lists unless the loader filled them with a new table.
     void ResetFilters();
     // Writes a cell of the shown grid; in the filtered table also the cell of
     // its row of Grid, so the change outlives the next filter run.
@@ -256,9 +260,11 @@ public:
     QString IdentificationForFiles() const;
     // Loads a file by its name's extension: a .dat report file, an .xls
     // table file or a prepared protocol; a name of no known kind is reported.
-    void LoadReportFile(const QString &fileName);
-    // The loader of text reports (.txt).
-    std::function<void(const QString &fileName)> LoadOtherReportFile;
+    // True when the file took the screen (a damaged .dat whose complete welds
+    // are shown counts); false when it was refused and the screen stayed.
+    bool LoadReportFile(const QString &fileName);
+    // The loader of text reports (.txt); true as LoadReportFile.
+    std::function<bool(const QString &fileName)> LoadOtherReportFile;
     // Editor after it got the plain-text copy of the .dat file loaded last.
     // The loader keeps what makes the copy rather than the copy itself
     // (100,000 welds make a long text): whatever reads Editor's text for the
@@ -315,7 +321,7 @@ public:
     // Shows a prepared protocol file (.fp3). A file that can't be read, is
     // not one of this program's or is damaged is reported, and the screen
     // stays as it was.
-    void LoadPreparedProtocolFile(const QString &fileName);
+    bool LoadPreparedProtocolFile(const QString &fileName);
     bool WeldingProtocolBusy() const;
     // ---- end of welding protocol ----
 
@@ -351,7 +357,9 @@ public:
     void Otwrz1Click();
     void Wyczyekran1Click();
     // The text view loader of LoadReportFile (.txt, plain or rich text).
-    void LoadTextReportFile(const QString &fileName);
+    // A file above TextViewMaxBytes is refused with its size named.
+    bool LoadTextReportFile(const QString &fileName);
+    static constexpr qint64 TextViewMaxBytes = 16 * 1024 * 1024;
     // Creates the buttons above and binds these commands (constructor).
     void ConnectTransferAndFileCommands();
     // ---- end of text-report stream, erase, recovery and file commands ----

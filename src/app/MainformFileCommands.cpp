@@ -20,6 +20,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringDecoder>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -180,26 +181,45 @@ void TMForm::Otwrz1Click()
         MakeZipBundleAndManifest();
         return;
     }
-    if (!Pulpit->isHidden()) {
-        Pulpit->hide();
-        ToolBarEdycjaPlikuTekstowego->hide();
-        Pulpit->clear();
+    // A file the loader refuses leaves the screen and the filters as they were.
+    if (LoadReportFile(fileName)) {
+        if (RecordFileKindOf(fileName) != RecordFileKind::Text && !Pulpit->isHidden()) {
+            Pulpit->hide();
+            ToolBarEdycjaPlikuTekstowego->hide();
+            Pulpit->clear();
+        }
+        ResetFilters();
     }
-    ResetFilters();
-    LoadReportFile(fileName);
     ComboOperatorChange();
     ApplyLanguageTexts();
 }
 
-void TMForm::LoadTextReportFile(const QString &fileName)
+bool TMForm::LoadTextReportFile(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         showError(this, uiText(TxtCannotOpenFile));
         closeWaitWindow();
-        return;
+        return false;
     }
-    const QString text = textOfFile(file.readAll());
+    if (file.size() > TextViewMaxBytes) {
+        closeWaitWindow();
+        const auto megabytes = [](qint64 bytes) {
+            return QLocale::c().toString(double(bytes) / (1024 * 1024), 'f', 1);
+        };
+        showError(
+            this,
+            uiText(TxtTextFileTooLarge).arg(megabytes(file.size()), megabytes(TextViewMaxBytes)));
+        return false;
+    }
+    formLoading().ShowText(uiText(TxtOpeningFile));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        closeWaitWindow();
+        showError(this, uiText(TxtCannotOpenFile));
+        return false;
+    }
+    const QString text = textOfFile(bytes);
     Grid->hide();
     StringGridFiltr->hide();
     PanelZgrzewu->hide();
@@ -213,6 +233,7 @@ void TMForm::LoadTextReportFile(const QString &fileName)
     DataKind = WeldTable::KindTxt;
     ApplyLanguageTexts();
     closeWaitWindow();
+    return true;
 }
 
 // ---- Save as ----

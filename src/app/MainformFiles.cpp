@@ -28,9 +28,9 @@ const TextPair TxtNotAReportFile{u"To nie jest plik raportów zgrzewania!",
                                  u"This is not a fusion report file!"};
 const char16_t TxtSomeError[] = u"Jakiś błąd!";
 const TextPair TxtRecordTooLong{
-    u"Zgrzew w wierszu %1 jest za długi, aby go zapisać (ponad 29998 bajtów). Plik nie został "
+    u"Zgrzew w wierszu %1 jest za długi, aby go zapisać (ponad %2 bajtów). Plik nie został "
     u"zapisany!",
-    u"The weld in row %1 is too long to be saved (over 29998 bytes). The file was not saved!"};
+    u"The weld in row %1 is too long to be saved (over %2 bytes). The file was not saved!"};
 const TextPair TxtIdentificationTooLong{
     u"Identyfikacja zgrzewarki jest za długa. Plik nie został zapisany!",
     u"The welder identification is too long. The file was not saved!"};
@@ -86,28 +86,24 @@ void TMForm::TakeWelderIdentification(const QString &text)
         LogEvent(QString::fromLatin1(IdentificationFail));
 }
 
-void TMForm::LoadReportFile(const QString &fileName)
+bool TMForm::LoadReportFile(const QString &fileName)
 {
     switch (RecordFileKindOf(fileName)) {
     case RecordFileKind::Dat:
-        LoadDatReportFile(fileName);
-        break;
+        return LoadDatReportFile(fileName);
     case RecordFileKind::Xls:
-        LoadXlsTableFile(fileName);
-        break;
+        return LoadXlsTableFile(fileName);
     case RecordFileKind::PreparedProtocol:
-        LoadPreparedProtocolFile(fileName);
-        break;
+        return LoadPreparedProtocolFile(fileName);
     case RecordFileKind::Text:
         // Text reports: LoadOtherReportFile, when the file commands provide it.
-        if (LoadOtherReportFile)
-            LoadOtherReportFile(fileName);
-        break;
+        return LoadOtherReportFile && LoadOtherReportFile(fileName);
     case RecordFileKind::Unknown:
-        prompts().ask(this, Prompt::Kind::Confirmation, uiText(TxtUnknownFileFormat), Prompt::Ok);
-        closeWaitWindow();
         break;
     }
+    showError(this, uiText(TxtUnknownFileFormat));
+    closeWaitWindow();
+    return false;
 }
 
 bool TMForm::LoadDatReportFile(const QString &fileName)
@@ -122,10 +118,8 @@ bool TMForm::LoadDatReportFile(const QString &fileName)
         showError(this, uiText(TxtCannotOpenFile));
         return false;
     }
-    Pulpit->hide();
-    ToolBarEdycjaPlikuTekstowego->hide();
     if (opened == RecordFileError::NotAReportFile) {
-        prompts().ask(this, Prompt::Kind::Confirmation, uiText(TxtNotAReportFile), Prompt::Ok);
+        showError(this, uiText(TxtNotAReportFile));
         return false;
     }
 
@@ -145,6 +139,8 @@ bool TMForm::LoadDatReportFile(const QString &fileName)
         return false;
     }
 
+    Pulpit->hide();
+    ToolBarEdycjaPlikuTekstowego->hide();
     ResetWeldTable(WeldTable::KindDat);
     ButtonZapiszPlik->setEnabled(true);
     ApplyLanguageTexts();
@@ -198,7 +194,13 @@ bool TMForm::LoadXlsTableFile(const QString &fileName)
         DetailsPanel->setMeasurementTabVisible(false);
     TableFileContents file = ReadTableFile(fileName);
     if (file.error == RecordFileError::CannotOpen) {
-        prompts().ask(this, Prompt::Kind::Confirmation, uiText(TxtCannotOpenFile), Prompt::Ok);
+        showError(this, uiText(TxtCannotOpenFile));
+        return false;
+    }
+    const bool damaged = file.error != RecordFileError::None;
+    if (damaged && file.weldCount == 0) {
+        // Nothing of the file can be shown: the table stays as it was.
+        showError(this, uiText(TxtFileCorrupted));
         return false;
     }
     Pulpit->hide();
@@ -230,6 +232,8 @@ bool TMForm::LoadXlsTableFile(const QString &fileName)
     SelectedRow = 1;
     GridSelectCell(0, 1);
     DataModified = false;
+    if (damaged) // the welds before the damage are shown; the rest of the file is lost
+        showError(this, uiText(TxtFileCorrupted));
     return true;
 }
 
@@ -249,7 +253,9 @@ bool TMForm::SaveTableFile(const QString &fileName)
         return true;
     case RecordFileError::RecordTooLong:
         showError(this, result.row == 0 ? uiText(TxtIdentificationTooLong)
-                                        : uiText(TxtRecordTooLong).arg(result.row));
+                                        : uiText(TxtRecordTooLong)
+                                              .arg(result.row)
+                                              .arg(xls ? TableFileMaxLine : ReportFileMaxBlock));
         break;
     case RecordFileError::CannotCreate:
         showError(this, QString::fromUtf16(TxtCannotCreateFile));

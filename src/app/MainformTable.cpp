@@ -261,7 +261,9 @@ void TMForm::ResetFilters()
     if (!DetailsPanel)
         return;
     DetailsPanel->untickFilters();
-    DetailsPanel->clearFilterLists();
+    // A table loader has emptied the lists and filled them with its welds.
+    if (Grid->isHidden())
+        DetailsPanel->clearFilterLists();
 }
 
 void TMForm::SetShownGridCell(int column, int row, const QString &text)
@@ -376,6 +378,10 @@ void TMForm::DisableEditWindow(int column)
     if (!DetailsPanel || !DetailsPanel->closeWeldFieldEdit(column))
         return;
     WriteWeldField(column, DetailsPanel->weldFieldEdit(column)->text());
+    // The value typed may be new to the filter lists: it can be chosen at once.
+    const StringGrid *shown = ShownGrid();
+    if (shown && SelectedRow >= 1 && SelectedRow < shown->rowCount())
+        DetailsPanel->addToFilterLists(shown->cellsData(), SelectedRow, DataKind);
 }
 
 void TMForm::WriteWeldField(int column, const QString &text)

@@ -1,6 +1,7 @@
 // The main window's screen texts: menus, tool bars, the windows whose texts it
 // puts in, and the language buttons.
 
+#include "app/FirstStepsHint.h"
 #include "app/Mainform.h"
 
 #include "records/StringGrid.h"
@@ -126,8 +127,10 @@ void TMForm::ApplyLanguageTexts()
     // Update window.
     ApplyControlTexts(FindWindow(QStringLiteral("CheckUpdate")), UpdateWindowTexts, lang);
 
-    // Main window: details panel and filters.
+    // Main window: details panel and filters, and the empty page's line.
     ApplyControlTexts(this, DetailsPanelTexts, lang);
+    if (FirstSteps)
+        FirstSteps->applyLanguage(lang);
 
     SetGridHeaders();
     // A running exchange keeps its commands disabled through every refresh.

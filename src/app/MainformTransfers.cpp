@@ -145,7 +145,7 @@ void TMForm::ConnectTransferAndFileCommands()
     connect(Zapiszjako1, &QAction::triggered, this, saveAs);
     connect(ButtonZapiszPlik, &QToolButton::clicked, this, saveAs);
 
-    LoadOtherReportFile = [this](const QString &fileName) { LoadTextReportFile(fileName); };
+    LoadOtherReportFile = [this](const QString &fileName) { return LoadTextReportFile(fileName); };
 
     // The reports are laid out in columns: a fixed font, lines as they come.
     Pulpit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -337,7 +337,10 @@ void TMForm::SBUsunZgrzewyClick()
     LinkSession session = WelderSession();
     // A link error reaches the program's error display.
     const EraseResult result = TextReportExchange(session).Erase();
-    showInformation(this, uiText(result == EraseResult::Erased ? TxtMemoryErased : TxtEraseFailed));
+    if (result == EraseResult::Erased)
+        showInformation(this, uiText(TxtMemoryErased));
+    else
+        showError(this, uiText(TxtEraseFailed));
 }
 
 // ---- Recovery of deleted welds ----

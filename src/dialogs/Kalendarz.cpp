@@ -210,7 +210,7 @@ void TFormCalendar::setCalendarDate(QCalendarWidget *calendar, int year, int mon
 {
     const QDate date(year, month, calendar->selectedDate().day());
     if (!date.isValid() || date < calendar->minimumDate() || date > calendar->maximumDate()) {
-        showInformation(this, uiText(TxtInvalidDate));
+        showWarning(this, uiText(TxtInvalidDate));
         return;
     }
     calendar->setSelectedDate(date);
@@ -229,7 +229,7 @@ void TFormCalendar::yearTyped(QComboBox *combo, QCalendarWidget *calendar)
     bool ok = false;
     const int year = combo->currentText().trimmed().toInt(&ok);
     if (!ok) {
-        showInformation(this, uiText(TxtInvalidDate));
+        showWarning(this, uiText(TxtInvalidDate));
         return;
     }
     if (year == calendar->selectedDate().year())

@@ -72,7 +72,7 @@ void TFOknoPodgladu::ShowLogFile()
     QWidget *owner = parentWidget() ? parentWidget() : this;
     QFile file(logFileName_);
     if (!file.exists()) {
-        showInformation(owner, uiText(TxtLogFileMissing));
+        showError(owner, uiText(TxtLogFileMissing));
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {

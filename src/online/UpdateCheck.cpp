@@ -211,10 +211,10 @@ void TMForm::CheckForUpdate()
         const QString running = RunningVersionText();
         const std::optional<int> newer =
             CompareVersionTexts(UpdateManifest.CurrentVersion, running);
+        // A manifest without a usable version offers nothing: the check ends
+        // quietly and the window keeps its page.
         if (!newer)
-            return checkFailed(this, QStringLiteral("CheckForUpdate: the manifest's version is "
-                                                    "not a version number: \"")
-                                         + UpdateManifest.CurrentVersion + QLatin1Char('"'));
+            return;
         const QString package = UpdateManifest.Application;
         if (!IsPlainPackageName(package))
             return checkFailed(this, QStringLiteral("CheckForUpdate: the manifest's package name "

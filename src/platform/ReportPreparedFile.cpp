@@ -1,6 +1,7 @@
 #include "platform/ReportPreparedFile.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <cmath>
@@ -65,7 +66,8 @@ const char *textAlignName(ReportTextAlign a)
 
 QString number(double v)
 {
-    return QString::number(v, 'g', 12);
+    // The shortest text that reads back as the same number.
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
 }
 
 QString boolText(bool b)

@@ -73,6 +73,12 @@ public:
             const qsizetype from = pos == 0 ? std::min(scanned_, size) : pos;
             const char *nl =
                 static_cast<const char *>(memchr(data + from, '\n', size_t(size - from)));
+            // Longer than any line can be, with its CR: a damaged file.
+            if ((nl ? nl - data : size) - pos > TableFileMaxLine + 1) {
+                out_.error = RecordFileError::Corrupted;
+                done_ = true;
+                return size;
+            }
             if (!nl && !atEnd) {
                 scanned_ = size - pos;
                 return pos;
@@ -82,6 +88,11 @@ public:
             qsizetype length = end - pos;
             if (length > 0 && data[pos + length - 1] == '\r')
                 --length;
+            if (length > TableFileMaxLine) {
+                out_.error = RecordFileError::Corrupted;
+                done_ = true;
+                return size;
+            }
             line(data + pos, length);
             pos = nl ? end + 1 : size;
         }
@@ -215,8 +226,11 @@ TableFileContents ReadTableFile(const QString &fileName)
     return out;
 }
 
-QByteArray EncodeTableFile(const GridData &grid, const QString &identification)
+RecordFileWriteResult EncodeTableFile(const GridData &grid, const QString &identification,
+                                      QByteArray &bytes)
 {
+    bytes.clear();
+    RecordFileWriteResult result;
     std::array<CellView, TableFileColumns> cells;
     // A weld line: the cells, the apostrophe, a TAB after each cell, CR LF.
     auto lineBytes = [&cells] {
@@ -226,11 +240,21 @@ QByteArray EncodeTableFile(const GridData &grid, const QString &identification)
         return bytes;
     };
     const QByteArray id = Cp1250::encode(identification);
+    if (id.size() > TableFileMaxLine) {
+        result.error = RecordFileError::RecordTooLong;
+        return result;
+    }
     const QByteArray header = Cp1250::encode(XlsHeaderLine().join(QLatin1Char('\t')));
     qsizetype total = id.size() + 2 + header.size() + 2;
     for (int r = 1; r < grid.rowCount(); ++r) {
         grid.cellViews(r, cells.data(), TableFileColumns);
-        total += lineBytes();
+        const qsizetype line = lineBytes();
+        if (line - 2 > TableFileMaxLine) {
+            result.error = RecordFileError::RecordTooLong;
+            result.row = r;
+            return result;
+        }
+        total += line;
     }
     QByteArray out(total, Qt::Uninitialized);
     char *p = CellView::fromBytes(id.constData(), id.size()).writeCp1250(out.data(), "\r\n");
@@ -253,11 +277,16 @@ QByteArray EncodeTableFile(const GridData &grid, const QString &identification)
         *p++ = '\n';
     }
     Q_ASSERT(p == out.constData() + out.size());
-    return out;
+    bytes = std::move(out);
+    return result;
 }
 
 RecordFileWriteResult WriteTableFile(const QString &fileName, const GridData &grid,
                                      const QString &identification)
 {
-    return SaveRecordFileBytes(fileName, EncodeTableFile(grid, identification));
+    QByteArray bytes;
+    const RecordFileWriteResult encoded = EncodeTableFile(grid, identification, bytes);
+    if (!encoded.ok())
+        return encoded;
+    return SaveRecordFileBytes(fileName, bytes);
 }

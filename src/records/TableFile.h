@@ -13,6 +13,9 @@
 
 inline constexpr int TableFileColumns = 41;
 inline constexpr int TableFileBarcodeColumn = 23;
+// The longest line of a table file, CR LF not counted: the longest weld line
+// the writer makes. A longer line is a damaged file.
+inline constexpr qsizetype TableFileMaxLine = 10000;
 
 // The 36 names of the header line (XLS columns 0 to 35).
 const QStringList &XlsHeaderLine();
@@ -33,13 +36,18 @@ struct TableFileContents {
 // and 15-20 shorter than four characters get blanks in front, and the barcode
 // cell loses a leading "'" and is cut to 24 characters. Reading stops at the
 // first empty line after the identification; at most 41 fields of a line count.
+// A line above TableFileMaxLine ends the reading with Corrupted: the lines
+// before it are kept, no row is made of it.
 TableFileContents ReadTableFileData(const QByteArray &bytes);
 TableFileContents ReadTableFile(const QString &fileName);
 
 // The bytes of a table file of rows 1..rowCount()-1 of `grid`. TAB, CR and LF
 // inside a cell (and CR, LF in the identification) are written as blanks, since
-// the format has no way to carry them.
-QByteArray EncodeTableFile(const GridData &grid, const QString &identification);
+// the format has no way to carry them. A line above TableFileMaxLine, which
+// the reader would refuse, gives RecordTooLong with its row (0: the
+// identification) and no bytes.
+RecordFileWriteResult EncodeTableFile(const GridData &grid, const QString &identification,
+                                      QByteArray &out);
 
 // Writes the file atomically: on failure the previous file stays whole.
 RecordFileWriteResult WriteTableFile(const QString &fileName, const GridData &grid,

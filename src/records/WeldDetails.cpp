@@ -4,30 +4,48 @@
 #include "records/GridData.h"
 #include "records/WeldTable.h"
 
-const std::array<std::optional<TextPair>, 23> WeldErrorTexts = {
-    TextPair{u"Zgrzew prawidlowy", u"Welding correct  "},
-    TextPair{u"1.Brak ksztaltki", u"1.No fitting    "},
-    TextPair{u"2.Awaria zgrzewarki ", u"2.Welder malfunction"},
-    TextPair{u"3.Zgrzewanie przerwane  ", u"3.Weld. stopped by user."},
-    TextPair{u"4.Nap. zgrzew. za niskie", u"4.Weld. voltage too low "},
-    TextPair{u"5.Nap.zgrzew. za wysokie", u"5.Weld. voltage too high"},
-    TextPair{u"6.Za wysoki prad zgrzew.", u"6.Weld.current too high."},
-    TextPair{u"7.Przerwa zasilania.", u"7.Power supply fail."},
-    TextPair{u"8.Zwarcie elektrozlaczki", u"8.Fitting turns shorted."},
-    TextPair{u"9.Zwarcie przew.grzewcz.", u"9.Output cables shorted."},
-    TextPair{u"10.Nap.zasil.zbyt niskie", u"10.Supply volt. too low."},
+const std::array<std::optional<WeldErrorCodeTexts>, 23> WeldErrorCodes = {
+    WeldErrorCodeTexts{
+        {u"Zgrzew prawidlowy", u"Welding correct  "},
+        {u"0 - Zgrzew prawidlowy.", u"0 - Welding correct, user inspected the joint."}},
+    WeldErrorCodeTexts{{u"1.Brak ksztaltki", u"1.No fitting    "},
+                       {u"1 - Przerwa w obwodzie zgrzewania lub brak kształtki.",
+                        u"1 - Fitting open circuit (no fitting)"}},
+    WeldErrorCodeTexts{{u"2.Awaria zgrzewarki ", u"2.Welder malfunction"},
+                       {u"2 - Awaria zgrzewarki.", u"2 - Welder malfunction."}},
+    WeldErrorCodeTexts{
+        {u"3.Zgrzewanie przerwane  ", u"3.Weld. stopped by user."},
+        {u"3 - Przerwanie zgrzewania klawiszem STOP.", u"3 - Welding interruped by the user."}},
+    WeldErrorCodeTexts{{u"4.Nap. zgrzew. za niskie", u"4.Weld. voltage too low "},
+                       {u"4 - Zbyt niskie napięcie zgrzewania", u"4 - Output voltage too low."}},
+    WeldErrorCodeTexts{{u"5.Nap.zgrzew. za wysokie", u"5.Weld. voltage too high"},
+                       {u"5 - Zbyt wysokie napięcie zgrzewania.", u"5 - Output voltage too high."}},
+    WeldErrorCodeTexts{{u"6.Za wysoki prad zgrzew.", u"6.Weld.current too high."},
+                       {u"6 - Zbyt wysoki prąd zgrzewania.", u"6 - Output current too high."}},
+    WeldErrorCodeTexts{{u"7.Przerwa zasilania.", u"7.Power supply fail."},
+                       {u"7 - Przerwa zasilania.", u"7 - Power supply failure."}},
+    WeldErrorCodeTexts{
+        {u"8.Zwarcie elektrozlaczki", u"8.Fitting turns shorted."},
+        {u"8 - Zwarcie uzwojeń elektrozłączki.", u"8 - Shorted turn detected in fitting."}},
+    WeldErrorCodeTexts{{u"9.Zwarcie przew.grzewcz.", u"9.Output cables shorted."},
+                       {u"9 - Zwarcie w obwodzie zgrzewania.", u"9 - Welding cables shorted."}},
+    WeldErrorCodeTexts{{u"10.Nap.zasil.zbyt niskie", u"10.Supply volt. too low."},
+                       {u"10- Napięcie zasilania zbyt niskie.", u"10- Supply voltage too low."}},
     std::nullopt,
     std::nullopt,
     std::nullopt,
     std::nullopt,
     std::nullopt,
-    TextPair{u"16.Zgrzewarka przegrzana", u"16.Welder too hot.      "},
+    WeldErrorCodeTexts{{u"16.Zgrzewarka przegrzana", u"16.Welder too hot.      "},
+                       {u"16 - Zgrzewarka przegrzana.", u"16- Welder too hot."}},
     std::nullopt,
     std::nullopt,
     std::nullopt,
     std::nullopt,
     std::nullopt,
-    TextPair{u"22.Awaria zgrzewarki.   ", u"22.Welder malfunction.  "},
+    WeldErrorCodeTexts{
+        {u"22.Awaria zgrzewarki.   ", u"22.Welder malfunction.  "},
+        {u"22- Awaria ukladu pomiarowego zgrzewarki.", u"22- Welder measurement unit fail."}},
 };
 
 const std::array<TextPair, 16> WelderStatusTexts = {{
@@ -83,14 +101,27 @@ std::optional<double> toNumber(QString text)
 
 } // namespace
 
+namespace {
+// The texts of an error code, or null for a code that is none of the welder's.
+const WeldErrorCodeTexts *errorCodeTexts(int code)
+{
+    if (code < 0 || code >= static_cast<int>(WeldErrorCodes.size()))
+        return nullptr;
+    const auto &texts = WeldErrorCodes[static_cast<size_t>(code)];
+    return texts ? &*texts : nullptr;
+}
+} // namespace
+
 std::optional<QString> errorText(int code, int language)
 {
-    if (code < 0 || code >= static_cast<int>(WeldErrorTexts.size()))
-        return std::nullopt;
-    const auto &pair = WeldErrorTexts[static_cast<size_t>(code)];
-    if (!pair)
-        return std::nullopt;
-    return pair->text(language);
+    const WeldErrorCodeTexts *texts = errorCodeTexts(code);
+    return texts ? std::optional<QString>(texts->text.text(language)) : std::nullopt;
+}
+
+std::optional<QString> errorLegendText(int code, int language)
+{
+    const WeldErrorCodeTexts *texts = errorCodeTexts(code);
+    return texts ? std::optional<QString>(texts->legend.text(language)) : std::nullopt;
 }
 
 std::optional<int> ErrorTextToCode(QStringView text)

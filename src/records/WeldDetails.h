@@ -13,8 +13,15 @@
 
 class GridData;
 
-// Error texts by error code 0..22; codes without a text have null entries.
-extern const std::array<std::optional<TextPair>, 23> WeldErrorTexts;
+// The welder's error codes 0..22 with their texts: the short one of the
+// details panel and the weld lines (WeldErrorTexts), and the line of the
+// reports' legend (ErrorLegendTexts). Codes that are none of the welder's
+// have null entries.
+struct WeldErrorCodeTexts {
+    TextPair text;
+    TextPair legend;
+};
+extern const std::array<std::optional<WeldErrorCodeTexts>, 23> WeldErrorCodes;
 // Texts of the welder status bits 0..15.
 extern const std::array<TextPair, 16> WelderStatusTexts;
 
@@ -36,6 +43,8 @@ namespace WeldDetails {
 // The error text of `code` in `language`, or nothing for a code without a text
 // (negative, 11..15, 17..21, 23 and above).
 std::optional<QString> errorText(int code, int language);
+// The legend line of `code` in `language`, or nothing for a code without one.
+std::optional<QString> errorLegendText(int code, int language);
 // The text shown when an error code has no text.
 inline const QString UnknownErrorText = QStringLiteral("??");
 

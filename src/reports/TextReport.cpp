@@ -138,8 +138,11 @@ QStringList Builder::build(int layout)
         out << repeated('-', width) << LegendTitle.text(lang);
         bool any = false;
         for (size_t code = 0; code < ErrorCodeUsed.size(); ++code) {
-            if (ErrorCodeUsed.test(code) && ErrorLegendTexts[code]) {
-                out << ErrorLegendTexts[code]->text(lang);
+            if (!ErrorCodeUsed.test(code))
+                continue;
+            if (const std::optional<QString> legend =
+                    WeldDetails::errorLegendText(static_cast<int>(code), lang)) {
+                out << *legend;
                 any = true;
             }
         }

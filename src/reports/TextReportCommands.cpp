@@ -141,9 +141,9 @@ void TMForm::SuggestReportFileName(int layout)
 int TMForm::ExportTextReport(const QString &fileName)
 {
     const bool textView = !Pulpit->isHidden();
-    // The text view's lines are plain text only; the table report may go
-    // into an .htm file.
-    if (FixedWidthExport::isHtmlRequest(fileName) && textView) {
+    // Only the weld table on screen may go into an .htm file: neither the
+    // text view's lines nor a table behind another view.
+    if (FixedWidthExport::isHtmlRequest(fileName) && Grid->isHidden()) {
         prompts().ask(this, Prompt::Kind::Warning, TxtNoHtmlForThisData.text(UiLanguage),
                       Prompt::Ok);
         return 1;

@@ -15,33 +15,6 @@ const std::array<FittingShortName, 7> FittingShortNames = {{
     {98, {u"Kol C", u"Elbow"}},
 }};
 
-const std::array<std::optional<TextPair>, 23> ErrorLegendTexts = {
-    TextPair{u"0 - Zgrzew prawidlowy.", u"0 - Welding correct, user inspected the joint."},
-    TextPair{u"1 - Przerwa w obwodzie zgrzewania lub brak kształtki.",
-             u"1 - Fitting open circuit (no fitting)"},
-    TextPair{u"2 - Awaria zgrzewarki.", u"2 - Welder malfunction."},
-    TextPair{u"3 - Przerwanie zgrzewania klawiszem STOP.", u"3 - Welding interruped by the user."},
-    TextPair{u"4 - Zbyt niskie napięcie zgrzewania", u"4 - Output voltage too low."},
-    TextPair{u"5 - Zbyt wysokie napięcie zgrzewania.", u"5 - Output voltage too high."},
-    TextPair{u"6 - Zbyt wysoki prąd zgrzewania.", u"6 - Output current too high."},
-    TextPair{u"7 - Przerwa zasilania.", u"7 - Power supply failure."},
-    TextPair{u"8 - Zwarcie uzwojeń elektrozłączki.", u"8 - Shorted turn detected in fitting."},
-    TextPair{u"9 - Zwarcie w obwodzie zgrzewania.", u"9 - Welding cables shorted."},
-    TextPair{u"10- Napięcie zasilania zbyt niskie.", u"10- Supply voltage too low."},
-    std::nullopt,
-    std::nullopt,
-    std::nullopt,
-    std::nullopt,
-    std::nullopt,
-    TextPair{u"16 - Zgrzewarka przegrzana.", u"16- Welder too hot."},
-    std::nullopt,
-    std::nullopt,
-    std::nullopt,
-    std::nullopt,
-    std::nullopt,
-    TextPair{u"22- Awaria ukladu pomiarowego zgrzewarki.", u"22- Welder measurement unit fail."},
-};
-
 // clang-format off
 const std::array<TextPair, 4> FullReportBlockHeader = {{
     {u"|Numer zgrzewu           |Nazwa operatora      |Napiecie zadane         |Czas studzenia wymagany |Kod Traceability #1       |",

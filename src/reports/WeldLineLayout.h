@@ -20,9 +20,6 @@ struct FittingShortName {
 };
 extern const std::array<FittingShortName, 7> FittingShortNames;
 
-// One legend line per error code 0..22; codes without a line have null entries.
-extern const std::array<std::optional<TextPair>, 23> ErrorLegendTexts;
-
 // The four 125-character header lines of the block layout.
 extern const std::array<TextPair, 4> FullReportBlockHeader;
 
@@ -70,7 +67,7 @@ QString weldNumberText(const GridData &grid, int row, const QString &dataKind);
 // code of an XLS error text in decimal; "??" when the cell is no number.
 QString errorCodeText(const GridData &grid, int row, const QString &dataKind);
 
-// The error text of the block layout: the row's entry of WeldErrorTexts in
+// The error text of the block layout: the row's entry of WeldErrorCodes in
 // `language`, "??" for a code without one or a cell that is no number.
 QString errorTextOf(const GridData &grid, int row, const QString &dataKind, int language);
 

@@ -173,11 +173,11 @@ void TMForm::ReportClosePreview(QObject *)
     closeWaitWindow();
 }
 
-void TMForm::LoadPreparedProtocolFile(const QString &fileName)
+bool TMForm::LoadPreparedProtocolFile(const QString &fileName)
 {
     if (WeldingProtocolBusy() || !Report) {
         closeWaitWindow();
-        return;
+        return false;
     }
     // The file is read first: one that can't be shown leaves the screen as it was.
     switch (Report->LoadPreparedReport(fileName)) {
@@ -186,15 +186,15 @@ void TMForm::LoadPreparedProtocolFile(const QString &fileName)
     case PreparedReportError::CannotOpen:
         showError(this, uiText(TxtCannotOpenFile));
         closeWaitWindow();
-        return;
+        return false;
     case PreparedReportError::UnknownFormat:
-        prompts().ask(this, Prompt::Kind::Confirmation, uiText(TxtUnknownFileFormat), Prompt::Ok);
+        showError(this, uiText(TxtUnknownFileFormat));
         closeWaitWindow();
-        return;
+        return false;
     case PreparedReportError::Damaged:
         showError(this, uiText(TxtFileCorrupted));
         closeWaitWindow();
-        return;
+        return false;
     }
     Grid->hide();
     StringGridFiltr->hide();
@@ -205,4 +205,5 @@ void TMForm::LoadPreparedProtocolFile(const QString &fileName)
         Report->ShowPreparedReport(this);
     }
     closeWaitWindow();
+    return true;
 }

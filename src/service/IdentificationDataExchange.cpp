@@ -45,7 +45,8 @@ QList<int> IdentificationDataExchange::WriteList(IdentificationList list,
         if (!channel_.LineCame())
             unanswered << slot;
     }
-    if (!unanswered.isEmpty())
+    // The last slot's reply decides: earlier silent slots leave only the log.
+    if (unanswered.contains(spec.slotCount - 1))
         channel_.progress().welderNotResponding();
     return unanswered;
 }

@@ -1,6 +1,7 @@
 #include "service/OwnerDataExchange.h"
 
 #include "link/ExchangeSeams.h"
+#include "link/LinkSession.h"
 #include "service/PanelEntries.h"
 #include "service/PanelLink.h"
 
@@ -35,16 +36,14 @@ CommandFrame OwnerDataExchange::ConfigWordFrame(PanelCommand command, int word)
 OwnerDataExchange::OwnerTexts OwnerDataExchange::ReadOwnerTexts()
 {
     OwnerTexts result;
-    result.complete = true;
     for (int k = 0; k < 3; ++k) {
         // Each frame from a fresh template: a sealed frame is enciphered.
         result.texts[k] = channel_.Exchange(PanelCommand::PageControl1Change,
                                             OwnerReadFrame(OwnerTextLetters[k]));
-        // An empty line is an empty text; only a missing line is no reply.
-        if (!channel_.LineCame())
-            result.complete = false;
     }
-    if (!result.complete)
+    // An empty line is an empty text; only a missing line is no reply.
+    result.inventoryAnswered = channel_.LineCame();
+    if (!result.inventoryAnswered)
         channel_.progress().welderNotResponding();
     return result;
 }
@@ -53,14 +52,14 @@ bool OwnerDataExchange::WriteOwnerLines(const QString &line1, const QString &lin
 {
     channel_.Exchange(PanelCommand::Button45ClickLine1,
                       OwnerWriteFrame(PanelCommand::Button45ClickLine1, line1));
-    const bool first = channel_.LineCame();
+    channel_.session().sleep(OwnerLineGapMs);
     channel_.Exchange(PanelCommand::Button45ClickLine2,
                       OwnerWriteFrame(PanelCommand::Button45ClickLine2, line2),
                       PanelSendMode::ByteByByte);
-    const bool second = channel_.LineCame();
-    if (!first || !second)
+    const bool answered = channel_.LineCame();
+    if (!answered)
         channel_.progress().welderNotResponding();
-    return first && second;
+    return answered;
 }
 
 bool OwnerDataExchange::WriteInventoryNumber(const QString &text)

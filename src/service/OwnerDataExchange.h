@@ -18,14 +18,17 @@ public:
     struct OwnerTexts {
         // Owner line 1, owner line 2, inventory number; empty when no reply came.
         QByteArray texts[3];
-        bool complete = false; // every one of the three answered
+        bool inventoryAnswered = false; // the last read, which decides
     };
-    // Reads the owner lines and the inventory number.
+    // Reads the owner lines and the inventory number; without the inventory
+    // number's reply the no-reply display shows.
     OwnerTexts ReadOwnerTexts();
 
-    // Owner line 1 (sent as one write) and owner line 2 (sent byte by byte),
-    // a reply read after each; true when both were answered.
+    // Owner line 1 (sent as one write, no reply read) and, OwnerLineGapMs
+    // later, owner line 2 (sent byte by byte); then one reply line is read,
+    // the first waiting. True when one came.
     bool WriteOwnerLines(const QString &line1, const QString &line2);
+    static constexpr int OwnerLineGapMs = 600;
     bool WriteInventoryNumber(const QString &text);
 
     // Sends the configuration word with `command` (the check box's or the

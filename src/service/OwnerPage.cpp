@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <utility>
 
 using namespace PanelEntries;
 
@@ -20,10 +21,18 @@ OwnerPage::OwnerPage(ServicePanelContext &context, QWidget *parent)
     ui_->setupUi(this);
     connect(ui_->Button45, &QPushButton::clicked, this, &OwnerPage::Button45Click);
     connect(ui_->Button47, &QPushButton::clicked, this, &OwnerPage::Button47Click);
-    connect(ui_->CBCzytajTraceability, &QCheckBox::clicked, this,
-            &OwnerPage::CBCzytajTraceabilityMouseDown);
-    connect(ui_->RadioButton1, &QRadioButton::clicked, this, &OwnerPage::RadioButton2MouseDown);
-    connect(ui_->RadioButton2, &QRadioButton::clicked, this, &OwnerPage::RadioButton2MouseDown);
+    // Every change of state goes through the handler, whatever made it: a
+    // click, a key or an accessibility tool's toggle, so none shows a state
+    // the welder was not sent.
+    connect(ui_->CBCzytajTraceability, &QCheckBox::toggled, this, [this](bool checked) {
+        if (!showingWord_)
+            CBCzytajTraceabilityMouseDown(checked);
+    });
+    for (QRadioButton *choice : {ui_->RadioButton1, ui_->RadioButton2})
+        connect(choice, &QRadioButton::toggled, this, [this](bool on) {
+            if (on && !showingWord_)
+                RadioButton2MouseDown();
+        });
 
     // Each clear button empties the edit beside it; nothing is sent
     // (SpeedButton23Click to SpeedButton25Click).
@@ -43,12 +52,14 @@ OwnerPage::~OwnerPage() = default;
 
 void OwnerPage::ShowConfigWord(int word)
 {
-    // setChecked runs no click handler: nothing is sent.
+    // The page's own change: nothing is sent.
+    const bool wasShowing = std::exchange(showingWord_, true);
     ui_->CBCzytajTraceability->setChecked(word & TraceabilityBit);
     if (word & OwnerStartScreenBit)
         ui_->RadioButton1->setChecked(true);
     else
         ui_->RadioButton2->setChecked(true);
+    showingWord_ = wasShowing;
 }
 
 void OwnerPage::pageShown()
@@ -68,7 +79,7 @@ void OwnerPage::pageShown()
         QLineEdit *const edits[3] = {ui_->Edit32, ui_->Edit33, ui_->Edit34};
         for (int k = 0; k < 3; ++k)
             edits[k]->setText(Cp1250::decode(owner.texts[k]));
-        if (!owner.complete)
+        if (!owner.inventoryAnswered)
             context().showPage(ServicePage::IdentificationData);
         CloseProgressWindow();
     });
@@ -129,17 +140,12 @@ void OwnerPage::WriteConfigWord(PanelCommand command, int bit, bool set)
     const int word = WithBit(before, bit, set);
     if (word == before)
         return; // a press that changed nothing sends nothing
+    // The new word stays, answered or not: the welder may have taken it
+    // without a word, and the page shows what was sent.
     context().setConfigRegister(word);
-    bool confirmed = false;
     context().runExchange([&](PanelChannel &channel) {
-        confirmed = OwnerDataExchange(channel).WriteConfigWord(command, word);
-        if (!confirmed)
+        if (!OwnerDataExchange(channel).WriteConfigWord(command, word))
             context().showPage(ServicePage::IdentificationData);
         CloseProgressWindow();
     });
-    if (!confirmed) {
-        // The welder keeps its word: so do the controls.
-        context().setConfigRegister(before);
-        ShowConfigWord(before);
-    }
 }

@@ -24,8 +24,9 @@ public:
 
     void Button45Click(); // write the owner lines
     void Button47Click(); // write the inventory number
-    // Run on the user's change of the check box or of the start-screen
-    // choice (mouse or keyboard), after the control took its new state.
+    // Run on every change of the check box or of the start-screen choice
+    // that the page did not make itself (mouse, keyboard, an accessibility
+    // tool's action), after the control took its new state.
     void CBCzytajTraceabilityMouseDown(bool checked);
     void RadioButton2MouseDown();
 
@@ -36,4 +37,5 @@ private:
     void WriteConfigWord(PanelCommand command, int bit, bool set);
 
     std::unique_ptr<Ui::OwnerPage> ui_;
+    bool showingWord_ = false; // ShowConfigWord is setting the controls
 };

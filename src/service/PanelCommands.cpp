@@ -45,8 +45,8 @@ constexpr std::array<PanelCommandSpec, 78> Table{{
     {C::Button42Click,     "Button42Click",     bytes("TZVJXXXXXXXXXXXXXXXXXXXX"), D::Bounded,    T::Monitor, R::ReadReplyLinesToLog},
     {C::Button43Click,     "Button43Click",     bytes("TZVK"),                     D::None,       T::Monitor, R::ReadPanelReplyLine},
     {C::Button47Click,     "Button47Click",     bytes("TZVNW"),                    D::None,       T::Monitor, R::ReadPanelReplyLine},
-    // The welder answers each owner line; the reply is read after each frame.
-    {C::Button45ClickLine1, "Button45Click",    bytes("TZVLW"),                    D::None,       T::Monitor, R::ReadPanelReplyLine},
+    // One reply is read, after the second owner line: the first line waiting.
+    {C::Button45ClickLine1, "Button45Click",    bytes("TZVLW"),                    D::None,       T::Monitor, R::None},
     {C::Button45ClickLine2, "Button45Click",    bytes("TZVMW"),                    D::None,       T::Monitor, R::ReadPanelReplyLine},
     {C::BZerujLicznClick,  "BZerujLicznClick",  bytes("TZS"),                      D::None,       T::Monitor, R::ReadPanelReplyLine},
     {C::Button28Click,     "Button28Click",     bytes("TZVRXXXXXXX-XXXXXXXXXXXX"), D::Bounded,    T::Monitor, R::ReadFieldReply},

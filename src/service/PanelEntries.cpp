@@ -4,7 +4,7 @@ namespace PanelEntries {
 
 bool IsWelderCharacter(QChar c)
 {
-    return c.unicode() >= 0x20 && c.unicode() <= 0x7D;
+    return c.unicode() >= 0x20 && c.unicode() <= 0x7C;
 }
 
 bool KeyPasses(QChar c)

@@ -28,7 +28,8 @@ inline constexpr int OwnerTextAt = 5;          // TZVLW, TZVMW, TZVNW
 inline constexpr int FieldWidth = 20;
 inline constexpr int FieldStride = 21;
 
-// The welder takes the characters U+0020 to U+007D.
+// The welder's characters, U+0020 to U+007C: what it takes and gives back
+// ("}" and "~" would come back as blanks in its list replies).
 bool IsWelderCharacter(QChar c);
 // A key typed into one of the panel's text edits passes unchanged: the
 // welder's characters and backspace.

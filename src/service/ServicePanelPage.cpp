@@ -18,6 +18,7 @@ void ServicePanelPage::filterTextKeys(const QList<QLineEdit *> &edits)
 {
     for (QLineEdit *edit : edits) {
         edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] { FilterPastedText(edit); });
         filtered_ << edit;
     }
 }
@@ -38,17 +39,55 @@ bool ServicePanelPage::Edit6KeyPress(QLineEdit *edit, QKeyEvent *event)
     const Qt::KeyboardModifiers mods = event->modifiers();
     if ((mods & Qt::MetaModifier) || ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)))
         return false;
+    // Editing keys are no characters, though some carry one (Delete: U+007F).
+    switch (event->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Insert:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+        return false;
+    default:
+        break;
+    }
     const QString text = event->text();
-    if (text.isEmpty() || event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+    if (text.isEmpty())
         return false;
     bool passes = true;
     for (const QChar c : text)
         passes = passes && KeyPasses(c);
     if (passes)
         return false;
-    showInformation(this, uiText(TxtNationalCharacters));
+    showWarning(this, uiText(TxtNationalCharacters));
     edit->insert(QStringLiteral(" "));
     return true;
+}
+
+void ServicePanelPage::FilterPastedText(QLineEdit *edit)
+{
+    QString text = edit->text();
+    bool refused = false;
+    for (QChar &c : text) {
+        if (!IsWelderCharacter(c)) {
+            c = QLatin1Char(' ');
+            refused = true;
+        }
+    }
+    if (!refused)
+        return;
+    const int cursor = edit->cursorPosition();
+    edit->setText(text);
+    edit->setCursorPosition(cursor);
+    showWarning(this, uiText(TxtNationalCharacters));
 }
 
 bool ServicePanelPage::EntriesFit(const QList<QLineEdit *> &edits, int limit)
@@ -59,9 +98,9 @@ bool ServicePanelPage::EntriesFit(const QList<QLineEdit *> &edits, int limit)
             continue;
         // Pasted text passes no key filter: it is checked here.
         if (problem == EntryProblem::TooLong)
-            showInformation(this, TextTooLongMessage(limit, currentUiLanguage()));
+            showWarning(this, TextTooLongMessage(limit, currentUiLanguage()));
         else
-            showInformation(this, uiText(TxtNationalCharacters));
+            showWarning(this, uiText(TxtNationalCharacters));
         edit->selectAll();
         edit->setFocus();
         return false;

@@ -30,7 +30,11 @@ protected:
     // Lets only the characters the welder can show be typed into `edits`.
     void filterTextKeys(const QList<QLineEdit *> &edits);
     // The key filter of the text edits: true when the key was replaced.
+    // Editing keys and shortcuts pass; only characters are filtered.
     bool Edit6KeyPress(QLineEdit *edit, QKeyEvent *event);
+    // Text that came in other than by typing (pasted, dropped): each
+    // character the welder can't take becomes a blank, with the message.
+    void FilterPastedText(QLineEdit *edit);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

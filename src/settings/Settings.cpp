@@ -81,10 +81,13 @@ QString TSettings::FilePath() const
 
 int TSettings::indexOf(const QString &key) const
 {
-    for (size_t i = 0; i < Settings.size(); ++i)
-        if (sameKey(Settings[i].first, key))
-            return static_cast<int>(i);
-    return -1;
+    return index_.value(key.toCaseFolded(), -1);
+}
+
+void TSettings::append(const QString &key, const QString &value)
+{
+    index_.insert(key.toCaseFolded(), static_cast<int>(Settings.size()));
+    Settings.emplace_back(key, value);
 }
 
 bool TSettings::Load()
@@ -95,6 +98,11 @@ bool TSettings::Load()
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
+    return LoadData(bytes);
+}
+
+bool TSettings::LoadData(const QByteArray &bytes)
+{
     bool inSection = false, found = false;
     for (const QString &line : splitLines(bytes)) {
         const IniLine l = parseLine(line);
@@ -104,7 +112,7 @@ bool TSettings::Load()
             inSection = sameKey(l.name, kSection);
             found = found || inSection;
         } else if (l.kind == IniLine::Key && inSection && indexOf(l.name) < 0) {
-            Settings.emplace_back(l.name, l.value);
+            append(l.name, l.value);
         }
     }
     return found;
@@ -128,7 +136,7 @@ void TSettings::WriteValue(const QString &key, const QString &value)
     if (i >= 0)
         Settings[i].second = oneLine(value);
     else
-        Settings.emplace_back(k, oneLine(value));
+        append(k, oneLine(value));
 }
 
 QStringList TSettings::Keys() const
@@ -187,9 +195,12 @@ void TSettings::Save()
     int insertAt = sectionEnd;
     while (insertAt > sectionStart && lines[insertAt - 1].trimmed().isEmpty())
         --insertAt;
+    QStringList added;
     for (size_t i = 0; i < Settings.size(); ++i)
         if (!written[i])
-            lines.insert(insertAt++, Settings[i].first + QLatin1Char('=') + Settings[i].second);
+            added << Settings[i].first + QLatin1Char('=') + Settings[i].second;
+    if (!added.isEmpty())
+        lines = lines.mid(0, insertAt) + added + lines.mid(insertAt);
 
     QByteArray bytes;
     for (const QString &l : lines)

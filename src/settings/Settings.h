@@ -7,6 +7,8 @@
 // too) and the text is Windows-1250. Keys are compared without regard to case.
 // Numbers and flags are converted by the callers; the store only knows text.
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -37,6 +39,8 @@ public:
     // keys not yet in it). False when the file can't be read or has no such
     // section; keys read before a failure stay.
     bool Load();
+    // The same from the bytes of an INI file.
+    bool LoadData(const QByteArray &bytes);
     bool HasValue(const QString &key) const;
     // The key's value; an empty text when the key is not in the store (callers
     // test HasValue first).
@@ -59,9 +63,13 @@ public:
 
 private:
     int indexOf(const QString &key) const;
+    void append(const QString &key, const QString &value);
 
     QString IniBaseName_;
     std::vector<std::pair<QString, QString>> Settings;
+    // The case-folded keys of Settings and their places, so that a file of
+    // many keys loads in time linear in its keys.
+    QHash<QString, int> index_;
 };
 
 // The text-to-boolean conversion used for stored flags: "true"/"false" in any

@@ -26,6 +26,7 @@ const TextPair TxtFourTriesFailed{u"Po 3 próbach zgrzewarka nie odpowiada. Spra
 const TextPair TxtCannotOpenFile{u"Nie można otworzyć pliku!", u"Unable to open the file!"};
 const TextPair TxtUnknownFileFormat{u"Nieznany format pliku!", u"File format unknown!"};
 const TextPair TxtFileCorrupted{u"Błąd odczytu danych. Zawartość pliku niepoprawna!", u"File corrupted. Unable to read data!"};
+const TextPair TxtTextFileTooLarge{u"Plik ma %1 MB. Widok tekstu otwiera pliki do %2 MB.", u"The file is %1 MB. The text view opens files of up to %2 MB."};
 const TextPair TxtWelderMemoryEmpty{u"Pamięć zgrzewarki jest pusta!", u"Welder memory is empty!"};
 const TextPair TxtWelderStillSending{u"Zgrzewarka wciąż wysyła dane. Poczekaj, aż skończy, i spróbuj ponownie.",
                                      u"The welder is still sending data. Wait until it has finished and try again."};

@@ -53,6 +53,8 @@ extern const TextPair TxtFourTriesFailed;
 extern const TextPair TxtCannotOpenFile;
 extern const TextPair TxtUnknownFileFormat;
 extern const TextPair TxtFileCorrupted;
+// A text file too large for the text view: %1 its size, %2 the limit, in MB.
+extern const TextPair TxtTextFileTooLarge;
 // A file to be saved could not be created, or not written (Polish in both languages).
 extern const char16_t TxtCannotCreateFile[];
 extern const char16_t TxtWriteFailed[];

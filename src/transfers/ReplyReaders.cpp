@@ -12,6 +12,9 @@ std::optional<QByteArray> ReadRecordReply(LinkSession &session)
     QByteArray reply;
     const quint64 start = session.now();
     char chunk[512];
+    const auto timedOut = [&] {
+        return session.elapsed(start) > static_cast<quint64>(ReplyReaders::RecordTimeoutMs);
+    };
     for (;;) {
         if (const int waiting = session.link().BytesAvailable()) {
             const int n = session.read(chunk, std::min<int>(waiting, sizeof chunk));
@@ -25,11 +28,14 @@ std::optional<QByteArray> ReadRecordReply(LinkSession &session)
                     session.dropBytes(1, ReplyReaders::TrailingWaitMs);
                 return reply;
             }
+            // A link that never stops giving bytes, none of them a CR.
+            if (reply.size() >= ReplyReaders::RecordReplyMaxLength || timedOut())
+                return std::nullopt;
             continue;
         }
-        const quint64 passed = session.elapsed(start);
-        if (passed > static_cast<quint64>(ReplyReaders::RecordTimeoutMs))
+        if (timedOut())
             return std::nullopt;
+        const quint64 passed = session.elapsed(start);
         session.waitForRest(std::max<int>(1, ExpectedLength - int(reply.size())),
                             static_cast<int>(ReplyReaders::RecordTimeoutMs - passed) + 1);
     }

@@ -13,11 +13,16 @@ constexpr int TrailingWaitMs = 600;   // for the bytes that follow a reply
 constexpr int StaleDrainBoundMs = 600;
 constexpr int RetryQuietMs = 100;     // before a retry: until quiet this long
 constexpr int DuplicateQuietMs = 500; // after a retry answered: the other try's reply
+// Longer than any record line, CR included: a reply that grows beyond it is
+// no record.
+constexpr int RecordReplyMaxLength = 10000;
 } // namespace ReplyReaders
 
 // One weld record reply, after its frame was sent: the bytes up to and
 // including CR within 1000 ms (CR included), then the LF after it is read and
-// dropped (waiting for it, bounded). Nothing when no CR came.
+// dropped (waiting for it, bounded). Nothing when no CR came within the time,
+// also while bytes keep coming, or when the reply grew beyond
+// RecordReplyMaxLength without one.
 std::optional<QByteArray> ReadRecordReply(LinkSession &session);
 
 // One measurement block, after its frame was sent: 258 bytes with no pause

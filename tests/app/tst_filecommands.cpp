@@ -11,10 +11,13 @@
 #include "records/ReportFile.h"
 #include "records/StringGrid.h"
 #include "records/TableFile.h"
+#include "reports/WaitInfoWindow.h"
 #include "texts/Tekstyekranowe.h"
 #include "util/Cp1250.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -291,6 +294,104 @@ private slots:
         form.Otwrz1Click();
         QCOMPARE(form.Pulpit->toPlainText(), QStringLiteral("Zgrzewarka ŁÓDŹ"));
         QVERIFY(form.ShownGrid() == nullptr);
+    }
+
+    // A file the loader refuses leaves the table, the text view and the
+    // filters as they were, and says why with the error icon.
+    void refusedFileKeepsTheScreenAndFilters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes"); // "-": no such file
+        QTest::addColumn<bool>("textShown");
+        QTest::addColumn<QString>("message");
+        const QString cannotOpen = "Unable to open the file!";
+        const QString corrupted = "File corrupted. Unable to read data!";
+        QTest::newRow("unknown kind")
+            << "t.Dat" << QByteArray("x") << false << "File format unknown!";
+        QTest::newRow("missing table") << "t.xls" << QByteArray("-") << false << cannotOpen;
+        QTest::newRow("not a report file")
+            << "t.dat" << QByteArray("Raport\r\n") << true << "This is not a fusion report file!";
+        QTest::newRow("table line beyond any weld")
+            << "t.xls"
+            << "YJ 90\r\nNr\tData\r\n1\t" + QByteArray(TableFileMaxLine, '7') + "\r\n"
+            << false << corrupted;
+        QTest::newRow("text file beyond the text view")
+            << "t.txt" << QByteArray("17MB") << true
+            << "The file is 17.0 MB. The text view opens files of up to 16.0 MB.";
+    }
+    void refusedFileKeepsTheScreenAndFilters()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, textShown);
+        QFETCH(QString, message);
+        WindowBench bench(1);
+        TMForm &form = *bench.form;
+        fillTable(form, "DAT", 3);
+        for (int r = 1; r <= 3; ++r)
+            form.AddRowToFilterLists(r);
+        auto *ticked = form.findChild<QCheckBox *>("CheckBoxFiltrOperator");
+        auto *operators = form.findChild<QComboBox *>("ComboOperator");
+        QVERIFY(ticked && operators);
+        ticked->setChecked(true);
+        if (textShown)
+            showText(form, "earlier text");
+        if (bytes == "17MB") {
+            QFile big(path(name));
+            QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(17 * 1024 * 1024));
+        } else if (bytes != "-") {
+            writeFile(path(name), bytes);
+        }
+        bench.prompts->files = {path(name)};
+        form.Otwrz1Click();
+
+        QCOMPARE(texts(*bench.prompts), QStringList{message});
+        QCOMPARE(bench.prompts->asked[0].kind, Prompt::Kind::Error);
+        QVERIFY(ticked->isChecked());
+        QCOMPARE(operators->count(), 3);
+        QCOMPARE(operators->itemText(2), QString("Łukasz 3"));
+        QCOMPARE(form.Grid->cell(3, 2), QString("Łukasz 2"));
+        QCOMPARE(form.DataKind, textShown ? QString("TXT") : QString("DAT"));
+        QCOMPARE(form.Pulpit->isHidden(), !textShown);
+        if (textShown)
+            QCOMPARE(form.Pulpit->toPlainText(), QString("earlier text"));
+        QVERIFY(!FormLoading || FormLoading->isHidden());
+    }
+
+    // A file that is taken starts with fresh filters: the boxes unticked, the
+    // lists of the new table only (none after a text file).
+    void takenFileResetsTheFilters()
+    {
+        WindowBench bench(1);
+        TMForm &form = *bench.form;
+        fillTable(form, "DAT", 3);
+        for (int r = 1; r <= 3; ++r)
+            form.AddRowToFilterLists(r);
+        auto *ticked = form.findChild<QCheckBox *>("CheckBoxFiltrOperator");
+        auto *operators = form.findChild<QComboBox *>("ComboOperator");
+        ticked->setChecked(true);
+        writeFile(path("t.xls"), fixture("table-one-weld.xls"));
+        bench.prompts->files = {path("t.xls")};
+        form.Otwrz1Click();
+        QVERIFY(bench.prompts->asked.isEmpty());
+        QVERIFY(!ticked->isChecked());
+        QCOMPARE(operators->count(), 1);
+        QCOMPARE(operators->itemText(0), QString("Kowalski"));
+
+        // The text view shows while the wait window is up, then the window goes.
+        bool waitWindowShown = false;
+        connect(form.Pulpit, &QTextEdit::textChanged, &form, [&] {
+            waitWindowShown = waitWindowShown || (FormLoading && FormLoading->isVisible());
+        });
+        ticked->setChecked(true);
+        writeFile(path("t.txt"), "RAPORT\r\n");
+        bench.prompts->files = {path("t.txt")};
+        form.Otwrz1Click();
+        QCOMPARE(form.Pulpit->toPlainText(), QString("RAPORT"));
+        QVERIFY(waitWindowShown);
+        QVERIFY(!FormLoading->isVisible());
+        QVERIFY(!ticked->isChecked());
+        QCOMPARE(operators->count(), 0);
     }
 
     void openAsksAboutUnsavedData_data()

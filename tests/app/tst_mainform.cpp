@@ -1,6 +1,7 @@
 #include "MainWindowBench.h"
 #include "ScriptedPrompts.h"
 #include "app/Application.h"
+#include "app/FirstStepsHint.h"
 #include "app/Mainform.h"
 #include "app/ServicePanelHost.h"
 #include "platform/Paths.h"
@@ -387,6 +388,27 @@ private slots:
         form.ApplyLanguageTexts();
         QVERIFY(!form.ToolBarPobieranieDanych->isHidden());
         QCOMPARE(form.PanelConnectionColor(), QColor(Qt::green));
+    }
+
+    // The empty page says what to do first, in the window's language, for as
+    // long as no table and no text is shown.
+    void emptyPageSaysWhatToDo()
+    {
+        TMForm form;
+        form.UiLanguage = 1;
+        form.ApplyLanguageTexts();
+        QVERIFY(!form.FirstSteps->isHidden());
+        QCOMPARE(form.FirstSteps->text(),
+                 QStringLiteral("Connect to a welder (the plug button) or open a file "
+                                "(File > Open...)."));
+        form.SBPolskiClick();
+        QVERIFY(form.FirstSteps->text().startsWith(QStringLiteral("Połącz się ze zgrzewarką")));
+        for (QWidget *view : QList<QWidget *>{form.Grid, form.StringGridFiltr, form.Pulpit}) {
+            view->show();
+            QVERIFY(form.FirstSteps->isHidden());
+            view->hide();
+            QVERIFY(!form.FirstSteps->isHidden());
+        }
     }
 
     void connectionStatusTimer()

@@ -423,6 +423,9 @@ private slots:
         // Enter alone never erases the welder's memory.
         QCOMPARE(bench.prompts->asked[0].defaultButton, Prompt::No);
         QCOMPARE(bench.prompts->asked[1].text, message);
+        QCOMPARE(bench.prompts->asked[1].kind, message == "Welder's memory erased!"
+                                                   ? Prompt::Kind::Information
+                                                   : Prompt::Kind::Error);
         QCOMPARE(bench.sim().commands(), QStringList{"ERASE"});
         if (silentAfter >= 0)
             QCOMPARE(bench.sim().storedWelds(), storedAfter);

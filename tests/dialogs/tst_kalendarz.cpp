@@ -86,6 +86,7 @@ private slots:
         QCOMPARE(dialog.startDateText(), QStringLiteral("31-01-2019"));
         QCOMPARE(prompts->asked.size(), 1);
         QCOMPARE(prompts->asked[0].text, QStringLiteral("Niepoprawna data!"));
+        QCOMPARE(prompts->asked[0].kind, Prompt::Kind::Warning);
     }
 
     void captionsAndMessageInEnglish()

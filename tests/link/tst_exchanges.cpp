@@ -12,9 +12,11 @@
 #include "records/GridModel.h"
 #include "records/WeldTable.h"
 #include "texts/Tekstyekranowe.h"
+#include "transfers/ReplyReaders.h"
 #include "transfers/WeldDownloadExchange.h"
 
 #include <QtTest>
+#include <cstring>
 
 using weldersim::SimulatorOptions;
 
@@ -61,11 +63,59 @@ struct Rig {
     ScriptedQuestions questions;
 };
 
+// A link that always has bytes and never a CR; each read of `perRead` bytes
+// takes `msPerRead` of the clock.
+struct BabblingLink final : WelderLink {
+    BabblingLink(Clock::ManualClock &clock, int perRead, int msPerRead)
+        : clock(clock), perRead(perRead), msPerRead(msPerRead)
+    {
+    }
+    int BytesAvailable() override { return perRead; }
+    int Read(void *buffer, int count) override
+    {
+        const int n = qMin(count, perRead);
+        std::memset(buffer, 'x', size_t(n));
+        clock.advance(quint64(msPerRead));
+        read += n;
+        return n;
+    }
+    quint8 ReadByte() override { return 'x'; }
+    void WriteByte(quint8) override {}
+    void WaitForInput(int) override {}
+    int ByteTimeUs() const override { return 87; }
+    Clock::ManualClock &clock;
+    int perRead, msPerRead;
+    qint64 read = 0;
+};
+
 } // namespace
 
 class TestExchanges : public QObject {
     Q_OBJECT
 private slots:
+    // A record reply that never ends: given up within its time while bytes
+    // keep coming, and beyond the longest record line however fast they come.
+    void recordReplyEndsWhileBytesKeepComing_data()
+    {
+        QTest::addColumn<int>("perRead");
+        QTest::addColumn<int>("msPerRead");
+        QTest::addColumn<qint64>("mostRead");
+        QTest::newRow("slow bytes, the time runs out") << 1 << 10 << qint64(101);
+        QTest::newRow("fast bytes, too long for a record")
+            << 4096 << 0 << qint64(ReplyReaders::RecordReplyMaxLength + 512);
+    }
+    void recordReplyEndsWhileBytesKeepComing()
+    {
+        QFETCH(int, perRead);
+        QFETCH(int, msPerRead);
+        QFETCH(qint64, mostRead);
+        Clock::ManualClock clock;
+        BabblingLink link(clock, perRead, msPerRead);
+        LinkSession session(link, clock);
+        QCOMPARE(ReadRecordReply(session), std::nullopt);
+        QVERIFY2(link.read <= mostRead, qPrintable(QString::number(link.read)));
+    }
+
     void searchFindsTheWelderOnItsPortAndSpeed()
     {
         SimulatorOptions o;

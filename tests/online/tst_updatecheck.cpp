@@ -201,9 +201,6 @@ private slots:
         QTest::newRow("no url") << SolvarenkoManifestText("2.3", kPackage, 10, "http://h")
                                        .replace(" url=\"http://h/ftp/SolvarenkoX_2_3.zip\"", "")
                                 << "ParseSolvarenkoManifest: XML node missing";
-        QTest::newRow("empty version")
-            << SolvarenkoManifestText("", kPackage, 10, "http://h")
-            << "CheckForUpdate: the manifest's version is not a version number: \"\"";
         QTest::newRow("package in another folder")
             << SolvarenkoManifestText("2.3", "../" + kPackage, 10, "http://h")
             << "CheckForUpdate: the manifest's package name is not a plain .zip file name: "
@@ -236,6 +233,31 @@ private slots:
         QCOMPARE(workFiles(), QStringList());
         QCOMPARE(CheckUpdate->ProgressBar->isHidden(), true);
         QVERIFY(!form->DownloadPending->isActive());
+    }
+
+    // A manifest without a usable version ends the check without a word: no
+    // page of its own, no log line, nothing shown or fetched.
+    void versionThatIsNoNumber_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("empty") << "";
+        QTest::newRow("letters") << "two";
+        QTest::newRow("letters after the point") << "2.x";
+    }
+    void versionThatIsNoNumber()
+    {
+        QFETCH(QString, version);
+        serveManifest(version, kPackage, 10);
+        form->SBNowaWersja->show();
+        CheckUpdate->SetActivePage(CheckUpdate->TabSheetAktualna);
+        form->CheckForUpdate();
+        QVERIFY(page() != CheckUpdate->TabSheetError);
+        QVERIFY(page() != CheckUpdate->TabSheetPobierzTeraz);
+        QVERIFY(!form->SBNowaWersja->isHidden());
+        QVERIFY(!CheckUpdate->isVisible());
+        QCOMPARE(logLines(), QStringList());
+        QCOMPARE(workFiles(), QStringList());
+        QCOMPARE(server.requests.size(), 1);
     }
 
     // Only a newer version is offered; an automatic check shows nothing else.

@@ -417,7 +417,7 @@ private slots:
         QTest::newRow("missing file")
             << QByteArray() << int(Prompt::Kind::Error) << "Nie można otworzyć pliku!" << true;
         QTest::newRow("text file renamed .dat")
-            << QByteArray("Raport\r\nNr 1\r\n") << int(Prompt::Kind::Confirmation)
+            << QByteArray("Raport\r\nNr 1\r\n") << int(Prompt::Kind::Error)
             << "To nie jest plik raportów zgrzewania!" << true;
         QTest::newRow("identification above the bound")
             << sig + be16(40000) << int(Prompt::Kind::Error)
@@ -627,6 +627,7 @@ private slots:
         form.LoadReportFile(QStringLiteral("a.Dat"));
         QCOMPARE(asked->asked.size(), 1);
         QCOMPARE(asked->asked[0].text, QStringLiteral("File format unknown!"));
+        QCOMPARE(asked->asked[0].kind, Prompt::Kind::Error);
     }
 
     void identificationCleanUp_data()

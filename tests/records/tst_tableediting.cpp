@@ -225,6 +225,11 @@ private slots:
         QCOMPARE(form.StringGridFiltr->cell(5, 2), QStringLiteral("REF-9"));
         QCOMPARE(form.Grid->cell(5, 3), QStringLiteral("REF-9"));
         QVERIFY(asked->asked.isEmpty());
+        // The new reference can be chosen in its filter list at once; what
+        // was on the way to it never got there.
+        auto *references = control<QComboBox>(form, "ComboNrRef");
+        QVERIFY(references->findText(QStringLiteral("REF-9")) >= 0);
+        QCOMPARE(references->findText(QStringLiteral("REF-")), -1);
 
         // The next filter run keeps it; with every box cleared the copy holds all welds.
         filterJan(form);

@@ -20,6 +20,14 @@
 
 namespace {
 
+QByteArray encoded(const GridData &grid, const QString &identification)
+{
+    QByteArray bytes;
+    if (!EncodeTableFile(grid, identification, bytes).ok())
+        qFatal("the table could not be encoded");
+    return bytes;
+}
+
 // One weld as a welder gives it, in the XLS layout (column 40 carries text too).
 QStringList sampleWeld()
 {
@@ -79,7 +87,7 @@ private slots:
         sparse[40] = QString();
         const GridData grid = gridOf(TableFileColumns, {weld, sparse});
 
-        const TableFileContents read = ReadTableFileData(EncodeTableFile(grid, "YJ90BSC 0123"));
+        const TableFileContents read = ReadTableFileData(encoded(grid, "YJ90BSC 0123"));
         QCOMPARE(read.error, RecordFileError::None);
         QCOMPARE(read.identification, QStringLiteral("YJ90BSC 0123"));
         QCOMPARE(read.weldCount, 2);
@@ -109,7 +117,7 @@ private slots:
         weld[23] = QStringLiteral("000111222333444555666777");
         weld[24] = QStringLiteral("it's"); // an apostrophe outside the barcode stays
         const QByteArray file = fixture("table-one-weld.xls");
-        QCOMPARE(EncodeTableFile(gridOf(TableFileColumns, {weld}), "YJ90BSC 0123"), file);
+        QCOMPARE(encoded(gridOf(TableFileColumns, {weld}), "YJ90BSC 0123"), file);
 
         const TableFileContents read = ReadTableFileData(file);
         QCOMPARE(read.weldCount, 1);
@@ -210,7 +218,9 @@ private slots:
     }
 
     // A file read from disk a piece at a time gives what its bytes give read
-    // at once, lines across the pieces and a line longer than a piece included.
+    // at once, lines across the pieces included. A line longer than a table
+    // line can be (here longer than a piece) is a damaged file: the lines
+    // before it are kept, none after it is read.
     void readsAPieceAtATime()
     {
         QByteArray bytes = "YJ 90 1234\r\n" + XlsHeaderLine().join('\t').toLatin1() + "\r\n";
@@ -220,6 +230,10 @@ private slots:
             weld[36] = QString(n % 700, QLatin1Char('7'));
             bytes += Cp1250::encode(weld.join('\t')) + (n % 3 ? "\r\n" : "\n");
         }
+        weld[36] = QString();
+        const qsizetype rest = Cp1250::encode(weld.join('\t')).size();
+        weld[36] = QString(TableFileMaxLine - rest, QLatin1Char('M')); // the longest line
+        bytes += Cp1250::encode(weld.join('\t')) + "\r\n";
         weld[36] = QString(3 << 20, QLatin1Char('L'));
         bytes += Cp1250::encode(weld.join('\t')) + "\r\n";
         bytes += "last\tline"; // no line end
@@ -232,13 +246,57 @@ private slots:
         }
         const TableFileContents atOnce = ReadTableFileData(bytes);
         const TableFileContents pieces = ReadTableFile(name);
-        QCOMPARE(pieces.weldCount, 9002);
+        QCOMPARE(pieces.error, RecordFileError::Corrupted);
+        QCOMPARE(atOnce.error, RecordFileError::Corrupted);
+        QCOMPARE(pieces.weldCount, 9001);
         QCOMPARE(pieces.weldCount, atOnce.weldCount);
         QCOMPARE(pieces.identification, QStringLiteral("YJ 90 1234"));
         QCOMPARE(pieces.headerFieldCount, 36);
         for (int r = 0; r < atOnce.grid.rowCount(); ++r)
             QCOMPARE(pieces.grid.rowCells(r), atOnce.grid.rowCells(r));
-        QCOMPARE(pieces.grid.cell(36, 9001).size(), 3 << 20);
+        QCOMPARE(pieces.grid.cell(36, 9001).size(), TableFileMaxLine - rest);
+    }
+
+    // The writer makes no line the reader would refuse: a weld line (or an
+    // identification) above the bound is named and nothing is written.
+    void linesUpToTheBound_data()
+    {
+        QTest::addColumn<int>("over"); // bytes above the longest line
+        QTest::addColumn<bool>("inIdentification");
+        QTest::newRow("weld line at the bound") << 0 << false;
+        QTest::newRow("weld line one byte over") << 1 << false;
+        QTest::newRow("identification at the bound") << 0 << true;
+        QTest::newRow("identification one byte over") << 1 << true;
+    }
+    void linesUpToTheBound()
+    {
+        QFETCH(int, over);
+        QFETCH(bool, inIdentification);
+        QStringList weld = sampleWeld();
+        QString identification = QStringLiteral("YJ 90");
+        if (inIdentification) {
+            identification = QString(TableFileMaxLine + over, QLatin1Char('I'));
+        } else {
+            weld[36] = QString();
+            // The cells, the apostrophe and a TAB after each cell.
+            const qsizetype rest = Cp1250::encode(weld.join(QString())).size() + 1 + 41;
+            weld[36] = QString(TableFileMaxLine + over - rest, QLatin1Char('M'));
+        }
+        const GridData grid = gridOf(TableFileColumns, {sampleWeld(), weld});
+        QByteArray bytes = "earlier";
+        const RecordFileWriteResult result = EncodeTableFile(grid, identification, bytes);
+        if (over) {
+            QCOMPARE(result.error, RecordFileError::RecordTooLong);
+            QCOMPARE(result.row, inIdentification ? 0 : 2);
+            QVERIFY(bytes.isEmpty());
+            return;
+        }
+        QVERIFY(result.ok());
+        const TableFileContents read = ReadTableFileData(bytes);
+        QCOMPARE(read.error, RecordFileError::None);
+        QCOMPARE(read.weldCount, 2);
+        QCOMPARE(read.identification, identification);
+        QCOMPARE(read.grid.rowCells(2), weld);
     }
 
     // TAB, CR and LF would split a cell or a line: they are written as blanks,
@@ -249,7 +307,7 @@ private slots:
         weld[3] = QStringLiteral("a\tb");
         weld[4] = QStringLiteral("x\r\ny");
         weld[23] = QStringLiteral("1\t2");
-        const QByteArray bytes = EncodeTableFile(gridOf(TableFileColumns, {weld}), "YJ\r\n90");
+        const QByteArray bytes = encoded(gridOf(TableFileColumns, {weld}), "YJ\r\n90");
         QCOMPARE(bytes.count("\r\n"), 3);
         const TableFileContents read = ReadTableFileData(bytes);
         QCOMPARE(read.identification, QStringLiteral("YJ  90"));
@@ -354,7 +412,7 @@ private slots:
         form.Grid->setCell(0, 1, QStringLiteral("earlier"));
         form.LoadReportFile(QStringLiteral("/nonexistent/table.xls"));
         QCOMPARE(asked->asked.size(), 1);
-        QCOMPARE(asked->asked[0].kind, Prompt::Kind::Confirmation);
+        QCOMPARE(asked->asked[0].kind, Prompt::Kind::Error);
         QCOMPARE(asked->asked[0].text, QStringLiteral("Nie można otworzyć pliku!"));
         QCOMPARE(form.DataKind, WeldTable::KindDat);
         QCOMPARE(form.Grid->cell(0, 1), QStringLiteral("earlier"));

@@ -348,6 +348,26 @@ private slots:
         QVERIFY(!b.pictures[0].isNull());
     }
 
+    // A number read from a prepared file is written back as it was read, so
+    // a file saved again opens again (a margin just inside its bound once
+    // came back rounded onto the bound, and was refused).
+    void preparedFileNumbersKeepEveryDigit()
+    {
+        QString text = QString::fromUtf8(WritePreparedReport(numberedReport(2)));
+        text.replace(QRegularExpression(QStringLiteral("paperWidth=\"[^\"]*\"")),
+                     QStringLiteral("paperWidth=\"10\""));
+        text.replace(QRegularExpression(QStringLiteral("margin=\"[^\"]*\"")),
+                     QStringLiteral("margin=\"4.499999999999\""));
+        ReportTemplate first;
+        QCOMPARE(ReadPreparedReport(text.toUtf8(), first), PreparedReportError::None);
+        QCOMPARE(first.Margin, 4.499999999999);
+        const QByteArray saved = WritePreparedReport(first);
+        QVERIFY(saved.contains("margin=\"4.499999999999\""));
+        ReportTemplate again;
+        QCOMPARE(ReadPreparedReport(saved, again), PreparedReportError::None);
+        QCOMPARE(WritePreparedReport(again), saved);
+    }
+
     // Files that are not prepared reports of this program, or are ours but
     // damaged, are refused with their reason; `out` stays as it was.
     void preparedFileRefusals_data()

@@ -141,7 +141,10 @@ private slots:
         prompts->answers = {open ? Prompt::Yes : Prompt::No};
         TMForm &form = *bench.window;
         QStringList opened;
-        form.LoadOtherReportFile = [&](const QString &name) { opened << name; };
+        form.LoadOtherReportFile = [&](const QString &name) {
+            opened << name;
+            return true;
+        };
         loadTable(form);
         form.LoadedFileName = dir.filePath(QStringLiteral("spawy.dat"));
 
@@ -262,7 +265,7 @@ private slots:
         form.ExportHeaderText1 = QStringLiteral("Budowa");
         form.UiLanguage = 1;
         QCOMPARE(form.ReportLanguage, -1);
-        QCOMPARE(form.ExportTextReport(dir.filePath(QStringLiteral("a.html"))), 0);
+        QCOMPARE(form.ExportTextReport(dir.filePath(QStringLiteral("a.txt"))), 0);
         QCOMPARE(form.ReportLanguage, 1);
         form.UiLanguage = 0;
         QCOMPARE(form.ExportTextReport(dir.filePath(QStringLiteral("b"))), 0);
@@ -275,13 +278,13 @@ private slots:
         expected.identification = QStringLiteral("YJ90BSC 0123");
         expected.headerText1 = QStringLiteral("Budowa");
         const QByteArray bytes = FixedWidthExport::tableReportBytes(expected);
-        QCOMPARE(fileBytes(dir.filePath(QStringLiteral("a.html"))), bytes);
+        QCOMPARE(fileBytes(dir.filePath(QStringLiteral("a.txt"))), bytes);
         QCOMPARE(fileBytes(dir.filePath(QStringLiteral("b.txt"))), bytes);
         QCOMPARE(bytes.count("Construction site ID:"), 2);
         QVERIFY(prompts->asked.isEmpty());
     }
 
-    // With nothing shown the table is written, also into an .htm file.
+    // With nothing shown the table is written.
     void exportWithNothingShown()
     {
         MainWindowBench bench;
@@ -290,14 +293,13 @@ private slots:
         TMForm &form = *bench.window;
         loadTable(form);
         form.Grid->hide();
-        QCOMPARE(form.ExportTextReport(dir.filePath(QStringLiteral("w.htm"))), 0);
-        QVERIFY(fileBytes(dir.filePath(QStringLiteral("w.htm")))
+        QCOMPARE(form.ExportTextReport(dir.filePath(QStringLiteral("w"))), 0);
+        QVERIFY(fileBytes(dir.filePath(QStringLiteral("w.txt")))
                     .contains("|05-03-2019|14:07|Ola|   3|"));
         QVERIFY(prompts->asked.isEmpty());
     }
 
-    // With the text view shown its lines are written, each with a blank;
-    // an HTML file of them is refused.
+    // With the text view shown its lines are written, each with a blank.
     void exportOfTheTextView()
     {
         MainWindowBench bench;
@@ -311,10 +313,45 @@ private slots:
         QCOMPARE(form.ExportTextReport(dir.filePath(QStringLiteral("t"))), 0);
         QCOMPARE(fileBytes(dir.filePath(QStringLiteral("t.txt"))), QByteArray("RAPORT \r\n\xA3\xF3"
                                                                               "d\x9F \r\n"));
+        QVERIFY(prompts->asked.isEmpty());
+    }
 
+    // An .htm file is written only while the weld table itself is shown.
+    void htmlOnlyFromTheWeldTable_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("result");
+        QTest::newRow("weld table") << "table" << 0;
+        QTest::newRow("filtered table") << "filtered" << 1;
+        QTest::newRow("text view") << "text" << 1;
+        QTest::newRow("nothing") << "nothing" << 1;
+    }
+    void htmlOnlyFromTheWeldTable()
+    {
+        QFETCH(QString, shown);
+        QFETCH(int, result);
+        QTemporaryDir dir;
+        ScriptedPrompts *prompts = nullptr;
+        const auto guard = ScriptedPrompts::install(prompts);
+        TMForm form;
+        loadTable(form);
+        if (shown == "filtered")
+            showFiltered(form, 3);
+        if (shown == "text" || shown == "nothing")
+            form.Grid->hide();
+        if (shown == "text") {
+            form.Pulpit->setPlainText(QStringLiteral("RAPORT"));
+            form.Pulpit->show();
+        }
         form.UiLanguage = 1;
-        QCOMPARE(form.ExportTextReport(dir.filePath(QStringLiteral("t.htm"))), 1);
-        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("t.htm"))));
+        const QString name = dir.filePath(QStringLiteral("t.htm"));
+        QCOMPARE(form.ExportTextReport(name), result);
+        QCOMPARE(QFile::exists(name), result == 0);
+        if (result == 0) {
+            QVERIFY(prompts->asked.isEmpty());
+            QVERIFY(fileBytes(name).contains("|05-03-2019|14:07|Ola|   3|"));
+            return;
+        }
         QCOMPARE(prompts->asked.size(), 1);
         QCOMPARE(prompts->asked[0].text,
                  QStringLiteral(

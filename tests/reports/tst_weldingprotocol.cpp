@@ -660,6 +660,7 @@ private slots:
         QCOMPARE(previews.shown.size(), 0);
         QCOMPARE(asked->asked.size(), 1);
         QCOMPARE(asked->asked[0].text, message);
+        QCOMPARE(asked->asked[0].kind, Prompt::Kind::Error);
         QVERIFY(!form.Grid->isHidden());
     }
 };

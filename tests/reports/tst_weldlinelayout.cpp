@@ -2,6 +2,7 @@
 // characters) of a DAT and an XLS row, compared with texts laid out by hand.
 
 #include "Fixtures.h"
+#include "records/WeldDetails.h"
 #include "reports/WeldLineLayout.h"
 
 #include <QtTest>
@@ -426,8 +427,8 @@ private slots:
             QCOMPARE(h.text(1).size(), 125);
         }
         int legendRows = 0;
-        for (const auto &l : ErrorLegendTexts)
-            legendRows += l.has_value();
+        for (int code = 0; code < int(WeldErrorCodes.size()); ++code)
+            legendRows += WeldDetails::errorLegendText(code, 0).has_value();
         QCOMPARE(legendRows, 13);
         QCOMPARE(WeldLineLayout::lineTemplate().size(), 179);
         QCOMPARE(WeldLineLayout::blockTemplate().size(), 125);

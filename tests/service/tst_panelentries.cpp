@@ -90,7 +90,9 @@ private slots:
             << QStringLiteral(" ") + QString(19, 'b') << 19 << tooLong
             << QStringLiteral(" ") + QString(19, 'b');
         QTest::newRow("empty") << QString() << 20 << ok << QString();
-        QTest::newRow("brace passes") << QStringLiteral("a}b") << 20 << ok << QStringLiteral("a}b");
+        QTest::newRow("bar passes") << QStringLiteral("a|b") << 20 << ok << QStringLiteral("a|b");
+        QTest::newRow("brace refused")
+            << QStringLiteral("a}b") << 20 << national << QStringLiteral("a}b");
         QTest::newRow("tilde refused")
             << QStringLiteral("a~b") << 20 << national << QStringLiteral("a~b");
         QTest::newRow("pasted Polish letter")
@@ -110,9 +112,10 @@ private slots:
 
     void keyFilter()
     {
-        for (char16_t c : {u' ', u'!', u'A', u'}', u'\b'})
+        for (char16_t c : {u' ', u'!', u'A', u'|', u'\b'})
             QVERIFY(KeyPasses(QChar(c)));
-        for (char16_t c : {u'~', u'ł', u'ą', u'\r', u'\x1b', u'\x7f'})
+        // "}" and "~" would come back from the welder as blanks.
+        for (char16_t c : {u'}', u'~', u'ł', u'ą', u'\r', u'\x1b', u'\x7f'})
             QVERIFY(!KeyPasses(QChar(c)));
     }
 

@@ -113,26 +113,39 @@ private slots:
             QCOMPARE(back->at(k), stored[k].leftJustified(20, QLatin1Char(' ')));
     }
 
-    void anyUnansweredSlotIsNoReply()
+    // Every slot is sent whatever the ones before got; only the last slot's
+    // reply decides whether the no-reply display shows.
+    void unansweredSlots_data()
     {
+        QTest::addColumn<int>("silentSlot");
+        QTest::addColumn<int>("notResponding");
+        QTest::newRow("slot 1 of five") << 1 << 0;
+        QTest::newRow("the last slot") << 4 << 1;
+    }
+    void unansweredSlots()
+    {
+        QFETCH(int, silentSlot);
+        QFETCH(int, notResponding);
         SimulatorOptions o;
-        o.silentFrames = {2}; // slot 1 of five
+        o.silentFrames = {silentSlot + 1};
         Rig rig(o);
         const QList<int> unanswered =
             IdentificationDataExchange(rig.channel)
                 .WriteList(IdentificationList::Operators, {"a", "b", "c", "d", "e"});
-        QCOMPARE(unanswered, QList<int>{1});
-        QCOMPARE(rig.progress.notResponding, 1);
-        // Every slot was still sent, each after the reply to the one before.
+        QCOMPARE(unanswered, QList<int>{silentSlot});
+        QCOMPARE(rig.progress.notResponding, notResponding);
         QCOMPARE(rig.commands().size(), 5);
-        QCOMPARE(rig.texts().operators, (QList<QByteArray>{"a", "Anna Nowak", "c", "d", "e"}));
+        // The silent slot keeps what the welder held; the others took theirs.
+        const QList<QByteArray> held = rig.texts().operators;
+        for (int slot = 0; slot < 5; ++slot)
+            QCOMPARE(held.value(slot) == QByteArray(1, "abcde"[slot]), slot != silentSlot);
     }
 
     void ownerTextsReadWithAFreshFrameEach()
     {
         Rig rig;
         const auto owner = OwnerDataExchange(rig.channel).ReadOwnerTexts();
-        QVERIFY(owner.complete);
+        QVERIFY(owner.inventoryAnswered);
         QCOMPARE(owner.texts[0], QByteArray("SOLVA Serwis"));
         QCOMPARE(owner.texts[1], QByteArray("ul. Spawalnicza 7"));
         QCOMPARE(owner.texts[2], QByteArray("INW-0042"));
@@ -149,40 +162,62 @@ private slots:
         QCOMPARE(rig.commands(), (QStringList{"VLW", "VMW", "VNW"}));
         const auto owner = exchange.ReadOwnerTexts();
         // An empty owner line is an answer, not a missing one.
-        QVERIFY(owner.complete);
+        QVERIFY(owner.inventoryAnswered);
         QCOMPARE(owner.texts[0], QByteArray(19, 'o'));
         QCOMPARE(owner.texts[1], QByteArray());
         QCOMPARE(owner.texts[2], QByteArray("INV 9"));
         QCOMPARE(rig.progress.notResponding, 0);
     }
 
-    void ownerLineUnansweredIsNoReply_data()
+    // The owner lines go out 600 ms apart and one reply is read, after the
+    // second: the first line waiting. Only a welder that answers neither is
+    // not responding.
+    void ownerLinesReadOneReply_data()
+    {
+        QTest::addColumn<QList<int>>("silentFrames");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("both answered") << QList<int>{} << true;
+        QTest::newRow("only the second answered") << QList<int>{1} << true;
+        QTest::newRow("only the first answered") << QList<int>{2} << true;
+        QTest::newRow("neither") << QList<int>{1, 2} << false;
+    }
+    void ownerLinesReadOneReply()
+    {
+        QFETCH(QList<int>, silentFrames);
+        QFETCH(bool, answered);
+        SimulatorOptions o;
+        o.silentFrames = QSet<int>(silentFrames.begin(), silentFrames.end());
+        Rig rig(o);
+        const quint64 start = rig.clock.ticks();
+        QCOMPARE(OwnerDataExchange(rig.channel).WriteOwnerLines("one", "two"), answered);
+        QCOMPARE(rig.progress.notResponding, answered ? 0 : 1);
+        QCOMPARE(rig.commands(), (QStringList{"VLW", "VMW"}));
+        QVERIFY(rig.clock.ticks() - start >= quint64(OwnerDataExchange::OwnerLineGapMs));
+        // One reply line taken; a second one stays for the monitor.
+        QCOMPARE(int(rig.progress.log.size()), answered ? 1 : 0);
+    }
+
+    // Only the last read, the inventory number, decides whether the welder
+    // answered; an owner line without a reply just reads empty.
+    void ownerTextMissing_data()
     {
         QTest::addColumn<int>("silentFrame");
-        QTest::newRow("first line") << 1;
-        QTest::newRow("second line") << 2;
+        QTest::addColumn<bool>("inventoryAnswered");
+        QTest::newRow("owner line 1") << 1 << true;
+        QTest::newRow("inventory number") << 3 << false;
     }
-    void ownerLineUnansweredIsNoReply()
+    void ownerTextMissing()
     {
         QFETCH(int, silentFrame);
+        QFETCH(bool, inventoryAnswered);
         SimulatorOptions o;
         o.silentFrames = {silentFrame};
         Rig rig(o);
-        QVERIFY(!OwnerDataExchange(rig.channel).WriteOwnerLines("one", "two"));
-        QCOMPARE(rig.progress.notResponding, 1);
-        QCOMPARE(rig.commands(), (QStringList{"VLW", "VMW"}));
-    }
-
-    void ownerTextMissingIsNoReply()
-    {
-        SimulatorOptions o;
-        o.silentFrames = {1};
-        Rig rig(o);
         const auto owner = OwnerDataExchange(rig.channel).ReadOwnerTexts();
-        QVERIFY(!owner.complete);
-        QVERIFY(owner.texts[0].isEmpty());
-        QCOMPARE(owner.texts[2], QByteArray("INW-0042"));
-        QCOMPARE(rig.progress.notResponding, 1);
+        QCOMPARE(owner.inventoryAnswered, inventoryAnswered);
+        QVERIFY(owner.texts[silentFrame - 1].isEmpty());
+        QCOMPARE(owner.texts[1], QByteArray("ul. Spawalnicza 7"));
+        QCOMPARE(rig.progress.notResponding, inventoryAnswered ? 0 : 1);
     }
 
     void configWord()

@@ -121,7 +121,7 @@ private slots:
         for (int k = 0; k < 3; ++k)
             rig.link.arrive("text\r\n", quint64(100 + 1300 * k));
         const auto owner = OwnerDataExchange(rig.channel).ReadOwnerTexts();
-        QVERIFY(owner.complete);
+        QVERIFY(owner.inventoryAnswered);
         const QList<QByteArray> frames = rig.plainFrames();
         QCOMPARE(frames.size(), 3);
         for (int k = 0; k < 3; ++k)

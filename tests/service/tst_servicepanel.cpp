@@ -14,7 +14,10 @@
 #include "texts/Tekstyekranowe.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -177,13 +180,13 @@ private slots:
     void writingAListSendsEverySlot()
     {
         PanelBench b;
-        setTexts(b, OperatorEdits, {QString(20, 'a'), " Ola   ", "", "x}y", "Ewa"});
+        setTexts(b, OperatorEdits, {QString(20, 'a'), " Ola   ", "", "x|y", "Ewa"});
         b.prompts->answers = {Prompt::Yes};
         b.identification()->BZerujLicznClick();
         QCOMPARE(b.asked(), QStringList{uiText(TxtSetOperators)});
         QCOMPARE(b.commands(), QStringList(5, "S"));
         QCOMPARE(b.sim().panelTexts().operators,
-                 (QList<QByteArray>{QByteArray(20, 'a'), " Ola", "", "x}y", "Ewa"}));
+                 (QList<QByteArray>{QByteArray(20, 'a'), " Ola", "", "x|y", "Ewa"}));
         auto *button = control<QPushButton>(b.panel, "SpeedButton9");
         QVERIFY(button->isEnabled());
         QCOMPARE(button->text(), QString("Zapisz"));
@@ -222,25 +225,53 @@ private slots:
         QCOMPARE(control<QPushButton>(b.panel, "SpeedButton9")->text(), QString("Zapisz"));
     }
 
+    // Only characters are filtered: "~", "}" (which the welder's list
+    // replies can't give back), national letters and Enter become blanks
+    // with the message; editing keys pass, Delete (U+007F) among them.
     void keyFilter()
     {
         PanelBench b;
         QLineEdit *e = b.edit("Edit15");
         QTest::keyClicks(e, "a~}");
-        const auto typeText = [&](const QString &text,
+        const auto typeText = [&](const QString &text, int key = Qt::Key_unknown,
                                   Qt::KeyboardModifiers mods = Qt::NoModifier) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, mods, text);
+            QKeyEvent press(QEvent::KeyPress, key, mods, text);
             QApplication::sendEvent(e, &press);
         };
         typeText(QStringLiteral("ł"));
         typeText(QStringLiteral("\r"));
-        QCOMPARE(e->text(), QString("a }  "));
-        QCOMPARE(b.asked(), QStringList(3, uiText(TxtNationalCharacters)));
+        QCOMPARE(e->text(), QString("a    "));
+        QCOMPARE(b.asked(), QStringList(4, uiText(TxtNationalCharacters)));
+        QCOMPARE(b.prompts->asked[0].kind, Prompt::Kind::Warning);
         // Backspace and shortcuts are not characters.
         QTest::keyClick(e, Qt::Key_Backspace);
         QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(e->text(), QString("a } "));
-        QCOMPARE(int(b.asked().size()), 3);
+        QCOMPARE(e->text(), QString("a   "));
+
+        e->setText(QStringLiteral("abc"));
+        typeText(QString(), Qt::Key_Home);
+        typeText(QStringLiteral("\x7f"), Qt::Key_Delete);
+        QCOMPARE(e->text(), QString("bc"));
+        typeText(QString(), Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(e->selectedText(), QString("bc"));
+        QCOMPARE(int(b.asked().size()), 4);
+    }
+
+    // Pasted text goes through the same check as typed text.
+    void pastedTextIsFiltered()
+    {
+        PanelBench b;
+        QLineEdit *e = b.edit("Edit32");
+        e->setText(QStringLiteral("x"));
+        e->end(false);
+        QApplication::clipboard()->setText(QStringLiteral("a}łb"));
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->text(), QString("xa  b"));
+        QCOMPARE(b.asked(), QStringList{uiText(TxtNationalCharacters)});
+        QApplication::clipboard()->setText(QStringLiteral("ok"));
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->text(), QString("xa  bok"));
+        QCOMPARE(int(b.asked().size()), 1);
     }
 
     void readingAList()
@@ -335,7 +366,9 @@ private slots:
         QCOMPARE(int(b.commands().count("VZW")), 4);
     }
 
-    void configWordNotConfirmedGoesBack()
+    // A word the welder did not confirm stays as sent, in the register and
+    // the controls.
+    void configWordNotConfirmedStays()
     {
         SimulatorOptions o;
         o.configRegister = 0x0110;
@@ -344,11 +377,33 @@ private slots:
         b.openOwnerPage();
         auto *box = control<QCheckBox>(b.panel, "CBCzytajTraceability");
         b.press(box);
-        QVERIFY(!box->isChecked());
-        QCOMPARE(b.form->WelderConfigRegister, 0x0110);
+        QVERIFY(box->isChecked());
+        QCOMPARE(b.form->WelderConfigRegister, 0x0112);
         QCOMPARE(b.sim().configRegister(), 0x0110);
         QCOMPARE(b.panel->PageControl1->currentWidget(), control(b.panel, "TabSheet4"));
         QCOMPARE(b.progress->Panel1->text(), uiText(TxtWelderNotResponding));
+    }
+
+    // An accessibility tool's toggle goes through the same handler as a
+    // click: the control never shows a state that was not sent.
+    void configWordByAccessibleAction()
+    {
+        SimulatorOptions o;
+        o.configRegister = 0x0110;
+        PanelBench b(o);
+        b.openOwnerPage();
+        auto *box = control<QCheckBox>(b.panel, "CBCzytajTraceability");
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(a && a->actionInterface());
+        a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(box->isChecked());
+        QCOMPARE(b.sim().configRegister(), 0x0112);
+        QAccessibleInterface *r =
+            QAccessible::queryAccessibleInterface(control<QRadioButton>(b.panel, "RadioButton2"));
+        QVERIFY(r && r->actionInterface());
+        r->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(b.sim().configRegister(), 0x0102);
+        QCOMPARE(int(b.commands().count("VZW")), 2);
     }
 
     void ownerDataWrites()

@@ -27,14 +27,14 @@ public:
     int BytesAvailable() override
     {
         collect();
-        return int(inbox_.size());
+        return int(inbox_.size() - readAt_);
     }
     int Read(void *buffer, int count) override
     {
         collect();
-        const int n = qMin(count, int(inbox_.size()));
-        std::memcpy(buffer, inbox_.constData(), size_t(n));
-        inbox_.remove(0, n);
+        const int n = qMin(count, int(inbox_.size() - readAt_));
+        std::memcpy(buffer, inbox_.constData() + readAt_, size_t(n));
+        readAt_ += n;
         return n;
     }
     quint8 ReadByte() override
@@ -53,8 +53,14 @@ private:
         quint64 at;
         QByteArray bytes;
     };
+    // Read bytes stay in front of the read position until they are half of
+    // the inbox: a long input read a byte at a time costs linear time.
     void collect()
     {
+        if (readAt_ > 0 && readAt_ >= inbox_.size() / 2) {
+            inbox_.remove(0, readAt_);
+            readAt_ = 0;
+        }
         while (!pending_.isEmpty() && pending_.first().at <= clock_.ticks())
             inbox_ += pending_.takeFirst().bytes;
     }
@@ -63,4 +69,5 @@ private:
     int byteTimeUs_;
     QList<Piece> pending_;
     QByteArray inbox_;
+    qsizetype readAt_ = 0;
 };

@@ -1,0 +1,23 @@
+#pragma once
+// The line on the empty weld-report page that says what to do first: connect
+// to a welder or open a file. It shows while none of the page's views (the
+// weld tables, the text view) is shown, and hides itself as soon as one is.
+
+#include <QLabel>
+#include <QList>
+
+class FirstStepsHint final : public QLabel {
+    Q_OBJECT
+public:
+    // Watches `views`; the hint takes the views' parent's layout place the
+    // caller gives it.
+    FirstStepsHint(const QList<QWidget *> &views, QWidget *parent);
+    void applyLanguage(int language);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void follow();
+    QList<QWidget *> views_;
+};

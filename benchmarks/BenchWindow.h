@@ -13,8 +13,10 @@
 
 namespace bench {
 
+// File > Open chooses `openFile` (none: cancelled).
 class SilentPrompts final : public Prompts {
 public:
+    explicit SilentPrompts(QString openFile = {}) : openFile_(std::move(openFile)) {}
     Prompt::Button ask(QWidget *, Prompt::Kind, const QString &text, int, Prompt::Button) override
     {
         std::fprintf(stderr, "unexpected question: %s\n", qPrintable(text));
@@ -22,12 +24,15 @@ public:
     }
     QString chooseOpenFile(QWidget *, const QString &, const QString &, const QString &) override
     {
-        return {};
+        return openFile_;
     }
     QString chooseSaveFile(QWidget *, const QString &, const QString &, const QString &) override
     {
         return {};
     }
+
+private:
+    QString openFile_;
 };
 
 // Made before the QApplication: the program's settings and data go to a

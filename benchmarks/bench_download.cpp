@@ -26,8 +26,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 #include <sys/resource.h> // RUSAGE_THREAD needs _GNU_SOURCE, which g++ defines
+#include <vector>
 
 namespace {
 
@@ -106,8 +106,8 @@ int main(int argc, char **argv)
         received += QByteArray::number(options.configRegister).size() + 2;
         received += QByteArray::number(Welds).size() + 2;
         for (const auto &weld : sim.welds())
-            received += weld.line.size() + 2
-                        + (series ? MeasurementBlockSize + MeasurementTrailerSize : 0);
+            received +=
+                weld.line.size() + 2 + (series ? MeasurementBlockSize + MeasurementTrailerSize : 0);
         return qint64(*frames) * CommandFrameSize + received;
     };
 

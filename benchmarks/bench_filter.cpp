@@ -2,8 +2,8 @@
 // filtered copy (as the first File > Open of a session makes it) and the best
 // of the runs after it, against a plain loop that compares the same cells held
 // as QStrings. Then one filter through the details panel of the shown main
-// window (the operator box ticked) until painted: the first of the process and
-// the median of the ones after it.
+// window (an operator chosen in its list, the box ticked) until painted: the
+// first of the process and the median of the ones after it.
 
 #include "BenchTables.h"
 #include "BenchWindow.h"
@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QString>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -28,8 +29,8 @@ namespace {
 
 constexpr int Welds = 100000;
 
-// Ticks and unticks the operator filter of the panel of a shown main window
-// holding `grid`; prints the first tick and the median of the later ones.
+// Chooses operators in the filter panel of a shown main window holding
+// `grid`; prints the first choice and the median of the later ones.
 void filterThroughPanel(const GridData &grid, double filterAlone)
 {
     const QTemporaryDir folder;
@@ -43,20 +44,24 @@ void filterThroughPanel(const GridData &grid, double filterAlone)
     form.LoadReportFile(name);
     form.ComboOperatorChange();
     QApplication::processEvents();
+    // The operator box ticked, then an operator chosen in its list: each
+    // choice filters the table.
     auto *box = form.DetailsPanel->findChild<QCheckBox *>(QStringLiteral("CheckBoxFiltrOperator"));
-    if (!box)
-        qFatal("no operator filter box");
+    auto *list = form.DetailsPanel->findChild<QComboBox *>(QStringLiteral("ComboOperator"));
+    if (!box || !list || list->count() < 12)
+        qFatal("no operator filter");
+    box->click();
+    QApplication::processEvents();
     std::vector<double> ticks;
-    for (int n = 0; n < 11; ++n) {
+    for (int n = 1; n <= 11; ++n) {
         QElapsedTimer t;
         t.start();
-        box->click();
+        list->setCurrentIndex(n);
+        emit list->activated(n);
         QApplication::processEvents();
         ticks.push_back(double(t.nsecsElapsed()) / 1e6);
-        if (form.StringGridFiltr->isHidden())
-            qFatal("the filter showed nothing");
-        box->click(); // all welds again
-        QApplication::processEvents();
+        if (form.StringGridFiltr->isHidden() || form.StringGridFiltr->rowCount() > Welds / 10)
+            qFatal("the filter did not filter");
     }
     const double first = ticks.front();
     std::vector<double> later(ticks.begin() + 1, ticks.end());
@@ -148,7 +153,7 @@ int main(int argc, char **argv)
                            "plain loop over QStrings", plainMs, "under 50 ms");
     }
 
-    const Filters::Criteria byOperator{Filters::ByOperator, op, {}, {}, {}, {}, {},
+    const Filters::Criteria byOperator{Filters::ByOperator,  op, {}, {}, {}, {}, {},
                                        QStringLiteral("DAT")};
     GridData target(41, 2);
     std::vector<int> sourceRows;

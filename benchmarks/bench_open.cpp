@@ -304,8 +304,9 @@ int main(int argc, char **argv)
         firstOpen = medianOfChildren({QStringLiteral("--first-open"), name}, opens);
         plainLoop = medianOfChildren({QStringLiteral("--plain-loop"), name}, loops);
     }
-    std::printf("\nFirst open in a fresh process through File > Open until painted, median of %d:\n",
-                FreshRuns);
+    std::printf(
+        "\nFirst open in a fresh process through File > Open until painted, median of %d:\n",
+        FreshRuns);
     bench::printFigure("first open 100000 welds", firstOpen, "ms",
                        "decipher, decode and split loop", plainLoop,
                        "ratio at most 3, under 300 ms");
@@ -317,10 +318,10 @@ int main(int argc, char **argv)
         const char *what;
         const char *goal;
     };
-    for (const Memory m : {Memory{100000, false, "peak, 100000 welds", "under 200 MB"},
-                           Memory{100000, true, "peak, 100000 welds with series", "under 300 MB"},
-                           Memory{1000000, true, "peak, 1000000 welds with series",
-                                  "under 900 MB"}}) {
+    for (const Memory m :
+         {Memory{100000, false, "peak, 100000 welds", "under 200 MB"},
+          Memory{100000, true, "peak, 100000 welds with series", "under 300 MB"},
+          Memory{1000000, true, "peak, 1000000 welds with series", "under 900 MB"}}) {
         const bool series = m.series;
         QStringList memoryArgs{QStringLiteral("--memory"), QString::number(m.welds)};
         if (series)

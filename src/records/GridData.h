@@ -11,8 +11,8 @@
 // empty cells cost nothing, and copying a row (the filtered copy of the table)
 // only shares its block; a block is never changed, a changed row gets a new
 // one. Measurement series (32 numbers in fields of 7 characters) are held as
-// their numbers and made text again when read. The room of blocks no row uses any more is given back when their chunk
-// is no longer used, or when the grid packs its rows anew (it does when more
+// their numbers and made text again when read. The room of blocks no row uses any more is given
+// back when their chunk is no longer used, or when the grid packs its rows anew (it does when more
 // than half of what it wrote is no longer used).
 //
 // cell() gives a copy of the text; loops over many rows read cellView(),

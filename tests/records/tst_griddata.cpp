@@ -71,17 +71,17 @@ private slots:
         const auto changed = [&downloaded](int at, const QString &text) {
             return QString(downloaded).replace(at, text.size(), text);
         };
-        QTest::newRow("texts that only look like series") << row41(
-            {{30, changed(0, "0012.5 ")},         // leading zeros
-             {31, changed(7, "  1.5  ")},         // blanks on both sides
-             {32, changed(14, "  99999")},        // too large, and aligned otherwise
-             {33, changed(21, "1.25   ")},        // two decimals
-             {34, changed(28, "12     ")},        // whole among tenths
-             {35, changed(35, "1,5    ")},        // comma among points
-             {36, downloaded.left(223)},          // one short
-             {37, changed(42, "-1.0   ")},        // a sign
-             {38, QString(224, ' ')},             // blanks only
-             {39, changed(49, "3.ä    ")}}); // a character past ASCII
+        QTest::newRow("texts that only look like series")
+            << row41({{30, changed(0, "0012.5 ")},    // leading zeros
+                      {31, changed(7, "  1.5  ")},    // blanks on both sides
+                      {32, changed(14, "  99999")},   // too large, and aligned otherwise
+                      {33, changed(21, "1.25   ")},   // two decimals
+                      {34, changed(28, "12     ")},   // whole among tenths
+                      {35, changed(35, "1,5    ")},   // comma among points
+                      {36, downloaded.left(223)},     // one short
+                      {37, changed(42, "-1.0   ")},   // a sign
+                      {38, QString(224, ' ')},        // blanks only
+                      {39, changed(49, "3.ä    ")}}); // a character past ASCII
     }
     void cellsComeBackAsWritten()
     {

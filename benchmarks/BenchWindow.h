@@ -3,13 +3,16 @@
 // folder of the run's own, drawing offscreen unless a platform is named, and
 // prompts that answer nothing (a question that comes up is printed).
 
+#include "platform/Paths.h"
 #include "platform/Prompts.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 
 namespace bench {
 
@@ -49,6 +52,22 @@ public:
 
 private:
     QTemporaryDir home_;
+};
+
+// The start of a benchmark that runs windows: the private home, the
+// application, the working folder and the silent prompts.
+class WindowBench {
+public:
+    WindowBench(int &argc, char **argv) : app_(argc, argv)
+    {
+        Paths::enterWorkingFolder();
+        installPrompts(std::make_unique<SilentPrompts>());
+    }
+    QApplication &app() { return app_; }
+
+private:
+    PrivateHome home_;
+    QApplication app_;
 };
 
 } // namespace bench

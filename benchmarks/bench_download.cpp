@@ -54,20 +54,12 @@ void startWhenAsked(bool series)
     });
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const bench::PrivateHome home;
-    QApplication app(argc, argv);
-    Paths::enterWorkingFolder();
-    installPrompts(std::make_unique<bench::SilentPrompts>());
+    bench::WindowBench bench(argc, argv);
+    QApplication &app = bench.app();
 
     const QString link = Paths::settingsFolder() + QStringLiteral("/ports/COM3");
     QDir().mkpath(Paths::settingsFolder() + QStringLiteral("/ports"));
@@ -135,8 +127,8 @@ int main(int argc, char **argv)
         int frames = 0;
         const qint64 bytes = wireBytes(series, &frames);
         const double wire = double(bytes) * 10.0 / Baud;
-        const double seconds = median(times[series]);
-        const double cpu = median(cpus[series]);
+        const double seconds = bench::median(times[series]);
+        const double cpu = bench::median(cpus[series]);
         std::printf("%s\n", series ? "with measurement series" : "without measurement series");
         std::printf("  bytes on the wire : %lld (%d frames sent)\n", static_cast<long long>(bytes),
                     frames);

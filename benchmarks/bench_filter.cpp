@@ -64,23 +64,19 @@ void filterThroughPanel(const GridData &grid, double filterAlone)
             qFatal("the filter did not filter");
     }
     const double first = ticks.front();
-    std::vector<double> later(ticks.begin() + 1, ticks.end());
-    std::sort(later.begin(), later.end());
+    const double later = bench::median({ticks.begin() + 1, ticks.end()});
     std::printf("\nOne filter through the panel of the shown main window until painted:\n");
     bench::printFigure("panel filter: operator, first", first, "ms", "the filter run alone",
                        filterAlone, "under 25 ms");
-    bench::printFigure("panel filter: operator, median", later[later.size() / 2], "ms",
-                       "the filter run alone", filterAlone, "under 25 ms");
+    bench::printFigure("panel filter: operator, median", later, "ms", "the filter run alone",
+                       filterAlone, "under 25 ms");
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const bench::PrivateHome home;
-    QApplication app(argc, argv);
-    Paths::enterWorkingFolder();
-    installPrompts(std::make_unique<bench::SilentPrompts>());
+    const bench::WindowBench windows(argc, argv);
     const GridData grid = bench::weldTable(Welds, bench::Texts::Repeating, false);
     // The plain table: the same cells as separate QStrings.
     std::vector<std::vector<QString>> plain(Welds + 1);

@@ -161,9 +161,7 @@ double medianOfChildren(const QStringList &args, std::vector<double> &figures)
     child.start(QCoreApplication::applicationFilePath(), args);
     child.waitForFinished(-1);
     figures.push_back(child.readAllStandardOutput().trimmed().toDouble());
-    std::vector<double> sorted = figures;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[sorted.size() / 2];
+    return bench::median(figures);
 }
 
 double decipherAndDecodeMs(const QString &fileName)
@@ -217,10 +215,8 @@ int memoryFigure(const QString &folder, int welds, bool series)
 
 int main(int argc, char **argv)
 {
-    const bench::PrivateHome home;
-    QApplication app(argc, argv);
-    Paths::enterWorkingFolder();
-    installPrompts(std::make_unique<bench::SilentPrompts>());
+    bench::WindowBench bench(argc, argv);
+    QApplication &app = bench.app();
     const QStringList args = app.arguments();
 
     // Files are kept between runs in the build folder: writing 1,000,000

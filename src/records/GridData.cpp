@@ -34,18 +34,36 @@ constexpr qsizetype HeaderSize = 4;
 constexpr qsizetype MaskSize = 8;
 constexpr int MaxColumns = 0xFFFF;
 
-// A measurement series held as its numbers: a flags byte, a spare byte and 32
-// 16-bit values (Absent: the field's "???"), 66 bytes for the 224 of its text.
+// A measurement series held as its numbers: a flags byte, then the 32 values
+// in 12 bits each when they are all below Absent12 (49 bytes for the 224 of
+// its text), else a spare byte and 32 16-bit values (66 bytes). Absent is the
+// field's "???".
 namespace SeriesPacking {
 constexpr int Fields = 32;
 constexpr int FieldWidth = 7;
 constexpr qsizetype TextSize = Fields * FieldWidth;
 constexpr qsizetype PackedSize = 2 + 2 * Fields;
-constexpr qint16 Absent = -32768;
+constexpr qsizetype PackedSize12 = 1 + Fields * 3 / 2;
+constexpr int Absent = -1;
+constexpr int Absent12 = 0xFFF;
+constexpr qint16 Absent16 = -32768;
 constexpr char Tenths = 1;     // "12.5": the value in tenths
 constexpr char RightAlign = 2; // blanks before the number, else after it
 constexpr char Comma = 4;      // "12,5"
+constexpr char Values12 = 8;   // 12 bits a value
 constexpr int MaxPackedColumn = 63;
+
+int valueAt(const char *packed, int f)
+{
+    if (packed[0] & Values12) {
+        const auto *p = reinterpret_cast<const unsigned char *>(packed) + 1 + f / 2 * 3;
+        const int v = f % 2 ? (p[1] >> 4) | (p[2] << 4) : p[0] | ((p[1] & 0xF) << 8);
+        return v == Absent12 ? Absent : v;
+    }
+    qint16 v;
+    std::memcpy(&v, packed + 2 + 2 * f, sizeof v);
+    return v == Absent16 ? Absent : v;
+}
 
 // Writes the text of a packed series at `to` (TextSize bytes).
 void unpack(const char *packed, char *to)
@@ -53,8 +71,7 @@ void unpack(const char *packed, char *to)
     const char flags = packed[0];
     const char point = (flags & Comma) ? ',' : '.';
     for (int f = 0; f < Fields; ++f, to += FieldWidth) {
-        qint16 value;
-        std::memcpy(&value, packed + 2 + 2 * f, sizeof value);
+        const int value = valueAt(packed, f);
         char digits[8];
         int n = 0;
         if (value == Absent) {
@@ -86,12 +103,13 @@ void unpack(const char *packed, char *to)
     }
 }
 
-// Packs a series text into `packed` (PackedSize bytes); false when the text
-// is not one that unpacks to the same bytes.
-bool pack(const char *text, qsizetype size, char *packed)
+// Packs a series text into `packed` (room for PackedSize bytes) and gives
+// the bytes used; 0 when the text is not one that unpacks to the same bytes.
+qsizetype pack(const char *text, qsizetype size, char *packed)
 {
     if (size != TextSize)
-        return false;
+        return 0;
+    int values[Fields];
     char flags = 0;
     bool flagsKnown[3] = {false, false, false}; // tenths, alignment, point
     auto settle = [&](int which, char flag, bool on) {
@@ -115,7 +133,7 @@ bool pack(const char *text, qsizetype size, char *packed)
             return false;
         if (to < FieldWidth && !settle(1, RightAlign, false))
             return false;
-        qint16 value = Absent;
+        int value = Absent;
         if (!(to - from == 3 && std::memcmp(field + from, "???", 3) == 0)) {
             int v = 0, i = from;
             for (; i < to && field[i] >= '0' && field[i] <= '9'; ++i)
@@ -130,17 +148,36 @@ bool pack(const char *text, qsizetype size, char *packed)
                 v = v * 10 + (field[i + 1] - '0');
             }
             if (v > 32767)
-                return false;
-            value = qint16(v);
+                return 0;
+            value = v;
         }
-        std::memcpy(packed + 2 + 2 * f, &value, sizeof value);
+        values[f] = value;
+    }
+    const bool small = std::all_of(values, values + Fields, [](int v) { return v < Absent12; });
+    qsizetype used = PackedSize;
+    if (small) {
+        flags |= Values12;
+        auto *p = reinterpret_cast<unsigned char *>(packed) + 1;
+        for (int f = 0; f < Fields; f += 2, p += 3) {
+            const int a = values[f] == Absent ? Absent12 : values[f];
+            const int b = values[f + 1] == Absent ? Absent12 : values[f + 1];
+            p[0] = static_cast<unsigned char>(a & 0xFF);
+            p[1] = static_cast<unsigned char>((a >> 8) | ((b & 0xF) << 4));
+            p[2] = static_cast<unsigned char>(b >> 4);
+        }
+        used = PackedSize12;
+    } else {
+        packed[1] = 0;
+        for (int f = 0; f < Fields; ++f) {
+            const qint16 v = values[f] == Absent ? Absent16 : qint16(values[f]);
+            std::memcpy(packed + 2 + 2 * f, &v, sizeof v);
+        }
     }
     packed[0] = flags;
-    packed[1] = 0;
     // Leading zeros and the like would not come back: only what does is packed.
     char back[TextSize];
     unpack(packed, back);
-    return std::memcmp(back, text, size_t(TextSize)) == 0;
+    return std::memcmp(back, text, size_t(TextSize)) == 0 ? used : 0;
 }
 
 // The texts of packed cells read lately; a view of one stays valid while
@@ -362,15 +399,17 @@ void GridData::RowBuilder::packCells(int cells)
     for (int c = 0; c < last; ++c) {
         const qsizetype end = ends_[size_t(c)];
         char packed[SeriesPacking::PackedSize];
-        if (end - start == SeriesPacking::TextSize
-            && SeriesPacking::pack(bytes_.data() + start, end - start, packed)) {
+        const qsizetype used = end - start == SeriesPacking::TextSize
+                                   ? SeriesPacking::pack(bytes_.data() + start, end - start, packed)
+                                   : 0;
+        if (used > 0) {
             if (!packedMask_) {
                 // The cells before it as they are.
                 packedBytes_.assign(bytes_.begin(), bytes_.begin() + start);
                 packedEnds_.assign(ends_.begin(), ends_.begin() + c);
             }
             packedMask_ |= quint64(1) << c;
-            packedBytes_.insert(packedBytes_.end(), packed, packed + sizeof packed);
+            packedBytes_.insert(packedBytes_.end(), packed, packed + used);
         } else if (packedMask_) {
             packedBytes_.insert(packedBytes_.end(), bytes_.begin() + start, bytes_.begin() + end);
         }

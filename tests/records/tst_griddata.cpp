@@ -67,6 +67,15 @@ private slots:
         });
         QTest::newRow("measurement series")
             << row41({{3, "Jan"}, {37, downloaded}, {38, comma}, {39, wholeNumbers}, {40, "x"}});
+        const QString small = series([](int k) {
+            return (k % 9 == 0 ? QStringLiteral("???") : QString::number(k * 12.7, 'f', 1))
+                .leftJustified(7);
+        });
+        const QString largest = series([](int k) {
+            return QString::number(k < 16 ? 409.4 : 409.5, 'f', 1).rightJustified(7);
+        });
+        QTest::newRow("small measurement values")
+            << row41({{37, small}, {38, largest}, {39, QString(small).replace('.', ',')}});
         QTest::newRow("series in a UTF-16 row") << row41({{3, "Дмитрий"}, {37, downloaded}});
         const auto changed = [&downloaded](int at, const QString &text) {
             return QString(downloaded).replace(at, text.size(), text);

@@ -108,7 +108,7 @@ double plainReadMs(const QString &fileName)
 }
 
 // The plain loop: the file read, each record deciphered, decoded to text and
-// split at its ";" into the cells' texts.
+// split at its ";" into the cells' texts (views of the decoded text).
 double plainLoopMs(const QString &fileName)
 {
     QElapsedTimer t;
@@ -120,16 +120,20 @@ double plainLoopMs(const QString &fileName)
     const char *p = bytes.constData();
     qsizetype pos = 13;
     pos += 2 + ((uchar(p[pos]) << 8) | uchar(p[pos + 1])) + 2;
-    std::vector<QStringList> rows;
     QByteArray plain;
+    qsizetype cells = 0, characters = 0;
     while (pos + 2 <= bytes.size()) {
         const int length = (uchar(p[pos]) << 8) | uchar(p[pos + 1]);
         plain = bytes.mid(pos + 2, length);
         CryptWithProtocolKey(plain.data(), plain.size());
-        rows.push_back(Cp1250::decode(plain).split(QLatin1Char(';')));
+        const QString text = Cp1250::decode(plain);
+        for (const QStringView cell : QStringView(text).tokenize(u';')) {
+            ++cells;
+            characters += cell.size();
+        }
         pos += 2 + length + 2;
     }
-    if (rows.empty())
+    if (cells == 0 || characters == 0)
         qFatal("nothing decoded");
     return double(t.nsecsElapsed()) / 1e6;
 }

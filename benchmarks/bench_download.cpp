@@ -77,7 +77,8 @@ int main(int argc, char **argv)
     TMForm form;
     new TFPobieranieDanych(&form);
     form.resize(1280, 900);
-    if (!app.arguments().contains(QStringLiteral("--hidden")))
+    const bool hidden = app.arguments().contains(QStringLiteral("--hidden"));
+    if (!hidden)
         form.show();
     QApplication::processEvents();
     WelderPort.SetPortName(QStringLiteral("\\\\.\\COM3"));
@@ -121,8 +122,8 @@ int main(int argc, char **argv)
     }
     WelderPort.Close();
 
-    std::printf("download of %d welds at %d baud into the shown main window, median of %d runs\n",
-                Welds, Baud, Runs);
+    std::printf("download of %d welds at %d baud into the %s main window, median of %d runs\n",
+                Welds, Baud, hidden ? "hidden" : "shown", Runs);
     for (const bool series : {true, false}) {
         int frames = 0;
         const qint64 bytes = wireBytes(series, &frames);

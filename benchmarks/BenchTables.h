@@ -96,6 +96,13 @@ inline double bestMs(int runs, const std::function<void()> &step)
     return best;
 }
 
+// The middle one of `figures` (the upper of the two middle ones).
+inline double median(std::vector<double> figures)
+{
+    std::sort(figures.begin(), figures.end());
+    return figures.empty() ? 0 : figures[figures.size() / 2];
+}
+
 // The process's peak resident memory (VmHWM) in MB; -1 where it can't be read.
 inline double peakMemoryMb()
 {

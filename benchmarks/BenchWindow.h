@@ -3,18 +3,23 @@
 // folder of the run's own, drawing offscreen unless a platform is named, and
 // prompts that answer nothing (a question that comes up is printed).
 
+#include "platform/Paths.h"
 #include "platform/Prompts.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 
 namespace bench {
 
+// File > Open chooses `openFile` (none: cancelled).
 class SilentPrompts final : public Prompts {
 public:
+    explicit SilentPrompts(QString openFile = {}) : openFile_(std::move(openFile)) {}
     Prompt::Button ask(QWidget *, Prompt::Kind, const QString &text, int, Prompt::Button,
                        const std::optional<QString> &) override
     {
@@ -23,12 +28,15 @@ public:
     }
     QString chooseOpenFile(QWidget *, const QString &, const QString &, const QString &) override
     {
-        return {};
+        return openFile_;
     }
     QString chooseSaveFile(QWidget *, const QString &, const QString &, const QString &) override
     {
         return {};
     }
+
+private:
+    QString openFile_;
 };
 
 // Made before the QApplication: the program's settings and data go to a
@@ -45,6 +53,22 @@ public:
 
 private:
     QTemporaryDir home_;
+};
+
+// The start of a benchmark that runs windows: the private home, the
+// application, the working folder and the silent prompts.
+class WindowBench {
+public:
+    WindowBench(int &argc, char **argv) : app_(argc, argv)
+    {
+        Paths::enterWorkingFolder();
+        installPrompts(std::make_unique<SilentPrompts>());
+    }
+    QApplication &app() { return app_; }
+
+private:
+    PrivateHome home_;
+    QApplication app_;
 };
 
 } // namespace bench

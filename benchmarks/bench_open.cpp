@@ -2,14 +2,18 @@
 // run, first paint), with every operator, location and reference distinct:
 //  - 10,000, 100,000 and 1,000,000 welds in .dat files, 10,000 and 100,000 in
 //    .xls files, and the growth per 10x (linear: 10);
-//  - 100,000 welds against a plain read of the file and against deciphering
-//    and decoding its records alone;
+//  - the first open of 100,000 welds in a fresh process through the menu's
+//    action until painted, against a plain loop that deciphers, decodes and
+//    splits the same file (each in fresh processes, alternated; medians);
 //  - the peak memory of opening and holding 100,000 welds with and without
-//    their measurement series (each in a process of its own).
+//    their measurement series, and 1,000,000 with them (each in a process of
+//    its own).
 //
-//   bench_open                      everything
-//   bench_open --memory N [--series] one memory figure (used by the above)
-//   bench_open --open N              one opening of N welds (for a profiler)
+//   bench_open                        everything
+//   bench_open --memory N [--series]  one memory figure (used by the above)
+//   bench_open --first-open FILE      one first open through the menu (the same)
+//   bench_open --plain-loop FILE      one run of the plain loop (the same)
+//   bench_open --open N               one opening of N welds (for a profiler)
 
 #include "BenchTables.h"
 #include "BenchWindow.h"
@@ -28,8 +32,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -101,6 +107,67 @@ double plainReadMs(const QString &fileName)
     });
 }
 
+// The plain loop: the file read, each record deciphered, decoded to text and
+// split at its ";" into the cells' texts (views of the decoded text).
+double plainLoopMs(const QString &fileName)
+{
+    QElapsedTimer t;
+    t.start();
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(fileName));
+    const QByteArray bytes = f.readAll();
+    const char *p = bytes.constData();
+    qsizetype pos = 13;
+    pos += 2 + ((uchar(p[pos]) << 8) | uchar(p[pos + 1])) + 2;
+    QByteArray plain;
+    qsizetype cells = 0, characters = 0;
+    while (pos + 2 <= bytes.size()) {
+        const int length = (uchar(p[pos]) << 8) | uchar(p[pos + 1]);
+        plain = bytes.mid(pos + 2, length);
+        CryptWithProtocolKey(plain.data(), plain.size());
+        const QString text = Cp1250::decode(plain);
+        for (const QStringView cell : QStringView(text).tokenize(u';')) {
+            ++cells;
+            characters += cell.size();
+        }
+        pos += 2 + length + 2;
+    }
+    if (cells == 0 || characters == 0)
+        qFatal("nothing decoded");
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The first open of a process: the window shown, File > Open chosen, the file
+// loaded, filtered and painted. Milliseconds of wall clock.
+double firstOpenMs(const QString &fileName)
+{
+    installPrompts(std::make_unique<bench::SilentPrompts>(fileName));
+    TMForm form;
+    form.resize(1280, 900);
+    form.show();
+    QApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    form.Otwrz1->trigger();
+    QApplication::processEvents();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (form.Grid->rowCount() < 3)
+        qFatal("%s: nothing opened", qPrintable(fileName));
+    return ms;
+}
+
+// The median of `runs` figures each printed by a fresh process of this
+// program run with `args`.
+double medianOfChildren(const QStringList &args, std::vector<double> &figures)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), args);
+    child.waitForFinished(-1);
+    figures.push_back(child.readAllStandardOutput().trimmed().toDouble());
+    return bench::median(figures);
+}
+
 double decipherAndDecodeMs(const QString &fileName)
 {
     QFile f(fileName);
@@ -152,10 +219,8 @@ int memoryFigure(const QString &folder, int welds, bool series)
 
 int main(int argc, char **argv)
 {
-    const bench::PrivateHome home;
-    QApplication app(argc, argv);
-    Paths::enterWorkingFolder();
-    installPrompts(std::make_unique<bench::SilentPrompts>());
+    bench::WindowBench bench(argc, argv);
+    QApplication &app = bench.app();
     const QStringList args = app.arguments();
 
     // Files are kept between runs in the build folder: writing 1,000,000
@@ -165,6 +230,14 @@ int main(int argc, char **argv)
 
     if (args.size() >= 3 && args[1] == QLatin1String("--memory"))
         return memoryFigure(folder, args[2].toInt(), args.contains(QStringLiteral("--series")));
+    if (args.size() >= 3 && args[1] == QLatin1String("--first-open")) {
+        std::printf("%.3f\n", firstOpenMs(args[2]));
+        return 0;
+    }
+    if (args.size() >= 3 && args[1] == QLatin1String("--plain-loop")) {
+        std::printf("%.3f\n", plainLoopMs(args[2]));
+        return 0;
+    }
     if (args.size() >= 3 && args[1] == QLatin1String("--open")) {
         const int welds = args[2].toInt();
         std::printf("open %d welds: %.1f ms\n", welds,
@@ -223,9 +296,34 @@ int main(int argc, char **argv)
     bench::printFigure("open 100000 welds", open100k, "ms", "deciphering and decoding alone",
                        decipherAndDecodeMs(name), "ratio at most 3");
 
-    std::printf("\nPeak memory of a process that opens and holds 100,000 welds (VmHWM):\n");
-    for (bool series : {false, true}) {
-        QStringList memoryArgs{QStringLiteral("--memory"), QStringLiteral("100000")};
+    // The first open in a fresh process, as the user waits for it.
+    constexpr int FreshRuns = 7;
+    std::vector<double> opens, loops;
+    double firstOpen = 0, plainLoop = 0;
+    for (int n = 0; n < FreshRuns; ++n) {
+        firstOpen = medianOfChildren({QStringLiteral("--first-open"), name}, opens);
+        plainLoop = medianOfChildren({QStringLiteral("--plain-loop"), name}, loops);
+    }
+    std::printf(
+        "\nFirst open in a fresh process through File > Open until painted, median of %d:\n",
+        FreshRuns);
+    bench::printFigure("first open 100000 welds", firstOpen, "ms",
+                       "decipher, decode and split loop", plainLoop,
+                       "ratio at most 3, under 300 ms");
+
+    std::printf("\nPeak memory of a process that opens and holds the welds (VmHWM):\n");
+    struct Memory {
+        int welds;
+        bool series;
+        const char *what;
+        const char *goal;
+    };
+    for (const Memory m :
+         {Memory{100000, false, "peak, 100000 welds", "under 200 MB"},
+          Memory{100000, true, "peak, 100000 welds with series", "under 300 MB"},
+          Memory{1000000, true, "peak, 1000000 welds with series", "under 900 MB"}}) {
+        const bool series = m.series;
+        QStringList memoryArgs{QStringLiteral("--memory"), QString::number(m.welds)};
         if (series)
             memoryArgs << QStringLiteral("--series");
         QProcess child;
@@ -238,9 +336,7 @@ int main(int argc, char **argv)
         }
         const double peak = f[1].toDouble(), window = f[2].toDouble(), held = f[3].toDouble();
         const double fileMb = f[4].toDouble();
-        const char *what = series ? "peak, 100000 welds with series" : "peak, 100000 welds";
-        bench::printFigure(what, peak, "MB", "the empty window", window,
-                           series ? "under 300 MB" : "under 200 MB");
+        bench::printFigure(m.what, peak, "MB", "the empty window", window, m.goal);
         std::printf("    (held after the load %.1f MB; the file %.1f MB)\n", held, fileMb);
     }
     return 0;

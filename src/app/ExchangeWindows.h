@@ -8,9 +8,11 @@
 
 #include "link/ExchangeSeams.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <functional>
 
+class LinkSession;
 class QProgressBar;
 class QTimer;
 class QWidget;
@@ -22,6 +24,12 @@ public:
     // Steps on `bar` (none: not shown), log lines to `log` (none: dropped),
     // the stop request from `stopped` (none: the progress window's cancel button).
     explicit WindowProgress(QProgressBar *bar = nullptr, LogLine log = {}, Stopped stopped = {});
+    ~WindowProgress() override;
+
+    // For a long exchange: the windows do their work while `session` waits
+    // for the welder (every few milliseconds at most), not between a reply
+    // and the next request, and the progress bar moves from there too.
+    void keepWindowsLive(LinkSession &session);
 
     void showActivity(const TextPair &text) override;
     void setProgress(int value, int maximum) override;
@@ -30,9 +38,15 @@ public:
     void logLine(const QString &line) override;
 
 private:
+    void runEvents();
+    void showProgress();
+
     QProgressBar *bar_;
     LogLine log_;
     Stopped stopped_;
+    LinkSession *session_ = nullptr;
+    QElapsedTimer sinceEvents_, sinceShown_;
+    int value_ = -1, maximum_ = 0; // the progress not shown yet
 };
 
 class WindowQuestions final : public ExchangeQuestions {

@@ -223,6 +223,7 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
     ApplyLanguageTexts();
     runWelderExchange(
         [&](LinkSession &session, WindowProgress &progress) {
+            progress.keepWindowsLive(session);
             WeldDownloadExchange download(session, progress);
             const std::optional<int> count = download.ReadWeldCount();
             if (!count)
@@ -247,8 +248,10 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
 
             WeldTable::ColumnWidthTracker widths(Grid->font(), ColumnMaxWidth);
             const DownloadResult result = [&] {
-                // The rows' values enter the filter lists together, however it ends.
+                // The rows' values enter the filter lists together, however it
+                // ends; the table shows the new rows a few times a second.
                 TPanelZgrzewu::FilterListBatch filterLists(DetailsPanel);
+                const GridModel::BatchedUpdates tableUpdates(Grid->gridModel());
                 return download.DownloadWelds(*count, MeasurementsWanted,
                                               QLocale::system().decimalPoint(), Grid->gridModel(),
                                               [&](int row) {

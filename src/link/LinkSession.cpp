@@ -11,16 +11,23 @@ LinkSession::LinkSession(WelderLink &link, Clock::Source &clock)
 
 void LinkSession::waitForInput(int ms)
 {
-    clock_.block(ms, &waiter_);
+    const quint64 start = now();
+    if (link_.BytesAvailable() == 0)
+        idle();
+    clock_.block(ms - int(elapsed(start)), &waiter_);
 }
 
 void LinkSession::sleep(int ms)
 {
-    clock_.block(ms, nullptr);
+    const quint64 start = now();
+    idle();
+    clock_.block(ms - int(elapsed(start)), nullptr);
 }
 
 bool LinkSession::waitForBytes(int count, int ms, quint64 start)
 {
+    if (link_.BytesAvailable() < count)
+        idle();
     return Clock::WaitUntil(
         clock_, [this, count] { return link_.BytesAvailable() >= count; }, ms, start, &waiter_);
 }

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 
 #include <QByteArray>
+#include <functional>
 
 class LinkSession {
 public:
@@ -18,6 +19,10 @@ public:
 
     WelderLink &link() const { return link_; }
     Clock::Source &clock() const { return clock_; }
+
+    // Runs at the start of every wait, so that a window can do its work while
+    // the link is quiet; the time it takes counts against the wait.
+    void setIdle(std::function<void()> idle) { idle_ = std::move(idle); }
 
     quint64 now() const { return clock_.ticks(); }
     quint64 elapsed(quint64 since) const { return clock_.ticks() - since; }
@@ -51,7 +56,14 @@ public:
     static constexpr int ReplyLineBufferSize = 10000;
 
 private:
+    void idle()
+    {
+        if (idle_)
+            idle_();
+    }
+
     WelderLink &link_;
     Clock::Source &clock_;
     Clock::LinkWaiter waiter_;
+    std::function<void()> idle_;
 };

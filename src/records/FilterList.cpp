@@ -207,10 +207,9 @@ void FilterListModel::growIndex()
 
 void FilterListModel::reserve(int more)
 {
-    const size_t wanted = items_.size() + size_t(std::max(0, more));
-    items_.reserve(wanted);
-    while (wanted * 2 > slots_.size())
-        growIndex();
+    // Only the list's room: the index grows with the values that do come,
+    // which are often a handful however many rows bring them.
+    items_.reserve(items_.size() + size_t(std::max(0, more)));
 }
 
 void FilterListModel::rebuildIndex()

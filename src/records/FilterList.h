@@ -35,8 +35,8 @@ public:
     void add(CellView text);
     void clear();
 
-    // Room for `more` values to come, so that the list need not grow on
-    // the way (a loader knows how many rows it adds).
+    // Room for up to `more` values to come, so that the list need not move
+    // on the way (a loader knows how many rows it adds).
     void reserve(int more);
     // Batches nest; the values enter the list when the outermost one ends.
     void beginBatch() { ++batches_; }

@@ -11,12 +11,17 @@
 #endif
 
 // A row block:
-//   byte 0      flags: WideText (texts in UTF-16), WideOffsets (32-bit offsets)
+//   byte 0      flags: WideText (texts in UTF-16), WideOffsets (32-bit offsets),
+//               PackedCells (some cells held as series of samples)
 //   byte 1      0
 //   bytes 2-3   n, the number of cells held (the cells after them are empty)
+//   then        with PackedCells: 8 bytes, bit c set where cell c is packed
 //   then        n end offsets, 16 or 32 bits each, in text units from the
 //               start of the texts (cell c spans end(c - 1) .. end(c))
 //   then        the texts, one unit per byte or two
+// A packed cell (rows of Windows-1250 texts only) is a measurement series as
+// a download writes it, 32 numbers in fields of 7 characters, held as its
+// numbers (SeriesPacking below) and written out as text when it is read.
 // Blocks start at multiples of 4 in their chunk. A row of empty cells has no
 // block.
 
@@ -24,14 +29,177 @@ namespace {
 
 constexpr char WideText = 1;
 constexpr char WideOffsets = 2;
+constexpr char PackedCells = 4;
 constexpr qsizetype HeaderSize = 4;
+constexpr qsizetype MaskSize = 8;
 constexpr int MaxColumns = 0xFFFF;
+
+// A measurement series held as its numbers: a flags byte, then the 32 values
+// in 12 bits each when they are all below Absent12 (49 bytes for the 224 of
+// its text), else a spare byte and 32 16-bit values (66 bytes). Absent is the
+// field's "???".
+namespace SeriesPacking {
+constexpr int Fields = 32;
+constexpr int FieldWidth = 7;
+constexpr qsizetype TextSize = Fields * FieldWidth;
+constexpr qsizetype PackedSize = 2 + 2 * Fields;
+constexpr qsizetype PackedSize12 = 1 + Fields * 3 / 2;
+constexpr int Absent = -1;
+constexpr int Absent12 = 0xFFF;
+constexpr qint16 Absent16 = -32768;
+constexpr char Tenths = 1;     // "12.5": the value in tenths
+constexpr char RightAlign = 2; // blanks before the number, else after it
+constexpr char Comma = 4;      // "12,5"
+constexpr char Values12 = 8;   // 12 bits a value
+constexpr int MaxPackedColumn = 63;
+
+int valueAt(const char *packed, int f)
+{
+    if (packed[0] & Values12) {
+        const auto *p = reinterpret_cast<const unsigned char *>(packed) + 1 + f / 2 * 3;
+        const int v = f % 2 ? (p[1] >> 4) | (p[2] << 4) : p[0] | ((p[1] & 0xF) << 8);
+        return v == Absent12 ? Absent : v;
+    }
+    qint16 v;
+    std::memcpy(&v, packed + 2 + 2 * f, sizeof v);
+    return v == Absent16 ? Absent : v;
+}
+
+// Writes the text of a packed series at `to` (TextSize bytes).
+void unpack(const char *packed, char *to)
+{
+    const char flags = packed[0];
+    const char point = (flags & Comma) ? ',' : '.';
+    for (int f = 0; f < Fields; ++f, to += FieldWidth) {
+        const int value = valueAt(packed, f);
+        char digits[8];
+        int n = 0;
+        if (value == Absent) {
+            digits[n++] = '?', digits[n++] = '?', digits[n++] = '?';
+        } else {
+            int whole = (flags & Tenths) ? value / 10 : value;
+            char reversed[6];
+            int k = 0;
+            do {
+                reversed[k++] = char('0' + whole % 10);
+                whole /= 10;
+            } while (whole > 0);
+            while (k > 0)
+                digits[n++] = reversed[--k];
+            if (flags & Tenths) {
+                digits[n++] = point;
+                digits[n++] = char('0' + value % 10);
+            }
+        }
+        const int blanks = FieldWidth - n;
+        char *at = to;
+        if (flags & RightAlign) {
+            std::memset(at, ' ', size_t(blanks));
+            at += blanks;
+        }
+        std::memcpy(at, digits, size_t(n));
+        if (!(flags & RightAlign))
+            std::memset(at + n, ' ', size_t(blanks));
+    }
+}
+
+// Packs a series text into `packed` (room for PackedSize bytes) and gives
+// the bytes used; 0 when the text is not one that unpacks to the same bytes.
+qsizetype pack(const char *text, qsizetype size, char *packed)
+{
+    if (size != TextSize)
+        return 0;
+    int values[Fields];
+    char flags = 0;
+    bool flagsKnown[3] = {false, false, false}; // tenths, alignment, point
+    auto settle = [&](int which, char flag, bool on) {
+        if (flagsKnown[which])
+            return bool(flags & flag) == on;
+        flagsKnown[which] = true;
+        if (on)
+            flags |= flag;
+        return true;
+    };
+    for (int f = 0; f < Fields; ++f) {
+        const char *field = text + f * FieldWidth;
+        int from = 0, to = FieldWidth;
+        while (from < to && field[from] == ' ')
+            ++from;
+        while (to > from && field[to - 1] == ' ')
+            --to;
+        if (from == to || (from > 0 && to < FieldWidth))
+            return false;
+        if (from > 0 && !settle(1, RightAlign, true))
+            return false;
+        if (to < FieldWidth && !settle(1, RightAlign, false))
+            return false;
+        int value = Absent;
+        if (!(to - from == 3 && std::memcmp(field + from, "???", 3) == 0)) {
+            int v = 0, i = from;
+            for (; i < to && field[i] >= '0' && field[i] <= '9'; ++i)
+                v = v * 10 + (field[i] - '0');
+            const bool tenths = i < to;
+            if (i == from || !settle(0, Tenths, tenths))
+                return false;
+            if (tenths) {
+                if (to - i != 2 || field[i + 1] < '0' || field[i + 1] > '9'
+                    || (field[i] != '.' && field[i] != ',') || !settle(2, Comma, field[i] == ','))
+                    return false;
+                v = v * 10 + (field[i + 1] - '0');
+            }
+            if (v > 32767)
+                return 0;
+            value = v;
+        }
+        values[f] = value;
+    }
+    const bool small = std::all_of(values, values + Fields, [](int v) { return v < Absent12; });
+    qsizetype used = PackedSize;
+    if (small) {
+        flags |= Values12;
+        auto *p = reinterpret_cast<unsigned char *>(packed) + 1;
+        for (int f = 0; f < Fields; f += 2, p += 3) {
+            const int a = values[f] == Absent ? Absent12 : values[f];
+            const int b = values[f + 1] == Absent ? Absent12 : values[f + 1];
+            p[0] = static_cast<unsigned char>(a & 0xFF);
+            p[1] = static_cast<unsigned char>((a >> 8) | ((b & 0xF) << 4));
+            p[2] = static_cast<unsigned char>(b >> 4);
+        }
+        used = PackedSize12;
+    } else {
+        packed[1] = 0;
+        for (int f = 0; f < Fields; ++f) {
+            const qint16 v = values[f] == Absent ? Absent16 : qint16(values[f]);
+            std::memcpy(packed + 2 + 2 * f, &v, sizeof v);
+        }
+    }
+    packed[0] = flags;
+    // Leading zeros and the like would not come back: only what does is packed.
+    char back[TextSize];
+    unpack(packed, back);
+    return std::memcmp(back, text, size_t(TextSize)) == 0 ? used : 0;
+}
+
+// The texts of packed cells read lately; a view of one stays valid while
+// fewer than Slots other packed cells are read on the thread.
+const char *unpacked(const char *packed)
+{
+    constexpr int Slots = 256;
+    thread_local char texts[Slots][TextSize];
+    thread_local int next = 0;
+    char *to = texts[next];
+    next = (next + 1) % Slots;
+    unpack(packed, to);
+    return to;
+}
+} // namespace SeriesPacking
 
 struct Block {
     const char *p;
     int n;
     bool wideText;
     bool wideOffsets;
+    quint64 packed = 0;
 
     explicit Block(const char *block)
         : p(block), n(0), wideText(p[0] & WideText), wideOffsets(p[0] & WideOffsets)
@@ -39,19 +207,34 @@ struct Block {
         quint16 count;
         std::memcpy(&count, p + 2, sizeof count);
         n = count;
+        if (p[0] & PackedCells)
+            std::memcpy(&packed, p + HeaderSize, sizeof packed);
     }
+    const char *offsets() const { return p + HeaderSize + (packed ? MaskSize : 0); }
     qsizetype end(int c) const
     {
         if (wideOffsets) {
             quint32 v;
-            std::memcpy(&v, p + HeaderSize + 4 * qsizetype(c), sizeof v);
+            std::memcpy(&v, offsets() + 4 * qsizetype(c), sizeof v);
             return v;
         }
         quint16 v;
-        std::memcpy(&v, p + HeaderSize + 2 * qsizetype(c), sizeof v);
+        std::memcpy(&v, offsets() + 2 * qsizetype(c), sizeof v);
         return v;
     }
-    const char *texts() const { return p + HeaderSize + qsizetype(n) * (wideOffsets ? 4 : 2); }
+    const char *texts() const { return offsets() + qsizetype(n) * (wideOffsets ? 4 : 2); }
+    bool isPacked(int c) const { return c < 64 && (packed >> c) & 1; }
+    // The view of cell c whose units lie at start .. end.
+    CellView view(int c, qsizetype start, qsizetype end) const
+    {
+        if (wideText)
+            return CellView::fromUtf16(reinterpret_cast<const char16_t *>(texts()) + start,
+                                       end - start);
+        if (isPacked(c))
+            return CellView::fromBytes(SeriesPacking::unpacked(texts() + start),
+                                       SeriesPacking::TextSize);
+        return CellView::fromBytes(texts() + start, end - start);
+    }
     // The bytes the block takes in its chunk.
     qsizetype size() const
     {
@@ -63,11 +246,7 @@ struct Block {
     {
         if (c >= n)
             return {};
-        const qsizetype start = c > 0 ? end(c - 1) : 0;
-        const qsizetype size = end(c) - start;
-        if (wideText)
-            return CellView::fromUtf16(reinterpret_cast<const char16_t *>(texts()) + start, size);
-        return CellView::fromBytes(texts() + start, size);
+        return view(c, c > 0 ? end(c - 1) : 0, end(c));
     }
 };
 
@@ -210,28 +389,72 @@ int GridData::RowBuilder::keptCells(int limit) const
     return n;
 }
 
+void GridData::RowBuilder::packCells(int cells)
+{
+    packedMask_ = 0;
+    if (wide_)
+        return;
+    const int last = std::min(cells, SeriesPacking::MaxPackedColumn + 1);
+    qsizetype start = 0;
+    for (int c = 0; c < last; ++c) {
+        const qsizetype end = ends_[size_t(c)];
+        char packed[SeriesPacking::PackedSize];
+        const qsizetype used = end - start == SeriesPacking::TextSize
+                                   ? SeriesPacking::pack(bytes_.data() + start, end - start, packed)
+                                   : 0;
+        if (used > 0) {
+            if (!packedMask_) {
+                // The cells before it as they are.
+                packedBytes_.assign(bytes_.begin(), bytes_.begin() + start);
+                packedEnds_.assign(ends_.begin(), ends_.begin() + c);
+            }
+            packedMask_ |= quint64(1) << c;
+            packedBytes_.insert(packedBytes_.end(), packed, packed + used);
+        } else if (packedMask_) {
+            packedBytes_.insert(packedBytes_.end(), bytes_.begin() + start, bytes_.begin() + end);
+        }
+        if (packedMask_)
+            packedEnds_.push_back(qsizetype(packedBytes_.size()));
+        start = end;
+    }
+    if (packedMask_)
+        for (int c = last; c < cells; ++c) {
+            const qsizetype from = c > 0 ? ends_[size_t(c - 1)] : 0;
+            packedBytes_.insert(packedBytes_.end(), bytes_.begin() + from,
+                                bytes_.begin() + ends_[size_t(c)]);
+            packedEnds_.push_back(qsizetype(packedBytes_.size()));
+        }
+}
+
 qsizetype GridData::RowBuilder::blockSize(int cells) const
 {
     if (cells == 0)
         return 0;
-    const qsizetype units = ends_[static_cast<size_t>(cells - 1)];
+    const std::vector<qsizetype> &ends = packedMask_ ? packedEnds_ : ends_;
+    const qsizetype units = ends[static_cast<size_t>(cells - 1)];
     const bool wideOffsets = units > 0xFFFF;
-    return Block::roundUp(HeaderSize + qsizetype(cells) * (wideOffsets ? 4 : 2)
-                          + units * (wide_ ? 2 : 1));
+    return Block::roundUp(HeaderSize + (packedMask_ ? MaskSize : 0)
+                          + qsizetype(cells) * (wideOffsets ? 4 : 2) + units * (wide_ ? 2 : 1));
 }
 
 void GridData::RowBuilder::writeBlock(int n, char *p) const
 {
-    const qsizetype units = ends_[static_cast<size_t>(n - 1)];
+    const std::vector<qsizetype> &ends = packedMask_ ? packedEnds_ : ends_;
+    const qsizetype units = ends[static_cast<size_t>(n - 1)];
     const bool wideOffsets = units > 0xFFFF;
     const qsizetype offsetsSize = qsizetype(n) * (wideOffsets ? 4 : 2);
-    p[0] = char((wide_ ? WideText : 0) | (wideOffsets ? WideOffsets : 0));
+    p[0] = char((wide_ ? WideText : 0) | (wideOffsets ? WideOffsets : 0)
+                | (packedMask_ ? PackedCells : 0));
     p[1] = 0;
     const quint16 count = static_cast<quint16>(n);
     std::memcpy(p + 2, &count, sizeof count);
     char *offsets = p + HeaderSize;
+    if (packedMask_) {
+        std::memcpy(offsets, &packedMask_, sizeof packedMask_);
+        offsets += MaskSize;
+    }
     for (int c = 0; c < n; ++c) {
-        const qsizetype e = ends_[static_cast<size_t>(c)];
+        const qsizetype e = ends[static_cast<size_t>(c)];
         if (wideOffsets) {
             const quint32 v = static_cast<quint32>(e);
             std::memcpy(offsets + 4 * qsizetype(c), &v, sizeof v);
@@ -244,7 +467,7 @@ void GridData::RowBuilder::writeBlock(int n, char *p) const
     if (wide_)
         std::memcpy(texts, utf16_.data(), size_t(units) * 2);
     else
-        std::memcpy(texts, bytes_.data(), size_t(units));
+        std::memcpy(texts, (packedMask_ ? packedBytes_ : bytes_).data(), size_t(units));
 }
 
 // ---- Chunks ----
@@ -267,10 +490,19 @@ struct GridData::Chunk {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
         if (bytes >= LargePage) {
             // Large pages: a fault per 2 MB rather than per 4 kB while filling.
+            // Mapped on a large page's boundary, so that every page of it
+            // can be a large one.
             bytes = (bytes + LargePage - 1) / LargePage * LargePage;
-            void *p = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE,
+            void *p = mmap(nullptr, size_t(bytes + LargePage), PROT_READ | PROT_WRITE,
                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (p != MAP_FAILED) {
+                const auto at = reinterpret_cast<quintptr>(p);
+                const quintptr aligned = (at + LargePage - 1) & ~quintptr(LargePage - 1);
+                if (aligned > at)
+                    munmap(p, size_t(aligned - at));
+                munmap(reinterpret_cast<void *>(aligned + quintptr(bytes)),
+                       size_t(quintptr(LargePage) - (aligned - at)));
+                p = reinterpret_cast<void *>(aligned);
                 madvise(p, size_t(bytes), MADV_HUGEPAGE);
                 memory = p;
                 mapped = bytes;
@@ -365,13 +597,14 @@ GridData::~GridData()
     Chunk::release(spare_);
 }
 
-void GridData::store(int r, const RowBuilder &builder)
+void GridData::store(int r, RowBuilder &builder)
 {
     const int n = builder.keptCells(colCount_);
     if (n == 0) {
         setRowRef(r, RowRef(), 0);
         return;
     }
+    builder.packCells(n);
     const qsizetype size = builder.blockSize(n);
     if (!spare_ || spare_->capacity - spare_->used < size) {
         const qsizetype next = spare_ ? std::min(spare_->capacity * 2, LargestChunk) : FirstChunk;
@@ -482,9 +715,9 @@ void GridData::cellViews(int row, CellView *views, int count) const
         qsizetype start = 0;
         for (; c < held; ++c) {
             const qsizetype end = block.end(c);
-            views[c] = block.wideText ? CellView::fromUtf16(
-                           reinterpret_cast<const char16_t *>(texts) + start, end - start)
-                                      : CellView::fromBytes(texts + start, end - start);
+            views[c] = block.packed || block.wideText
+                           ? block.view(c, start, end)
+                           : CellView::fromBytes(texts + start, end - start);
             start = end;
         }
     }

@@ -10,8 +10,9 @@
 // few dozen allocations. A row of empty cells holds no block at all, trailing
 // empty cells cost nothing, and copying a row (the filtered copy of the table)
 // only shares its block; a block is never changed, a changed row gets a new
-// one. The room of blocks no row uses any more is given back when their chunk
-// is no longer used, or when the grid packs its rows anew (it does when more
+// one. Measurement series (32 numbers in fields of 7 characters) are held as
+// their numbers and made text again when read. The room of blocks no row uses any more is given
+// back when their chunk is no longer used, or when the grid packs its rows anew (it does when more
 // than half of what it wrote is no longer used).
 //
 // cell() gives a copy of the text; loops over many rows read cellView(),
@@ -140,6 +141,8 @@ public:
         // The cells kept (trailing empty ones are not), the size of their
         // block, and the block written at `to` (4-byte aligned).
         int keptCells(int limit) const;
+        // Measurement series among the first `cells` are held packed.
+        void packCells(int cells);
         qsizetype blockSize(int cells) const;
         void writeBlock(int cells, char *to) const;
 
@@ -147,6 +150,10 @@ public:
         std::vector<char> bytes_;
         std::vector<char16_t> utf16_;
         std::vector<qsizetype> ends_;
+        // The texts with the packed cells, when packCells packed any.
+        quint64 packedMask_ = 0;
+        std::vector<char> packedBytes_;
+        std::vector<qsizetype> packedEnds_;
     };
     // Row r takes the builder's cells (those past colCount() are dropped);
     // the builder is left empty for the next row.
@@ -202,7 +209,7 @@ private:
     static void dropShare(Chunk *chunk);
 
     // Writes the builder's cells (at most colCount()) as row r's block.
-    void store(int r, const RowBuilder &builder);
+    void store(int r, RowBuilder &builder);
     void setRowRef(int r, RowRef ref, qsizetype size);
     void dropRow(RowRef &row);
     void packIfWasteful();

@@ -4,11 +4,80 @@
 
 GridModel::GridModel(int colCount, QObject *parent) : QAbstractTableModel(parent), data_(colCount)
 {
+    flushTimer_.setSingleShot(true);
+    flushTimer_.setInterval(1000 / UpdatesPerSecond);
+    connect(&flushTimer_, &QTimer::timeout, this, &GridModel::flushUpdates);
+}
+
+GridModel::BatchedUpdates::BatchedUpdates(GridModel &model) : model_(model)
+{
+    model_.holdUpdates();
+}
+
+GridModel::BatchedUpdates::~BatchedUpdates()
+{
+    model_.releaseUpdates();
+}
+
+void GridModel::holdUpdates()
+{
+    if (holds_++ == 0) {
+        shownRows_ = data_.rowCount();
+        changedFirst_ = 0;
+        changedLast_ = -1;
+    }
+}
+
+void GridModel::releaseUpdates()
+{
+    if (holds_ == 1)
+        flushUpdates();
+    if (--holds_ == 0)
+        flushTimer_.stop();
+}
+
+void GridModel::noteChangedRows(int first, int last)
+{
+    if (changedLast_ < changedFirst_) {
+        changedFirst_ = first;
+        changedLast_ = last;
+    } else {
+        changedFirst_ = std::min(changedFirst_, first);
+        changedLast_ = std::max(changedLast_, last);
+    }
+    if (!flushTimer_.isActive())
+        flushTimer_.start();
+}
+
+void GridModel::flushUpdates()
+{
+    if (holds_ == 0)
+        return;
+    flushTimer_.stop();
+    const int rows = data_.rowCount();
+    if (rows > shownRows_) {
+        beginInsertRows({}, shownRows_ - 1, rows - 2);
+        shownRows_ = rows;
+        endInsertRows();
+    } else if (rows < shownRows_) {
+        // Rows went without a word to the model: the views read it anew.
+        beginResetModel();
+        shownRows_ = rows;
+        endResetModel();
+        changedLast_ = -1;
+    }
+    const int last = std::min(changedLast_, rows - 1);
+    if (changedFirst_ <= last)
+        emit dataChanged(index(changedFirst_ - 1, 0), index(last - 1, columnCount() - 1));
+    changedFirst_ = 0;
+    changedLast_ = -1;
 }
 
 void GridModel::refresh()
 {
     beginResetModel();
+    shownRows_ = data_.rowCount();
+    changedLast_ = -1;
     endResetModel();
 }
 
@@ -16,6 +85,8 @@ void GridModel::refreshRow(int row)
 {
     if (row == 0)
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    else if (row > 0 && row < data_.rowCount() && holds_)
+        noteChangedRows(row, row);
     else if (row > 0 && row < data_.rowCount())
         emit dataChanged(index(row - 1, 0), index(row - 1, columnCount() - 1));
 }
@@ -25,6 +96,8 @@ void GridModel::setCell(int col, int row, const QString &text)
     data_.setCell(col, row, text);
     if (row == 0)
         emit headerDataChanged(Qt::Horizontal, col, col);
+    else if (row > 0 && row < data_.rowCount() && holds_)
+        noteChangedRows(row, row);
     else if (row > 0 && row < data_.rowCount() && col >= 0 && col < data_.colCount())
         emit dataChanged(index(row - 1, col), index(row - 1, col));
 }
@@ -33,13 +106,23 @@ void GridModel::setGridRowCount(int n)
 {
     n = std::max(n, GridData::MinRowCount);
     const int old = data_.rowCount();
+    if (n > old && holds_) {
+        data_.setRowCount(n);
+        if (!flushTimer_.isActive())
+            flushTimer_.start();
+        return;
+    }
+    if (n < old && holds_)
+        flushUpdates();
     if (n > old) {
         beginInsertRows({}, old - 1, n - 2);
         data_.setRowCount(n);
+        shownRows_ = n;
         endInsertRows();
     } else if (n < old) {
         beginRemoveRows({}, n - 1, old - 2);
         data_.setRowCount(n);
+        shownRows_ = n;
         endRemoveRows();
     }
 }
@@ -48,12 +131,16 @@ void GridModel::setGridColCount(int n)
 {
     beginResetModel();
     data_.setColCount(n);
+    shownRows_ = data_.rowCount();
+    changedLast_ = -1;
     endResetModel();
 }
 
 int GridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : data_.rowCount() - 1;
+    if (parent.isValid())
+        return 0;
+    return (holds_ ? shownRows_ : data_.rowCount()) - 1;
 }
 
 int GridModel::columnCount(const QModelIndex &parent) const

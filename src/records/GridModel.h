@@ -2,7 +2,9 @@
 // The weld table as an item model: the cells of a GridData (row 0 the header
 // row, rows 1.. the welds; grid row r is model row r - 1), with the change
 // notifications every view needs. Loaders may fill cells() directly and call
-// refresh() once; transfers append rows one by one with setRowCount().
+// refresh() once; transfers append rows one by one with setRowCount(), inside
+// a BatchedUpdates so that the views hear of them a few times a second rather
+// than for every row.
 //
 // Looks (colours, icons) are not the model's: the view answers those roles
 // through the role hook.
@@ -10,6 +12,7 @@
 #include "records/GridData.h"
 
 #include <QAbstractTableModel>
+#include <QTimer>
 #include <functional>
 
 class GridModel final : public QAbstractTableModel {
@@ -48,6 +51,23 @@ public:
     using CellRolesHook = std::function<void(int col, int row, QModelRoleDataSpan roles)>;
     void setCellRolesHook(CellRolesHook hook) { cellRolesHook_ = std::move(hook); }
 
+    // While one lives, rows added at the end and changed rows reach the views
+    // together, at most UpdatesPerSecond times a second (from the event loop),
+    // and the rest when the last one goes. The cells themselves change at once.
+    class BatchedUpdates {
+    public:
+        explicit BatchedUpdates(GridModel &model);
+        ~BatchedUpdates();
+        BatchedUpdates(const BatchedUpdates &) = delete;
+        BatchedUpdates &operator=(const BatchedUpdates &) = delete;
+
+    private:
+        GridModel &model_;
+    };
+    static constexpr int UpdatesPerSecond = 30;
+    // What is held back reaches the views now.
+    void flushUpdates();
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -56,7 +76,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+    void holdUpdates();
+    void releaseUpdates();
+    void noteChangedRows(int first, int last);
+
     GridData data_;
+    int holds_ = 0;
+    int shownRows_ = 0; // grid rows the views know of while updates are held
+    int changedFirst_ = 0, changedLast_ = -1;
+    QTimer flushTimer_;
     RoleHook roleHook_;
     CellRolesHook cellRolesHook_;
 };

@@ -1,8 +1,11 @@
 // The weld table's cell storage: one block per row, in Windows-1250 bytes or
-// UTF-16, shared between copies.
+// UTF-16, shared between copies; the model that tells the views of changes.
 #include "records/GridData.h"
+#include "records/GridModel.h"
 
+#include <QSignalSpy>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -17,6 +20,15 @@ QStringList row41(std::initializer_list<std::pair<int, QString>> cells)
     QStringList out(41);
     for (const auto &[c, text] : cells)
         out[c] = text;
+    return out;
+}
+
+// A measurement series: 32 fields of 7 characters, from `field(k)`.
+QString series(const std::function<QString(int)> &field)
+{
+    QString out;
+    for (int k = 0; k < 32; ++k)
+        out += field(k);
     return out;
 }
 
@@ -42,6 +54,43 @@ private slots:
             << row41({{0, QString(40000, 'a')}, {20, QString(30000, 'b')}, {40, "end"}});
         QTest::newRow("wide and long") << row41({{0, QString(70000, QChar(0x0416))}, {1, "x"}});
         QTest::newRow("only the first cell") << row41({{0, "x"}});
+        // Measurement series are held as their numbers: every form comes
+        // back as it was, and texts that only look like one stay texts.
+        const QString downloaded = series([](int k) {
+            return (k == 5 ? QStringLiteral("???") : QString::number(k * 37.3, 'f', 1))
+                .leftJustified(7);
+        });
+        const QString wholeNumbers =
+            series([](int k) { return QString::number(k * 1000).rightJustified(7); });
+        const QString comma = series([](int k) {
+            return QString::number(k * 102.5 + 0.2, 'f', 1).replace('.', ',').leftJustified(7);
+        });
+        QTest::newRow("measurement series")
+            << row41({{3, "Jan"}, {37, downloaded}, {38, comma}, {39, wholeNumbers}, {40, "x"}});
+        const QString small = series([](int k) {
+            return (k % 9 == 0 ? QStringLiteral("???") : QString::number(k * 12.7, 'f', 1))
+                .leftJustified(7);
+        });
+        const QString largest = series([](int k) {
+            return QString::number(k < 16 ? 409.4 : 409.5, 'f', 1).rightJustified(7);
+        });
+        QTest::newRow("small measurement values")
+            << row41({{37, small}, {38, largest}, {39, QString(small).replace('.', ',')}});
+        QTest::newRow("series in a UTF-16 row") << row41({{3, "Дмитрий"}, {37, downloaded}});
+        const auto changed = [&downloaded](int at, const QString &text) {
+            return QString(downloaded).replace(at, text.size(), text);
+        };
+        QTest::newRow("texts that only look like series")
+            << row41({{30, changed(0, "0012.5 ")},    // leading zeros
+                      {31, changed(7, "  1.5  ")},    // blanks on both sides
+                      {32, changed(14, "  99999")},   // too large, and aligned otherwise
+                      {33, changed(21, "1.25   ")},   // two decimals
+                      {34, changed(28, "12     ")},   // whole among tenths
+                      {35, changed(35, "1,5    ")},   // comma among points
+                      {36, downloaded.left(223)},     // one short
+                      {37, changed(42, "-1.0   ")},   // a sign
+                      {38, QString(224, ' ')},        // blanks only
+                      {39, changed(49, "3.ä    ")}}); // a character past ASCII
     }
     void cellsComeBackAsWritten()
     {
@@ -223,6 +272,50 @@ private slots:
         g.setRow(2, b);
         QCOMPARE(g.rowCells(2), row41({{0, "next"}}));
         QVERIFY(g.cellView(0, 2).cp1250());
+    }
+
+    // Rows a transfer adds one by one reach the views in batches: the model
+    // tells of the rows added and changed since the last batch together, and
+    // of the rest when the batching ends; taking rows away tells of what was
+    // held first.
+    void modelTellsOfAddedRowsInBatches()
+    {
+        GridModel model;
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        {
+            const GridModel::BatchedUpdates batch(model);
+            for (int r = 1; r <= 50; ++r) {
+                model.cells().setCell(0, r, QString::number(r));
+                model.refreshRow(r);
+                model.setGridRowCount(model.gridRowCount() + 1);
+            }
+            QCOMPARE(model.rowCount(), 1); // the views know the first spare row only
+            QCOMPARE(inserted.count() + changed.count(), 0);
+            model.flushUpdates();
+            QCOMPARE(model.rowCount(), 51);
+            QCOMPARE(inserted.count(), 1);
+            QCOMPARE(inserted[0][1].toInt(), 1);
+            QCOMPARE(inserted[0][2].toInt(), 50);
+            QCOMPARE(changed.count(), 1);
+            QCOMPARE(changed[0][0].toModelIndex().row(), 0);
+            QCOMPARE(changed[0][1].toModelIndex().row(), 49);
+
+            model.setGridRowCount(model.gridRowCount() + 5);
+            QCOMPARE(model.rowCount(), 51);
+            QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+            model.setGridRowCount(model.gridRowCount() - 2);
+            QCOMPARE(inserted.count(), 2);
+            QCOMPARE(removed.count(), 1);
+            QCOMPARE(model.rowCount(), 54);
+            model.setGridRowCount(model.gridRowCount() + 1);
+        }
+        QCOMPARE(inserted.count(), 3);
+        QCOMPARE(model.rowCount(), model.gridRowCount() - 1);
+        QCOMPARE(model.data(model.index(49, 0), Qt::DisplayRole).toString(), QStringLiteral("50"));
+        // Without a batch, each change is told at once.
+        model.setGridRowCount(model.gridRowCount() + 1);
+        QCOMPARE(inserted.count(), 4);
     }
 };
 

@@ -228,6 +228,7 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     SBPomoc->hide();
 
     connectCommands();
+    CreateMapPanel();
     CreateWeldDetailsPanel();
     ConnectTextReportCommands();
     CreateWeldingProtocol();

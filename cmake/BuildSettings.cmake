@@ -18,6 +18,8 @@ set(MakerHomePageUrl "https://example.com" CACHE STRING
     "The maker's home page, offered in the default browser when a browser window refuses an address")
 set(MakerWebDomain "example.com" CACHE STRING
     "The maker's domain name alone (no scheme, no host label in front): tested before \"/ftp/\" and \"/Help\" in addresses")
+set(OutsideMapUrl "https://www.openstreetmap.org/#map=10/51.2038/20.7861" CACHE STRING
+    "An outside map service's page showing the region around 51.2038 N, 20.7861 E at its zoom level 10")
 set(BundleMaker OFF CACHE BOOL
     "Build the maker's bundle maker into the program (File > Open of a name holding OpenThisToMakeZipBundleAndManifest)")
 mark_as_advanced(ProtocolKey StoredTextKey)
@@ -49,6 +51,9 @@ if(NOT PlatformBaseUrl MATCHES "^https://[A-Za-z0-9.-]+(:[0-9]+)?$")
 endif()
 if(NOT MakerHomePageUrl MATCHES "^https?://[A-Za-z0-9.-]+(:[0-9]+)?(/[A-Za-z0-9._~/-]*)?$")
   message(FATAL_ERROR "MakerHomePageUrl must be an http:// or https:// address")
+endif()
+if(NOT OutsideMapUrl MATCHES "^https?://[A-Za-z0-9.-]+(:[0-9]+)?(/[A-Za-z0-9._~/?#=&%-]*)?$")
+  message(FATAL_ERROR "OutsideMapUrl must be an http:// or https:// address")
 endif()
 if(NOT MakerWebDomain MATCHES "^[A-Za-z0-9.-]+$")
   message(FATAL_ERROR "MakerWebDomain must be a plain domain name")

@@ -231,6 +231,7 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     SBPomoc->hide();
 
     connectCommands();
+    CreateMapPanel();
     CreateWeldDetailsPanel();
     FirstSteps = new FirstStepsHint({Grid, StringGridFiltr, Pulpit}, TabSheet1);
     if (auto *page = qobject_cast<QBoxLayout *>(TabSheet1->layout()))

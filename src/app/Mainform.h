@@ -43,6 +43,9 @@ struct WelderConnection;
 class ReportEngine;
 class HttpClient;
 class TPlatformPage;
+class MapPanel;
+class QSplitter;
+class QToolButton;
 namespace Ui {
 class TMForm;
 }
@@ -401,6 +404,27 @@ public:
     // Shows the help window (menu "Pomoc", and SBPomoc, which stays hidden).
     void Pomoc3Click();
 
+    // ---- Map panel under the weld table (app/MainformMap.cpp, online/MapPanel.h) ----
+    // The table area (the grids and the text views) and, below the splitter,
+    // the map panel; the panel and its button are hidden.
+    QWidget *PZgrzewy = nullptr;
+    QSplitter *SplitterMap = nullptr;
+    MapPanel *PanelMap = nullptr;
+    QToolButton *SBShowMap = nullptr;
+    // Whether a weld's position text is a position: no text is, yet.
+    int IsValidGpsText(const QString &text) const;
+    // Shows a position in the strip and loads its map page, or the state
+    // without a position.
+    void ShowWeldOnMap(const QString &latitude, const QString &longitude);
+    void SBShowMapClick();
+    void SBMapZoomInClick();
+    void SBMapZoomOutClick();
+    void WebBrowserMapDownloadBegin();
+    void WebBrowserMapDownloadComplete();
+    void TimerMapLoadingTimer();
+    // The map panel's height as the map button sees it (also while hidden).
+    int MapPanelHeight() const { return mapPanelHeight_; }
+
     // ---- Commands ----
     void Raportzgrzewania1Click();
     void HarvoquinONLINE1Click();
@@ -471,6 +495,9 @@ private:
     // map's loading indicator.
     QString WeldLatitude, WeldLongitude;
     int MapLoadTicks = 0;
+    int mapPanelHeight_ = 0;
+    void CreateMapPanel();
+    void SetMapPanelHeight(int height);
     // The filter SaveDialog1 last had (Clear screen shows the dialog with it).
     QString SaveDialogFilter;
 

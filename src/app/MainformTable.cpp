@@ -3,7 +3,9 @@
 // colour marks, editing and deleting rows.
 
 #include "app/Mainform.h"
+
 #include "dialogs/Kalendarz.h"
+#include "online/MapPanel.h"
 #include "platform/Prompts.h"
 #include "records/ColourMarkStyle.h"
 #include "records/ColumnWidths.h"
@@ -136,6 +138,10 @@ void TMForm::CreateWeldDetailsPanel()
     CreateTableEditing();
 }
 
+namespace {
+constexpr int PositionTextColumn = 27;
+}
+
 void TMForm::GridSelectCell(int column, int row)
 {
     SelectedColumn = column;
@@ -156,12 +162,17 @@ void TMForm::GridSelectCell(int column, int row)
     if (PanelSerwisowy)
         PanelSerwisowy->setSelectedWeld(view.serviceWeldNumber);
 
-    // No position text is accepted yet, so the map shows no position.
-    for (const char *name : {"PanelTypGPSManual", "PanelZoom"})
-        if (QWidget *w = findChild<QWidget *>(QLatin1String(name)))
-            w->hide();
-    WeldLatitude.clear();
-    WeldLongitude.clear();
+    // The weld's position for the map (its text in column 27): no position text is accepted yet, so
+    // the map shows none.
+    if (PanelMap) {
+        PanelMap->PanelTypGPSManual->hide();
+        PanelMap->PanelZoom->hide();
+    }
+    if (IsValidGpsText(shown->cellsData().cell(PositionTextColumn, row).trimmed()) == 0) {
+        WeldLatitude.clear();
+        WeldLongitude.clear();
+    }
+    ShowWeldOnMap(WeldLatitude, WeldLongitude);
 }
 
 void TMForm::ShowSelectedWeldAgain()

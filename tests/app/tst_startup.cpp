@@ -108,9 +108,9 @@ private slots:
             {"PanelSerwisowy", {"Memo1", "PageControl1", "ToolBar1"}},
         };
         // Windows and controls of parts this build doesn't have yet: the options
-        // window and the map.
+        // window.
         const QStringList notInThisBuild = {"FormOpcje"};
-        const QStringList controlsNotInThisBuild = {"MForm.SBShowMap"};
+        const QStringList controlsNotInThisBuild;
         QStringList missing;
         for (const auto &[window, names] : lookups) {
             QWidget *root = window == "MForm" ? w.mainWindow.get() : FindWindow(window);

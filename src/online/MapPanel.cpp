@@ -1,0 +1,168 @@
+#include "online/MapPanel.h"
+
+#include "online/WebPage.h"
+#include "platform/Shell.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+namespace {
+
+// The map's page: the rule asked for its own frame, with a frame inside the
+// map page refused quietly (nothing for the default browser to open).
+class MapWebPage : public GuardedWebPage {
+public:
+    explicit MapWebPage(QObject *parent) : GuardedWebPage(&MapView::IsMapAddress, parent) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        if (!isMainFrame)
+            return quietFrameAllowed(url);
+        return GuardedWebPage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+
+private:
+    static bool quietFrameAllowed(const QUrl &url)
+    {
+        return url.scheme() == QLatin1String("about") || MapView::IsMapAddress(url);
+    }
+};
+
+QColor stripColour(MapView::Strip strip)
+{
+    switch (strip) {
+    case MapView::Strip::Green:
+        return QColor(0x00, 0x80, 0x00);
+    case MapView::Strip::Lime:
+        return QColor(0x00, 0xFF, 0x00);
+    case MapView::Strip::Silver:
+        break;
+    }
+    return QColor(0xC0, 0xC0, 0xC0);
+}
+
+QLabel *label(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QToolButton *zoomButton(const char *name, const QString &text, const QString &accessible,
+                        QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setAccessibleName(accessible);
+    b->setAutoRaise(true);
+    return b;
+}
+
+} // namespace
+
+MapPanel::MapPanel(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("PanelMap"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    PanelGPS = new QFrame(this);
+    PanelGPS->setObjectName(QStringLiteral("PanelGPS"));
+    PanelGPS->setAutoFillBackground(true);
+    auto *strip = new QHBoxLayout(PanelGPS);
+    strip->setContentsMargins(6, 2, 6, 2);
+    strip->addWidget(label(QString(), QStringLiteral("Szerokość:"), PanelGPS));
+    StaticTextLatitude =
+        label(QStringLiteral("StaticTextLatitude"), QStringLiteral("00 00 00.00 N"), PanelGPS);
+    strip->addWidget(StaticTextLatitude);
+    strip->addSpacing(16);
+    strip->addWidget(label(QString(), QStringLiteral("Długość:"), PanelGPS));
+    StaticTextLongitude =
+        label(QStringLiteral("StaticTextLongitude"), QStringLiteral("00 00 00.00 E"), PanelGPS);
+    strip->addWidget(StaticTextLongitude);
+    strip->addSpacing(16);
+
+    PanelTypGPSManual =
+        label(QStringLiteral("PanelTypGPSManual"), QStringLiteral("GPS manualnie"), PanelGPS);
+    PanelTypGPSManual->setToolTip(
+        QStringLiteral("Informuje czy współrzędne wprowadzono ręcznie czy automatycznie"));
+    PanelTypGPSManual->hide();
+    strip->addWidget(PanelTypGPSManual);
+    strip->addStretch(1);
+
+    PanelZoom = new QWidget(PanelGPS);
+    PanelZoom->setObjectName(QStringLiteral("PanelZoom"));
+    auto *zoom = new QHBoxLayout(PanelZoom);
+    zoom->setContentsMargins(0, 0, 0, 0);
+    SBMapZoomOut =
+        zoomButton("SBMapZoomOut", QStringLiteral("-"), QStringLiteral("Oddal mapę"), PanelZoom);
+    SBMapZoomIn =
+        zoomButton("SBMapZoomIn", QStringLiteral("+"), QStringLiteral("Przybliż mapę"), PanelZoom);
+    zoom->addWidget(SBMapZoomOut);
+    zoom->addWidget(SBMapZoomIn);
+    PanelZoom->hide();
+    strip->addWidget(PanelZoom);
+    column->addWidget(PanelGPS);
+
+    browserArea_ = new QWidget(this);
+    browserArea_->setObjectName(QStringLiteral("WebBrowserMapArea"));
+    auto *grid = new QGridLayout(browserArea_);
+    grid->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(browserArea_, 1);
+
+    PanelInforMapLoading = label(QStringLiteral("PanelInforMapLoading"),
+                                 QStringLiteral("Trwa ładowanie mapy..."), this);
+    PanelInforMapLoading->setAutoFillBackground(true);
+    PanelInforMapLoading->setAlignment(Qt::AlignCenter);
+    QPalette yellow = PanelInforMapLoading->palette();
+    yellow.setColor(QPalette::Window, Qt::yellow);
+    yellow.setColor(QPalette::WindowText, Qt::black);
+    PanelInforMapLoading->setPalette(yellow);
+    PanelInforMapLoading->hide();
+    column->addWidget(PanelInforMapLoading);
+
+    TimerMapLoading = new QTimer(this);
+    TimerMapLoading->setObjectName(QStringLiteral("TimerMapLoading"));
+    TimerMapLoading->setInterval(1000);
+
+    setStrip(MapView::Strip::Silver);
+}
+
+void MapPanel::setStrip(MapView::Strip strip)
+{
+    strip_ = strip;
+    QPalette p = PanelGPS->palette();
+    p.setColor(QPalette::Window, stripColour(strip));
+    p.setColor(QPalette::WindowText, Qt::black);
+    PanelGPS->setPalette(p);
+}
+
+void MapPanel::load(const QUrl &url)
+{
+    if (!view_) {
+        auto *page = new MapWebPage(this);
+        view_ = CreateGuardedView(browserArea_, page);
+        view_->setObjectName(QStringLiteral("WebBrowserMap"));
+        connect(page, &QWebEnginePage::loadStarted, this, &MapPanel::loadStarted);
+        connect(page, &QWebEnginePage::loadFinished, this, [this](bool) { emit loadFinished(); });
+        // A link to another site: the default browser shows it; the map stays.
+        connect(page, &GuardedWebPage::navigationRefused, this,
+                [](const QUrl &refused) { Shell::openUrl(refused); });
+    }
+    view_->setUrl(url);
+}
+
+QWebEnginePage *MapPanel::page() const
+{
+    return view_ ? view_->page() : nullptr;
+}

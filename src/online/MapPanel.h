@@ -1,0 +1,53 @@
+#pragma once
+// The map panel under the weld table: a strip with the weld's latitude and
+// longitude, the zoom buttons, and the map browser, made at its first load
+// on the program's shared off-the-record profile. The main window's handlers
+// (ShowWeldOnMap, the map button, the zoom buttons, the loading timer) drive
+// it; it only shows.
+//
+// The browser keeps to the platform's and the outside map's pages: a link
+// elsewhere opens in the default browser and the map stays. Location
+// requests are denied like every other permission.
+
+#include "online/MapView.h"
+
+#include <QFrame>
+
+class QLabel;
+class QTimer;
+class QToolButton;
+class QWebEnginePage;
+class QWebEngineView;
+
+class MapPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit MapPanel(QWidget *parent = nullptr);
+
+    QFrame *PanelGPS = nullptr;
+    QLabel *StaticTextLatitude = nullptr;
+    QLabel *StaticTextLongitude = nullptr;
+    QWidget *PanelTypGPSManual = nullptr;
+    QWidget *PanelZoom = nullptr;
+    QToolButton *SBMapZoomOut = nullptr;
+    QToolButton *SBMapZoomIn = nullptr;
+    QLabel *PanelInforMapLoading = nullptr;
+    QTimer *TimerMapLoading = nullptr;
+
+    void setStrip(MapView::Strip strip);
+    MapView::Strip strip() const { return strip_; }
+    // Loads `url` into the map browser, making it at the first load.
+    void load(const QUrl &url);
+    // The browser's page; null until the first load.
+    QWebEnginePage *page() const;
+
+signals:
+    // The map browser began or finished a page (finished also on failure).
+    void loadStarted();
+    void loadFinished();
+
+private:
+    QWidget *browserArea_ = nullptr;
+    QWebEngineView *view_ = nullptr;
+    MapView::Strip strip_ = MapView::Strip::Silver;
+};

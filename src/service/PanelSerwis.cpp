@@ -7,9 +7,12 @@
 #include "link/ExchangeSeams.h"
 #include "link/LinkSession.h"
 #include "platform/Prompts.h"
+#include "service/BarcodesPage.h"
+#include "service/HidPage.h"
 #include "service/IdentificationPage.h"
 #include "service/OwnerPage.h"
 #include "service/PanelLink.h"
+#include "service/VinculumMemoryPage.h"
 #include "texts/ControlTexts.h"
 #include "transfers/PobieranieDanych.h"
 #include "util/Cp1250.h"
@@ -134,6 +137,12 @@ void TPanelSerwisowy::addPages()
     addPage<IdentificationPage>(ServicePage::IdentificationData);
 
     addPage<OwnerPage>(ServicePage::OwnerData);
+
+    addPage<HidPage>(ServicePage::Hid);
+
+    addPage<VinculumMemoryPage>(ServicePage::VinculumMemory);
+
+    addPage<BarcodesPage>(ServicePage::Barcodes);
 }
 
 ServicePanelContext &TPanelSerwisowy::pageContext()

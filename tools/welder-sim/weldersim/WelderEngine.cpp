@@ -13,6 +13,7 @@ namespace {
 
 constexpr qint64 kStalePartialFrameUs = 500 * 1000;
 constexpr int kGarbageBytes = 16;
+constexpr int kPlainLineMax = 64; // the panel's plain lines are at most 31 characters
 
 QByteArray commandName(const QByteArray &plain)
 {
@@ -190,6 +191,8 @@ bool ParseSimulatorArguments(const QStringList &arguments, SimulatorOptions *o, 
 WelderEngine::WelderEngine(SimulatorOptions options) : options_(std::move(options))
 {
     panel_.configRegister = options_.configRegister;
+    panel_.store.memory = &memory_;
+    panel_.store.stored = &stored_;
 }
 
 bool WelderEngine::load(QString *error)
@@ -335,8 +338,18 @@ void WelderEngine::handleInput(const QByteArray &bytes, qint64 now, int programB
     input_ += bytes;
     for (;;) {
         const int at = int(input_.indexOf("TZ"));
+        // A plain line ahead of any frame: a barcode, as if scanned.
+        const int lineEnd = int(input_.indexOf("\r\n"));
+        if (lineEnd >= 0 && (at < 0 || lineEnd < at)) {
+            const QByteArray line = input_.left(lineEnd);
+            input_.remove(0, lineEnd + 2);
+            handlePlainLine(line, now);
+            continue;
+        }
         if (at < 0) {
-            input_ = input_.endsWith('T') ? QByteArray("T") : QByteArray();
+            // What may still become a plain line waits for its CR LF.
+            if (input_.size() > kPlainLineMax)
+                input_ = input_.endsWith('T') ? QByteArray("T") : QByteArray();
             return;
         }
         input_.remove(0, at);
@@ -400,7 +413,7 @@ void WelderEngine::handleFrame(const QByteArray &plain, qint64 now)
         if (options_.newerProtocol)
             reply = options_.serialLine + "\r\n";
     } else if (name == "F") {
-        reply = QByteArray::number(stored_) + "\r\n";
+        reply = QByteArray::number(stored_).rightJustified(4, '0') + "\r\n";
     } else if (name == "3") {
         const int m = FrameNumberAt(frame, 3);
         if (m >= 1 && m <= stored_ && !options_.crcErrorRecords.contains(m))
@@ -429,6 +442,19 @@ void WelderEngine::handleFrame(const QByteArray &plain, qint64 now)
         queueReply(reply, now, frameNumber);
     if (frameNumber == options_.dropAfterFrame)
         dropPending_ = true;
+}
+
+void WelderEngine::handlePlainLine(const QByteArray &line, qint64 now)
+{
+    const int frameNumber = frames_.fetch_add(1) + 1;
+    commands_.append(QStringLiteral("line"));
+    if (options_.silentAfterFrame > 0 && frameNumber > options_.silentAfterFrame)
+        return;
+    if (options_.silentFrames.contains(frameNumber))
+        return;
+    const QByteArray reply = ScannedLineReply(panel_, line);
+    if (!reply.isEmpty())
+        queueReply(reply, now, frameNumber);
 }
 
 void WelderEngine::queueReply(const QByteArray &reply, qint64 now, int frameNumber)

@@ -153,8 +153,13 @@ ServicePanelContext &TPanelSerwisowy::pageContext()
 void TPanelSerwisowy::installPage(ServicePage tabPage, ServicePanelPage *page)
 {
     QWidget *sheet = tab(tabPage);
-    auto *layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // A page put into a filled tab takes the place of the one there.
+    delete pages_[size_t(tabPage)];
+    auto *layout = qobject_cast<QVBoxLayout *>(sheet->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(sheet);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
     layout->addWidget(page);
     pages_[size_t(tabPage)] = page;
     page->selectedWeldChanged(selectedWeld_);

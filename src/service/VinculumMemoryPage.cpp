@@ -10,6 +10,8 @@
 
 #include "ui_VinculumMemoryPage.h"
 
+#include <QStyle>
+
 using namespace WeldMemory;
 
 namespace {
@@ -20,6 +22,8 @@ VinculumMemoryPage::VinculumMemoryPage(ServicePanelContext &context, QWidget *pa
     : ServicePanelPage(context, parent), ui_(std::make_unique<Ui::VinculumMemoryPage>())
 {
     ui_->setupUi(this);
+    ui_->SpeedButton64->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    ui_->SpeedButton65->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     const auto on = [this](QAbstractButton *button, void (VinculumMemoryPage::*handler)()) {
         connect(button, &QAbstractButton::clicked, this, handler);
     };

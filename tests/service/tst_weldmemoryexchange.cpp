@@ -59,15 +59,14 @@ struct Rig {
         welder.Open();
     }
     QStringList commands() { return welder.engine().commands(); }
-    QStringList &log() { return progress.log; }
+    QStringList &log() { return on.progress.log; }
 
     Clock::ManualClock clock;
     InMemoryWelder welder;
-    LinkSession session{welder, clock};
-    LogProgress progress;
-    MonitorTimers timers;
-    QByteArray replyLine;
-    PanelChannel channel{session, progress, timers, replyLine};
+    Channel on{welder, clock};
+    PanelChannel &channel = on.channel;
+    MonitorTimers &timers = on.timers;
+    QByteArray &replyLine = on.replyLine;
 };
 
 // A welder that sends without a pause and never ends a line; each byte

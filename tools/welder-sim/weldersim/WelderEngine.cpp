@@ -413,7 +413,7 @@ void WelderEngine::handleFrame(const QByteArray &plain, qint64 now)
         if (options_.newerProtocol)
             reply = options_.serialLine + "\r\n";
     } else if (name == "F") {
-        reply = QByteArray::number(stored_).rightJustified(4, '0') + "\r\n";
+        reply = QByteArray::number(stored_) + "\r\n";
     } else if (name == "3") {
         const int m = FrameNumberAt(frame, 3);
         if (m >= 1 && m <= stored_ && !options_.crcErrorRecords.contains(m))

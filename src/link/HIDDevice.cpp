@@ -171,7 +171,7 @@ THID_Device::~THID_Device()
         HID_Device = nullptr;
 }
 
-void THID_Device::FindDevice()
+int THID_Device::FindDevice()
 {
     QByteArray path;
     for (const auto &d : backend_->enumerate()) {
@@ -181,14 +181,16 @@ void THID_Device::FindDevice()
         }
     }
     const bool found = !path.isEmpty();
+    int opened = -1;
     if (found && !deviceFound_) {
         devicePath_ = path;
-        OpenPipe();
+        opened = OpenPipe();
         deviceFound_ = true;
     } else if (!found && deviceFound_) {
         ClosePipe();
         deviceFound_ = false;
     }
+    return opened;
 }
 
 int THID_Device::OpenPipe()

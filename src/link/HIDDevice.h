@@ -89,8 +89,9 @@ public:
     THID_Device &operator=(const THID_Device &) = delete;
 
     // Looks for the welder's device. On arrival it is opened; on removal its
-    // handles and read thread are released.
-    void FindDevice();
+    // handles and read thread are released. Returns OpenPipe's result when
+    // the device was opened now, -1 otherwise.
+    int FindDevice();
     // 0 opened, 1 already open, 2 can't open for reading, 3 can't open for
     // writing, 4 can't start the read thread.
     int OpenPipe();

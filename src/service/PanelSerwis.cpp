@@ -7,9 +7,12 @@
 #include "link/ExchangeSeams.h"
 #include "link/LinkSession.h"
 #include "platform/Prompts.h"
+#include "service/BarcodesPage.h"
+#include "service/HidPage.h"
 #include "service/IdentificationPage.h"
 #include "service/OwnerPage.h"
 #include "service/PanelLink.h"
+#include "service/VinculumMemoryPage.h"
 #include "texts/ControlTexts.h"
 #include "transfers/PobieranieDanych.h"
 #include "util/Cp1250.h"
@@ -132,6 +135,12 @@ void TPanelSerwisowy::addPages()
     addPage<IdentificationPage>(ServicePage::IdentificationData);
 
     addPage<OwnerPage>(ServicePage::OwnerData);
+
+    addPage<HidPage>(ServicePage::Hid);
+
+    addPage<VinculumMemoryPage>(ServicePage::VinculumMemory);
+
+    addPage<BarcodesPage>(ServicePage::Barcodes);
 }
 
 ServicePanelContext &TPanelSerwisowy::pageContext()
@@ -142,8 +151,13 @@ ServicePanelContext &TPanelSerwisowy::pageContext()
 void TPanelSerwisowy::installPage(ServicePage tabPage, ServicePanelPage *page)
 {
     QWidget *sheet = tab(tabPage);
-    auto *layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // A page put into a filled tab takes the place of the one there.
+    delete pages_[size_t(tabPage)];
+    auto *layout = qobject_cast<QVBoxLayout *>(sheet->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(sheet);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
     layout->addWidget(page);
     pages_[size_t(tabPage)] = page;
     page->selectedWeldChanged(selectedWeld_);

@@ -9,6 +9,9 @@ const PanelHandlerTable &PanelHandlers()
         // One line a page.
         AddIdentificationHandlers(t);
         AddOwnerHandlers(t);
+        AddWeldMemoryHandlers(t);
+        AddVinculumHandlers(t);
+        AddServiceCheckHandlers(t);
         return t;
     }();
     return table;

@@ -8,6 +8,8 @@
 // a frame that is not one of its commands) and gives the reply to one of
 // them; an empty reply sends nothing. Handlers run under the engine's lock.
 
+#include "weldersim/WeldData.h"
+
 #include <QByteArray>
 #include <QList>
 #include <functional>
@@ -26,10 +28,22 @@ struct PanelTexts {
     QByteArray inventoryNumber = "INW-0042";
 };
 
+// The welder's weld store as the weld memory page sees it: the write
+// pointer, the weld counter and the lock of the EEPROM writes; the stored
+// welds are the engine's (their count is the number of welds made).
+struct WeldStore {
+    int writePointer = 1;
+    int weldCounter = 1;
+    bool locked = false;
+    QList<WeldRecord> *memory = nullptr; // deleted welds first, then the stored ones
+    int *stored = nullptr;
+};
+
 // The welder's state the panel's commands reach.
 struct PanelState {
     PanelTexts texts;
     int configRegister = 0;
+    WeldStore store;
 };
 
 struct PanelHandler {
@@ -49,6 +63,12 @@ const PanelHandlerTable &PanelHandlers();
 // ---- The pages (one file each) ----
 void AddIdentificationHandlers(PanelHandlerTable &table); // IdentificationPanel.cpp
 void AddOwnerHandlers(PanelHandlerTable &table);          // OwnerPanel.cpp
+void AddWeldMemoryHandlers(PanelHandlerTable &table);     // WeldMemoryPanel.cpp
+void AddVinculumHandlers(PanelHandlerTable &table);       // VinculumPanel.cpp
+void AddServiceCheckHandlers(PanelHandlerTable &table);   // ServiceChecksPanel.cpp
+// The reply to a plain line the panel sends as if it were scanned (a service
+// or fitting barcode); empty: none.
+QByteArray ScannedLineReply(PanelState &state, const QByteArray &line); // ServiceChecksPanel.cpp
 
 // ---- Shared by the pages' files ----
 // A text the panel wrote from byte `from`, without the template's blanks after it.

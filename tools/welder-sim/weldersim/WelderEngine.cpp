@@ -13,6 +13,7 @@ namespace {
 
 constexpr qint64 kStalePartialFrameUs = 500 * 1000;
 constexpr int kGarbageBytes = 16;
+constexpr int kPlainLineMax = 64; // the panel's plain lines are at most 31 characters
 
 QByteArray commandName(const QByteArray &plain)
 {
@@ -193,6 +194,8 @@ bool ParseSimulatorArguments(const QStringList &arguments, SimulatorOptions *o, 
 WelderEngine::WelderEngine(SimulatorOptions options) : options_(std::move(options))
 {
     panel_.configRegister = options_.configRegister;
+    panel_.store.memory = &memory_;
+    panel_.store.stored = &stored_;
 }
 
 bool WelderEngine::load(QString *error)
@@ -352,8 +355,18 @@ void WelderEngine::handleInput(const QByteArray &bytes, qint64 now, int programB
     input_ += bytes;
     for (;;) {
         const int at = int(input_.indexOf("TZ"));
+        // A plain line ahead of any frame: a barcode, as if scanned.
+        const int lineEnd = int(input_.indexOf("\r\n"));
+        if (lineEnd >= 0 && (at < 0 || lineEnd < at)) {
+            const QByteArray line = input_.left(lineEnd);
+            input_.remove(0, lineEnd + 2);
+            handlePlainLine(line, now);
+            continue;
+        }
         if (at < 0) {
-            input_ = input_.endsWith('T') ? QByteArray("T") : QByteArray();
+            // What may still become a plain line waits for its CR LF.
+            if (input_.size() > kPlainLineMax)
+                input_ = input_.endsWith('T') ? QByteArray("T") : QByteArray();
             return;
         }
         input_.remove(0, at);
@@ -456,6 +469,19 @@ void WelderEngine::handleFrame(const QByteArray &plain, const QByteArray &sealed
         queueReply(reply, now, frameNumber);
     if (frameNumber == options_.dropAfterFrame)
         dropPending_ = true;
+}
+
+void WelderEngine::handlePlainLine(const QByteArray &line, qint64 now)
+{
+    const int frameNumber = frames_.fetch_add(1) + 1;
+    commands_.append(QStringLiteral("line"));
+    if (options_.silentAfterFrame > 0 && frameNumber > options_.silentAfterFrame)
+        return;
+    if (options_.silentFrames.contains(frameNumber))
+        return;
+    const QByteArray reply = ScannedLineReply(panel_, line);
+    if (!reply.isEmpty())
+        queueReply(reply, now, frameNumber);
 }
 
 void WelderEngine::queueReply(const QByteArray &reply, qint64 now, int frameNumber)

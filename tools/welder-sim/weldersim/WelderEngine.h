@@ -122,6 +122,8 @@ private:
 
     // `sealed`: the frame as it came over the line.
     void handleFrame(const QByteArray &plain, const QByteArray &sealed, qint64 nowUs);
+    // A plain line (without its CR LF), counted as a frame.
+    void handlePlainLine(const QByteArray &line, qint64 nowUs);
     void queueReply(const QByteArray &reply, qint64 nowUs, int frameNumber);
     QByteArray recordReply(int slot) const; // slot counted from 1
     // `count` printable bytes from `lowest` on, `range` values wide (no line ends).

@@ -1,0 +1,22 @@
+#pragma once
+// The number in an edit of a technician page, checked before anything is
+// sent: a whole number 0..max, or the message naming the field and the edit
+// focused.
+
+#include "platform/Prompts.h"
+#include "service/WeldMemoryFrames.h"
+
+#include <QLineEdit>
+#include <optional>
+
+inline std::optional<int> CheckedNumber(QWidget *page, QLineEdit *edit, const QString &field,
+                                        int max)
+{
+    const std::optional<int> value = WeldMemory::NumberEntry(edit->text(), max);
+    if (!value) {
+        showInformation(page, WeldMemory::NumberEntryMessage(field, max));
+        edit->selectAll();
+        edit->setFocus();
+    }
+    return value;
+}

@@ -1,0 +1,51 @@
+#include "service/ServiceChecksExchange.h"
+
+#include "link/ExchangeSeams.h"
+#include "link/LinkSession.h"
+#include "link/WelderLink.h"
+#include "service/PanelLink.h"
+#include "service/WeldMemoryFrames.h"
+#include "util/Cp1250.h"
+
+using namespace WeldMemory;
+
+QByteArray ServiceChecksExchange::lineOrNoReply()
+{
+    if (!channel_.LineCame())
+        channel_.progress().logLine(QString::fromLatin1(PanelChannel::NoReplyLogLine));
+    return channel_.PanelReplyLine;
+}
+
+QByteArray ServiceChecksExchange::CheckPresence()
+{
+    channel_.Exchange(PanelCommand::Button5Click, PanelCommandFrame(PanelCommand::Button5Click));
+    return lineOrNoReply();
+}
+
+void ServiceChecksExchange::DownloadSeries(int weld)
+{
+    // A fresh frame each: a sealed frame is enciphered.
+    for (const char letter : SeriesLetters) {
+        channel_.Exchange(PanelCommand::BPobierzDanePomiaroweClick, SeriesFrame(letter, weld));
+        lineOrNoReply();
+    }
+}
+
+std::optional<QString> ServiceChecksExchange::PlainLineProblem(const QString &text)
+{
+    if (text.size() > PlainLineLimit)
+        return QStringLiteral("Tekst nie może przekraczać 31 znaków!");
+    return std::nullopt;
+}
+
+QByteArray ServiceChecksExchange::SendPlainLine(const QString &text)
+{
+    channel_.PanelReplyLine.clear();
+    LinkSession &session = channel_.session();
+    session.drain(PanelChannel::DrainChunk);
+    WelderLink &link = session.link();
+    const QByteArray bytes = Cp1250::encode(text.left(PlainLineLimit)) + "\r\n";
+    for (const char b : bytes)
+        link.WriteByte(quint8(b));
+    return channel_.ReadShortReply();
+}

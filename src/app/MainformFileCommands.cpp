@@ -320,8 +320,9 @@ bool TMForm::Zapiszjako1Click()
 
 void TMForm::Wyczyekran1Click()
 {
+    // Right after a save nothing is lost by clearing: no question then.
     const bool textLines = !Pulpit->isHidden() && !Pulpit->document()->isEmpty();
-    if (textLines || !Grid->isHidden() || !StringGridFiltr->isHidden()) {
+    if ((textLines || !Grid->isHidden() || !StringGridFiltr->isHidden()) && HoldsUnsavedData()) {
         const Prompt::Button answer =
             askQuestion(this, uiText(TxtSaveDataToFile), Prompt::Yes | Prompt::No | Prompt::Cancel);
         if (answer == Prompt::Cancel)

@@ -506,6 +506,29 @@ private slots:
         QCOMPARE(QFile::exists(path("export.txt")), dialogConfirmed);
     }
 
+    // What was just saved is not asked about again: the screen clears at once.
+    void clearScreenAfterASaveAsksNothing_data()
+    {
+        QTest::addColumn<bool>("text");
+        QTest::newRow("table") << false;
+        QTest::newRow("text") << true;
+    }
+    void clearScreenAfterASaveAsksNothing()
+    {
+        QFETCH(bool, text);
+        WindowBench bench(1);
+        TMForm &form = *bench.form;
+        text ? showText(form, QStringLiteral("RAPORT")) : fillTable(form, "DAT", 2);
+        bench.prompts->files = {path(text ? "saved.txt" : "saved.dat")};
+        QVERIFY(form.Zapiszjako1Click());
+        QVERIFY(!form.HoldsUnsavedData());
+        const int asked = bench.prompts->asked.size();
+        form.Wyczyekran1Click();
+        QCOMPARE(bench.prompts->asked.size(), asked);
+        QVERIFY(form.Grid->isHidden());
+        QVERIFY(form.Pulpit->isHidden());
+    }
+
     // With nothing on screen Save as writes the 80-column report of the table.
     void saveAsWithNothingShownExports()
     {

@@ -1,6 +1,7 @@
 #include "app/Mainform.h"
 
 #include "BuildSettings.h"
+#include "app/AboutBox.h"
 #include "app/CommandIcons.h"
 #include "app/FirstStepsHint.h"
 #include "dialogs/DeviceList.h"
@@ -495,7 +496,8 @@ void showModal(const char *name)
 
 void TMForm::Oprogramie1Click()
 {
-    showModal("AboutBox");
+    if (AboutBox)
+        AboutBox->exec();
 }
 
 void TMForm::Opcje1Click()

@@ -1,6 +1,7 @@
 #include "app/ServicePanelHost.h"
 
 #include "app/Mainform.h"
+#include "link/Klawiatura.h"
 #include "link/LinkSession.h"
 
 #include <QTimer>
@@ -63,4 +64,12 @@ void MainWindowPanelHost::stopLineMonitor()
 void MainWindowPanelHost::startLineMonitor()
 {
     form_.USART->start();
+}
+
+void MainWindowPanelHost::showKeypad()
+{
+    if (FormKeypad) {
+        FormKeypad->show();
+        FormKeypad->raise();
+    }
 }

@@ -20,6 +20,7 @@ public:
     void setTextStreamActive(bool active) override;
     void stopLineMonitor() override;
     void startLineMonitor() override;
+    void showKeypad() override;
 
 private:
     TMForm &form_;

@@ -1,8 +1,8 @@
 #pragma once
 // What the service panel needs of the window that makes it (the main
 // window, app/ServicePanelHost.h): the welder's connection and session, the
-// one exchange lock, the configuration register, the welder search and the
-// main window's own line monitor. The panel sees nothing else of it.
+// one exchange lock, the configuration register, the welder search, the
+// main window's own line monitor and the remote keypad. The panel sees nothing else of it.
 
 class ExchangeLock;
 class LinkSession;
@@ -32,4 +32,7 @@ public:
     // The main window's own monitor of the link, off while the panel's runs.
     virtual void stopLineMonitor() = 0;
     virtual void startLineMonitor() = 0;
+
+    // Shows the remote keypad, not modal.
+    virtual void showKeypad() = 0;
 };

@@ -315,10 +315,7 @@ void TPanelSerwisowy::SpeedButton1Click()
 
 void TPanelSerwisowy::SpeedButton57Click()
 {
-    if (QWidget *keypad = FindWindow(QStringLiteral("FormKeypad"))) {
-        keypad->show();
-        keypad->raise();
-    }
+    host_->showKeypad();
 }
 
 void TPanelSerwisowy::BitBtn9Click()

@@ -172,6 +172,16 @@ QByteArray PanelChannel::ReadShortReply()
     return PanelReplyLine;
 }
 
+std::optional<QByteArray> PanelChannel::ReadShortLine()
+{
+    PanelReplyLine.clear();
+    const std::optional<QByteArray> line = readLine(LineEnd::CrLf, ShortWaitMs, ShortBufferSize);
+    lineCame_ = line.has_value();
+    if (!line)
+        progress_.logLine(QString::fromLatin1(NoReplyLogLine));
+    return line;
+}
+
 // ---- Multi-line readers ----
 
 void PanelChannel::readLines(const std::function<bool(const QByteArray &)> &take)

@@ -83,6 +83,10 @@ public:
     // One line ending CR LF within ShortWaitMs of the last byte; without one
     // the log gets NoReplyLogLine. The timers are left as they are.
     QByteArray ReadShortReply();
+    // The line as ReadShortReply reads it, for a caller that shows it in a
+    // form of its own: neither logged nor kept in PanelReplyLine. Without a
+    // line the log gets NoReplyLogLine.
+    std::optional<QByteArray> ReadShortLine();
     // Every line of a longer reply into the log, until the link has been
     // quiet for ShortWaitMs; bytes outside 32..124 become blanks and empty
     // lines are not logged. Window messages are processed after each line.

@@ -7,9 +7,11 @@
 #include "link/ExchangeSeams.h"
 #include "link/LinkSession.h"
 #include "platform/Prompts.h"
+#include "service/AdvancedPage.h"
 #include "service/IdentificationPage.h"
 #include "service/OwnerPage.h"
 #include "service/PanelLink.h"
+#include "service/ServiceSettingsPage.h"
 #include "texts/ControlTexts.h"
 #include "transfers/PobieranieDanych.h"
 #include "util/Cp1250.h"
@@ -131,9 +133,13 @@ TPanelSerwisowy::TPanelSerwisowy(std::unique_ptr<PanelHost> host, QWidget *paren
 // stays an empty placeholder.
 void TPanelSerwisowy::addPages()
 {
+    addPage<ServiceSettingsPage>(ServicePage::ServiceSettings);
+
     addPage<IdentificationPage>(ServicePage::IdentificationData);
 
     addPage<OwnerPage>(ServicePage::OwnerData);
+
+    addPage<AdvancedPage>(ServicePage::Advanced);
 }
 
 ServicePanelContext &TPanelSerwisowy::pageContext()

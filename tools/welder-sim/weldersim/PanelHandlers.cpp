@@ -9,6 +9,8 @@ const PanelHandlerTable &PanelHandlers()
         // One line a page.
         AddIdentificationHandlers(t);
         AddOwnerHandlers(t);
+        AddServiceSettingsHandlers(t);
+        AddAdvancedHandlers(t);
         return t;
     }();
     return table;
@@ -20,6 +22,16 @@ QByteArray PanelText(const QByteArray &plain, int from, int limit)
     while (text.endsWith(' '))
         text.chop(1);
     return text.left(limit);
+}
+
+PanelHandler PrefixHandler(const QByteArray &prefix, const QByteArray &name,
+                           std::function<QByteArray(PanelState &, const QByteArray &plain)> reply)
+{
+    return {[prefix, name](const QByteArray &plain) {
+                return plain.mid(2, prefix.size()) == prefix ? name : QByteArray();
+            },
+            [reply = std::move(reply)](PanelState &state, const QByteArray &,
+                                       const QByteArray &plain) { return reply(state, plain); }};
 }
 
 } // namespace weldersim

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <functional>
 
 namespace weldersim {
@@ -26,10 +27,30 @@ struct PanelTexts {
     QByteArray inventoryNumber = "INW-0042";
 };
 
+// What the service settings and advanced pages set: the welder's identity
+// (a set model or serial number is what the search then reads), clock, dates
+// as "DD.MM.YYYY", calibration period, edition, display language, feature
+// switches and lamps.
+struct ServiceSettingsState {
+    QByteArray model; // empty: the welder's own (SimulatorOptions::model)
+    int modelIndex = -1;
+    QByteArray serialNumber; // empty: the welder's own identification line
+    QByteArray clock;        // "DD.MM.YYYY hh:mm:ss"
+    QByteArray calibrationDate, saleDate, firstWeldDate;
+    int calibrationPeriod = 12;
+    QByteArray edition; // "BSC", "ADV"
+    int language = 0;
+    QMap<int, bool> switches;
+    bool resistanceCheck = true;
+    QMap<char, int> lamps;      // 'B', 'Y', 'R', 'P' -> the last Tag
+    bool countersReset = false; // set by the reset, taken by the engine
+};
+
 // The welder's state the panel's commands reach.
 struct PanelState {
     PanelTexts texts;
     int configRegister = 0;
+    ServiceSettingsState settings;
 };
 
 struct PanelHandler {
@@ -47,12 +68,18 @@ using PanelHandlerTable = QList<PanelHandler>;
 const PanelHandlerTable &PanelHandlers();
 
 // ---- The pages (one file each) ----
-void AddIdentificationHandlers(PanelHandlerTable &table); // IdentificationPanel.cpp
-void AddOwnerHandlers(PanelHandlerTable &table);          // OwnerPanel.cpp
+void AddIdentificationHandlers(PanelHandlerTable &table);  // IdentificationPanel.cpp
+void AddOwnerHandlers(PanelHandlerTable &table);           // OwnerPanel.cpp
+void AddServiceSettingsHandlers(PanelHandlerTable &table); // ServiceSettingsPanel.cpp
+void AddAdvancedHandlers(PanelHandlerTable &table);        // AdvancedPanel.cpp
 
 // ---- Shared by the pages' files ----
 // A text the panel wrote from byte `from`, without the template's blanks after it.
 QByteArray PanelText(const QByteArray &plain, int from, int limit);
 inline const QByteArray PanelOk = QByteArrayLiteral("OK\r\n");
+// A handler for the frames whose bytes from byte 2 on start with `prefix`,
+// named `name` in the engine's list of commands.
+PanelHandler PrefixHandler(const QByteArray &prefix, const QByteArray &name,
+                           std::function<QByteArray(PanelState &, const QByteArray &plain)> reply);
 
 } // namespace weldersim

@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 
 #include <algorithm>
+#include <utility>
 
 namespace weldersim {
 
@@ -250,6 +251,12 @@ int WelderEngine::configRegister() const
     return panel_.configRegister;
 }
 
+ServiceSettingsState WelderEngine::serviceSettings() const
+{
+    std::lock_guard lock(mutex_);
+    return panel_.settings;
+}
+
 qint64 WelderEngine::byteTimeUs() const
 {
     // Start bit, 8 data bits, stop bit.
@@ -390,15 +397,17 @@ void WelderEngine::handleFrame(const QByteArray &plain, qint64 now)
     QByteArray reply;
     if (panelHandler) {
         reply = panelHandler->reply(panel_, name, plain);
+        if (std::exchange(panel_.settings.countersReset, false))
+            stored_ = 0; // the records stay in their slots as deleted welds
     } else if (name == "A") {
         reply = options_.newerProtocol
                     ? QByteArray("AGRE") + (options_.memorySlots == 4000 ? "VC" : "V-")
                     : QByteArray("ZGRZ01");
     } else if (name == "B") {
-        reply = options_.model + "\r\n";
+        reply = modelText() + "\r\n";
     } else if (name == "4") {
         if (options_.newerProtocol)
-            reply = options_.serialLine + "\r\n";
+            reply = identificationLine() + "\r\n";
     } else if (name == "F") {
         reply = QByteArray::number(stored_) + "\r\n";
     } else if (name == "3") {
@@ -429,6 +438,21 @@ void WelderEngine::handleFrame(const QByteArray &plain, qint64 now)
         queueReply(reply, now, frameNumber);
     if (frameNumber == options_.dropAfterFrame)
         dropPending_ = true;
+}
+
+QByteArray WelderEngine::modelText() const
+{
+    const ServiceSettingsState &set = panel_.settings;
+    return set.model.isEmpty() ? options_.model : set.model;
+}
+
+QByteArray WelderEngine::identificationLine() const
+{
+    // Once the service panel has named the welder, its line gives model and serial.
+    const ServiceSettingsState &set = panel_.settings;
+    if (set.model.isEmpty() && set.serialNumber.isEmpty())
+        return options_.serialLine;
+    return modelText() + ' ' + set.serialNumber;
 }
 
 void WelderEngine::queueReply(const QByteArray &reply, qint64 now, int frameNumber)

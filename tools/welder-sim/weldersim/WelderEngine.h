@@ -105,6 +105,7 @@ public:
     // What the service panel wrote (or the welder's own texts).
     PanelTexts panelTexts() const;
     int configRegister() const;
+    ServiceSettingsState serviceSettings() const;
 
 private:
     struct Pending {
@@ -115,6 +116,9 @@ private:
     void handleFrame(const QByteArray &plain, qint64 nowUs);
     void queueReply(const QByteArray &reply, qint64 nowUs, int frameNumber);
     QByteArray recordReply(int slot) const; // slot counted from 1
+    // The model and the identification line the welder answers "B" and "4" with.
+    QByteArray modelText() const;
+    QByteArray identificationLine() const;
     // `count` printable bytes from `lowest` on, `range` values wide (no line ends).
     QByteArray junk(int count, int lowest, int range);
 

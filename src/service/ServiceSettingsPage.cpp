@@ -3,6 +3,7 @@
 #include "app/ExchangeWindows.h"
 #include "platform/Prompts.h"
 #include "service/PanelLink.h"
+#include "service/ServiceChecksExchange.h"
 #include "service/ServiceSettingsExchange.h"
 
 #include "ui_ServiceSettingsPage.h"
@@ -20,6 +21,10 @@ const QString SaleDateField = QStringLiteral("5. Data sprzedaży");
 const QString FirstWeldField = QStringLiteral("6. Data 1 zgrzewu");
 const QString PeriodField = QStringLiteral("7.Okres kalibracji");
 constexpr int ClockRefreshMs = 300;
+// Fitting barcodes for the scanner test: codes the barcode decoder reads.
+const QStringList SampleFittingBarcodes{
+    QStringLiteral("950000001108991503090239"), QStringLiteral("940000001908401503090236"),
+    QStringLiteral("973666340505421231120321"), QStringLiteral("429590500501403009915119")};
 
 } // namespace
 
@@ -29,6 +34,7 @@ ServiceSettingsPage::ServiceSettingsPage(ServicePanelContext &context, QWidget *
     ui_->setupUi(this);
     ui_->CBNazwaZgrzewarki->addItems(ModelNames());
     ui_->CBNazwaZgrzewarki->setCurrentIndex(-1);
+    ui_->ComboBox3->addItems(SampleFittingBarcodes);
 
     // The serial number goes in upper case; only the welder's characters pass.
     filterTextKeys({ui_->Edit25});
@@ -247,5 +253,17 @@ void ServiceSettingsPage::SBBlueLedOnClick(int lamp)
 
 void ServiceSettingsPage::Button1Click()
 {
-    // The scanner test: built with the service barcodes' plain line.
+    if (context().busy())
+        return;
+    // The text goes as it stands, digits or not, as long as it fits the line.
+    const QString text = ui_->ComboBox3->currentText();
+    if (const std::optional<QString> problem = ServiceChecksExchange::PlainLineProblem(text)) {
+        showInformation(this, *problem);
+        return;
+    }
+    // The monitor stays off afterwards until it is started again.
+    context().runExchange([&](PanelChannel &channel) {
+        context().stopMonitor();
+        ServiceChecksExchange(channel).SendPlainLine(text);
+    });
 }

@@ -3,11 +3,13 @@
 // reply, and the writes against the simulated welder in memory on a manual
 // clock, answered, unanswered and answered with garbage.
 
-#include "InMemoryWelder.h"
+#include "PanelChannelRig.h"
+#include "ScriptedLink.h"
 #include "link/ExchangeSeams.h"
 #include "link/LinkSession.h"
 #include "service/FeatureSwitchExchange.h"
 #include "service/PanelLink.h"
+#include "service/ServiceChecksExchange.h"
 #include "service/ServiceSettingsExchange.h"
 #include "service/ServiceSettingsFrames.h"
 
@@ -18,40 +20,9 @@ using namespace ServiceSettings;
 
 namespace {
 
-struct RecordingProgress final : ExchangeProgress {
-    QStringList log;
-    int notResponding = 0;
-    void showActivity(const TextPair &) override {}
-    void setProgress(int, int) override {}
-    bool stopRequested() override { return false; }
-    void welderNotResponding() override { ++notResponding; }
-    void logLine(const QString &line) override { log << line; }
-};
-
-struct CountingTimers final : PanelTimers {
-    int stops = 0, enables = 0;
-    void stopTimer(PanelTimer) override { ++stops; }
-    void enableMonitor() override { ++enables; }
-};
-
-struct Rig {
-    explicit Rig(SimulatorOptions o = {}) : welder(std::move(o), clock)
-    {
-        if (!welder.load())
-            qFatal("welds");
-        welder.SetPortName(QStringLiteral("COM3"));
-        welder.Open();
-    }
+struct Rig : PanelChannelRig {
+    using PanelChannelRig::PanelChannelRig;
     weldersim::ServiceSettingsState settings() { return welder.engine().serviceSettings(); }
-    QStringList commands() { return welder.engine().commands(); }
-
-    Clock::ManualClock clock;
-    InMemoryWelder welder;
-    LinkSession session{welder, clock};
-    RecordingProgress progress;
-    CountingTimers timers;
-    QByteArray replyLine;
-    PanelChannel channel{session, progress, timers, replyLine};
 };
 
 quint16 crcOf(const CommandFrame &frame)
@@ -284,6 +255,55 @@ private slots:
         const quint64 start = rig.clock.ticks();
         ServiceSettingsExchange(rig.channel).SetModel("n/d", 0);
         QVERIFY(rig.clock.ticks() - start <= quint64(PanelChannel::ReplyBoundMs) + 100);
+    }
+
+    void scannedLineOnTheWire()
+    {
+        // Plain text and CR LF, no frame, after what was waiting is drained.
+        Clock::ManualClock clock;
+        ScriptedLink link(clock);
+        LinkSession session(link, clock);
+        RecordingProgress progress;
+        CountingTimers timers;
+        QByteArray replyLine;
+        PanelChannel channel(session, progress, timers, replyLine);
+        link.arrive("stale bytes");
+        link.arrive("KOD PRZYJETY\r\n", 5);
+        QCOMPARE(ServiceChecksExchange(channel).SendPlainLine("9500 x"),
+                 QByteArray("KOD PRZYJETY"));
+        QCOMPARE(link.written, QByteArray("9500 x\r\n"));
+        QCOMPARE(progress.log, QStringList{"KOD PRZYJETY"});
+    }
+
+    void scannedLineAnswered_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("fitting barcode")
+            << "950000001108991503090239" << QByteArray("KOD PRZYJETY 950000001108991503090239");
+        QTest::newRow("edited, not a code")
+            << "95000000110899150309023x" << QByteArray("BLEDNY KOD");
+    }
+    void scannedLineAnswered()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, reply);
+        Rig rig;
+        QCOMPARE(ServiceChecksExchange(rig.channel).SendPlainLine(text), reply);
+        QCOMPARE(rig.commands(), QStringList{"line"});
+
+        SimulatorOptions o;
+        o.silentFrames = {1};
+        Rig quiet(o);
+        QVERIFY(ServiceChecksExchange(quiet.channel).SendPlainLine(text).isEmpty());
+        QCOMPARE(quiet.progress.log, QStringList{":Brak odpowiedzi zgrzewarki!"});
+    }
+
+    void overLongLineRefused()
+    {
+        QVERIFY(!ServiceChecksExchange::PlainLineProblem(QString(31, '1')));
+        QCOMPARE(ServiceChecksExchange::PlainLineProblem(QString(32, '1')),
+                 std::optional<QString>("Tekst nie może przekraczać 31 znaków!"));
     }
 };
 

@@ -302,6 +302,23 @@ private slots:
         QVERIFY(b.panel->PageControl1->isEnabled());
     }
 
+    void scannerTest()
+    {
+        PageBench b;
+        auto *combo = b.control<QComboBox>("ComboBox3");
+        QVERIFY(combo->isEditable());
+        QCOMPARE(combo->count(), 4);
+        b.click("Button1");
+        QCOMPARE(b.commands(), QStringList{"line"});
+        QVERIFY(b.panel->Memo1->toPlainText().contains("KOD PRZYJETY " + combo->itemText(0)));
+        QVERIFY(!b.panel->TMonitorRS232->isActive()); // off until started again
+
+        combo->setEditText(QString(32, '9'));
+        b.click("Button1");
+        QCOMPARE(b.asked(), QStringList{"Tekst nie może przekraczać 31 znaków!"});
+        QCOMPARE(b.commands().size(), 1);
+    }
+
     void busyPanelSendsNothing()
     {
         PageBench b;
@@ -310,6 +327,7 @@ private slots:
             b.click("SpeedButton56");
             b.click("SpeedButton31");
             b.click("SBRedLedOn");
+            b.click("Button1");
         }
         QVERIFY(b.commands().isEmpty());
     }

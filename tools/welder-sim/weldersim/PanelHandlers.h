@@ -8,6 +8,8 @@
 // a frame that is not one of its commands) and gives the reply to one of
 // them; an empty reply sends nothing. Handlers run under the engine's lock.
 
+#include "weldersim/WeldData.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -72,6 +74,9 @@ void AddIdentificationHandlers(PanelHandlerTable &table);  // IdentificationPane
 void AddOwnerHandlers(PanelHandlerTable &table);           // OwnerPanel.cpp
 void AddServiceSettingsHandlers(PanelHandlerTable &table); // ServiceSettingsPanel.cpp
 void AddAdvancedHandlers(PanelHandlerTable &table);        // AdvancedPanel.cpp
+// The reply to a plain line the panel sends as if it were scanned (a service
+// or fitting barcode); empty: none.
+QByteArray ScannedLineReply(PanelState &state, const QByteArray &line); // ServiceChecksPanel.cpp
 
 // ---- Shared by the pages' files ----
 // A text the panel wrote from byte `from`, without the template's blanks after it.

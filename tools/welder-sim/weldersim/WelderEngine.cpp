@@ -13,6 +13,7 @@ namespace weldersim {
 namespace {
 
 constexpr qint64 kStalePartialFrameUs = 500 * 1000;
+constexpr int kPlainLineBytes = 64; // a scanned line and its CR LF fit
 constexpr int kGarbageBytes = 16;
 
 QByteArray commandName(const QByteArray &plain)
@@ -342,8 +343,19 @@ void WelderEngine::handleInput(const QByteArray &bytes, qint64 now, int programB
     input_ += bytes;
     for (;;) {
         const int at = int(input_.indexOf("TZ"));
+        // A plain line ahead of any frame: a barcode, as if scanned.
+        const int lineEnd = int(input_.indexOf("\r\n"));
+        if (lineEnd >= 0 && (at < 0 || lineEnd < at)) {
+            const QByteArray line = input_.left(lineEnd);
+            input_.remove(0, lineEnd + 2);
+            handlePlainLine(line, now);
+            continue;
+        }
         if (at < 0) {
-            input_ = input_.endsWith('T') ? QByteArray("T") : QByteArray();
+            // A plain line may still be coming (it arrives byte by byte);
+            // past the longest one only a 'T' that may start a frame is kept.
+            if (input_.size() > kPlainLineBytes)
+                input_ = input_.endsWith('T') ? QByteArray("T") : QByteArray();
             return;
         }
         input_.remove(0, at);
@@ -453,6 +465,19 @@ QByteArray WelderEngine::identificationLine() const
     if (set.model.isEmpty() && set.serialNumber.isEmpty())
         return options_.serialLine;
     return modelText() + ' ' + set.serialNumber;
+}
+
+void WelderEngine::handlePlainLine(const QByteArray &line, qint64 now)
+{
+    const int frameNumber = frames_.fetch_add(1) + 1;
+    commands_.append(QStringLiteral("line"));
+    if (options_.silentAfterFrame > 0 && frameNumber > options_.silentAfterFrame)
+        return;
+    if (options_.silentFrames.contains(frameNumber))
+        return;
+    const QByteArray reply = ScannedLineReply(panel_, line);
+    if (!reply.isEmpty())
+        queueReply(reply, now, frameNumber);
 }
 
 void WelderEngine::queueReply(const QByteArray &reply, qint64 now, int frameNumber)

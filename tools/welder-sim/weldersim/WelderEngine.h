@@ -114,6 +114,8 @@ private:
     };
 
     void handleFrame(const QByteArray &plain, qint64 nowUs);
+    // A plain line (without its CR LF), counted as a frame.
+    void handlePlainLine(const QByteArray &line, qint64 nowUs);
     void queueReply(const QByteArray &reply, qint64 nowUs, int frameNumber);
     QByteArray recordReply(int slot) const; // slot counted from 1
     // The model and the identification line the welder answers "B" and "4" with.

@@ -65,30 +65,26 @@ void AdvancedPage::ComboJezykChange(int index)
 
 void AdvancedPage::SetFeatureSwitch(int number, bool on)
 {
-    if (context().busy())
-        return;
-    context().runExchange([&](PanelChannel &channel) {
-        FeatureSwitchExchange(channel).SetSwitch(number, on);
-        CloseProgressWindow();
-    });
+    runSwitch([&](FeatureSwitchExchange &exchange) { exchange.SetSwitch(number, on); });
 }
 
 void AdvancedPage::Speed()
 {
-    if (context().busy())
-        return;
-    context().runExchange([](PanelChannel &channel) {
-        FeatureSwitchExchange(channel).SetResistanceCheck(true);
-        CloseProgressWindow();
-    });
+    runSwitch([](FeatureSwitchExchange &exchange) { exchange.SetResistanceCheck(true); });
 }
 
 void AdvancedPage::SpeedButton82Click()
 {
+    runSwitch([](FeatureSwitchExchange &exchange) { exchange.SetResistanceCheck(false); });
+}
+
+void AdvancedPage::runSwitch(const std::function<void(FeatureSwitchExchange &)> &work)
+{
     if (context().busy())
         return;
-    context().runExchange([](PanelChannel &channel) {
-        FeatureSwitchExchange(channel).SetResistanceCheck(false);
+    context().runExchange([&](PanelChannel &channel) {
+        FeatureSwitchExchange exchange(channel);
+        work(exchange);
         CloseProgressWindow();
     });
 }

@@ -4,7 +4,10 @@
 
 #include "service/ServicePanelPage.h"
 
+#include <functional>
 #include <memory>
+
+class FeatureSwitchExchange;
 
 namespace Ui {
 class AdvancedPage;
@@ -24,5 +27,8 @@ public:
     void SpeedButton82Click(); // the resistance check off
 
 private:
+    // Runs `work` as the panel's exchange, unless the panel is busy.
+    void runSwitch(const std::function<void(FeatureSwitchExchange &)> &work);
+
     std::unique_ptr<Ui::AdvancedPage> ui_;
 };

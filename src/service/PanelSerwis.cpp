@@ -7,11 +7,13 @@
 #include "link/ExchangeSeams.h"
 #include "link/LinkSession.h"
 #include "platform/Prompts.h"
+#include "service/AdvancedPage.h"
 #include "service/BarcodesPage.h"
 #include "service/HidPage.h"
 #include "service/IdentificationPage.h"
 #include "service/OwnerPage.h"
 #include "service/PanelLink.h"
+#include "service/ServiceSettingsPage.h"
 #include "service/VinculumMemoryPage.h"
 #include "texts/ControlTexts.h"
 #include "transfers/PobieranieDanych.h"
@@ -132,9 +134,13 @@ TPanelSerwisowy::TPanelSerwisowy(std::unique_ptr<PanelHost> host, QWidget *paren
 // stays an empty placeholder.
 void TPanelSerwisowy::addPages()
 {
+    addPage<ServiceSettingsPage>(ServicePage::ServiceSettings);
+
     addPage<IdentificationPage>(ServicePage::IdentificationData);
 
     addPage<OwnerPage>(ServicePage::OwnerData);
+
+    addPage<AdvancedPage>(ServicePage::Advanced);
 
     addPage<HidPage>(ServicePage::Hid);
 

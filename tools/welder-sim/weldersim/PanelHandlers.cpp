@@ -12,6 +12,8 @@ const PanelHandlerTable &PanelHandlers()
         AddWeldMemoryHandlers(t);
         AddVinculumHandlers(t);
         AddServiceCheckHandlers(t);
+        AddServiceSettingsHandlers(t);
+        AddAdvancedHandlers(t);
         return t;
     }();
     return table;
@@ -23,6 +25,16 @@ QByteArray PanelText(const QByteArray &plain, int from, int limit)
     while (text.endsWith(' '))
         text.chop(1);
     return text.left(limit);
+}
+
+PanelHandler PrefixHandler(const QByteArray &prefix, const QByteArray &name,
+                           std::function<QByteArray(PanelState &, const QByteArray &plain)> reply)
+{
+    return {[prefix, name](const QByteArray &plain) {
+                return plain.mid(2, prefix.size()) == prefix ? name : QByteArray();
+            },
+            [reply = std::move(reply)](PanelState &state, const QByteArray &,
+                                       const QByteArray &plain) { return reply(state, plain); }};
 }
 
 } // namespace weldersim

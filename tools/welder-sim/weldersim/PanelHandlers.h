@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <functional>
 
 namespace weldersim {
@@ -39,11 +40,31 @@ struct WeldStore {
     int *stored = nullptr;
 };
 
+// What the service settings and advanced pages set: the welder's identity
+// (a set model or serial number is what the search then reads), clock, dates
+// as "DD.MM.YYYY", calibration period, edition, display language, feature
+// switches and lamps.
+struct ServiceSettingsState {
+    QByteArray model; // empty: the welder's own (SimulatorOptions::model)
+    int modelIndex = -1;
+    QByteArray serialNumber; // empty: the welder's own identification line
+    QByteArray clock;        // "DD.MM.YYYY hh:mm:ss"
+    QByteArray calibrationDate, saleDate, firstWeldDate;
+    int calibrationPeriod = 12;
+    QByteArray edition; // "BSC", "ADV"
+    int language = 0;
+    QMap<int, bool> switches;
+    bool resistanceCheck = true;
+    QMap<char, int> lamps;      // 'B', 'Y', 'R', 'P' -> the last Tag
+    bool countersReset = false; // set by the reset, taken by the engine
+};
+
 // The welder's state the panel's commands reach.
 struct PanelState {
     PanelTexts texts;
     int configRegister = 0;
     WeldStore store;
+    ServiceSettingsState settings;
 };
 
 struct PanelHandler {
@@ -66,6 +87,8 @@ void AddOwnerHandlers(PanelHandlerTable &table);          // OwnerPanel.cpp
 void AddWeldMemoryHandlers(PanelHandlerTable &table);     // WeldMemoryPanel.cpp
 void AddVinculumHandlers(PanelHandlerTable &table);       // VinculumPanel.cpp
 void AddServiceCheckHandlers(PanelHandlerTable &table);   // ServiceChecksPanel.cpp
+void AddServiceSettingsHandlers(PanelHandlerTable &table); // ServiceSettingsPanel.cpp
+void AddAdvancedHandlers(PanelHandlerTable &table);        // AdvancedPanel.cpp
 // The reply to a plain line the panel sends as if it were scanned (a service
 // or fitting barcode); empty: none.
 QByteArray ScannedLineReply(PanelState &state, const QByteArray &line); // ServiceChecksPanel.cpp
@@ -74,5 +97,9 @@ QByteArray ScannedLineReply(PanelState &state, const QByteArray &line); // Servi
 // A text the panel wrote from byte `from`, without the template's blanks after it.
 QByteArray PanelText(const QByteArray &plain, int from, int limit);
 inline const QByteArray PanelOk = QByteArrayLiteral("OK\r\n");
+// A handler for the frames whose bytes from byte 2 on start with `prefix`,
+// named `name` in the engine's list of commands.
+PanelHandler PrefixHandler(const QByteArray &prefix, const QByteArray &name,
+                           std::function<QByteArray(PanelState &, const QByteArray &plain)> reply);
 
 } // namespace weldersim

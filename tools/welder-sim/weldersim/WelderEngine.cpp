@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 
 #include <algorithm>
+#include <utility>
 
 namespace weldersim {
 
@@ -270,6 +271,12 @@ int WelderEngine::configRegister() const
     return panel_.configRegister;
 }
 
+ServiceSettingsState WelderEngine::serviceSettings() const
+{
+    std::lock_guard lock(mutex_);
+    return panel_.settings;
+}
+
 qint64 WelderEngine::byteTimeUs() const
 {
     // Start bit, 8 data bits, stop bit.
@@ -364,7 +371,8 @@ void WelderEngine::handleInput(const QByteArray &bytes, qint64 now, int programB
             continue;
         }
         if (at < 0) {
-            // What may still become a plain line waits for its CR LF.
+            // A plain line may still be coming (it arrives byte by byte);
+            // past the longest one only a 'T' that may start a frame is kept.
             if (input_.size() > kPlainLineMax)
                 input_ = input_.endsWith('T') ? QByteArray("T") : QByteArray();
             return;
@@ -421,15 +429,17 @@ void WelderEngine::handleFrame(const QByteArray &plain, const QByteArray &sealed
     QByteArray reply;
     if (panelHandler) {
         reply = panelHandler->reply(panel_, name, plain);
+        if (std::exchange(panel_.settings.countersReset, false))
+            stored_ = 0; // the records stay in their slots as deleted welds
     } else if (name == "A") {
         reply = options_.newerProtocol
                     ? QByteArray("AGRE") + (options_.memorySlots == 4000 ? "VC" : "V-")
                     : QByteArray("ZGRZ01");
     } else if (name == "B") {
-        reply = options_.model + "\r\n";
+        reply = modelText() + "\r\n";
     } else if (name == "4") {
         if (options_.newerProtocol)
-            reply = options_.serialLine + "\r\n";
+            reply = identificationLine() + "\r\n";
     } else if (name == "F") {
         reply = QByteArray::number(stored_) + "\r\n";
     } else if (name == "3") {
@@ -469,6 +479,21 @@ void WelderEngine::handleFrame(const QByteArray &plain, const QByteArray &sealed
         queueReply(reply, now, frameNumber);
     if (frameNumber == options_.dropAfterFrame)
         dropPending_ = true;
+}
+
+QByteArray WelderEngine::modelText() const
+{
+    const ServiceSettingsState &set = panel_.settings;
+    return set.model.isEmpty() ? options_.model : set.model;
+}
+
+QByteArray WelderEngine::identificationLine() const
+{
+    // Once the service panel has named the welder, its line gives model and serial.
+    const ServiceSettingsState &set = panel_.settings;
+    if (set.model.isEmpty() && set.serialNumber.isEmpty())
+        return options_.serialLine;
+    return modelText() + ' ' + set.serialNumber;
 }
 
 void WelderEngine::handlePlainLine(const QByteArray &line, qint64 now)

@@ -113,6 +113,7 @@ public:
     QList<int> keyCodes() const;
     QList<QByteArray> keyFrames() const;
     int configRegister() const;
+    ServiceSettingsState serviceSettings() const;
 
 private:
     struct Pending {
@@ -126,6 +127,9 @@ private:
     void handlePlainLine(const QByteArray &line, qint64 nowUs);
     void queueReply(const QByteArray &reply, qint64 nowUs, int frameNumber);
     QByteArray recordReply(int slot) const; // slot counted from 1
+    // The model and the identification line the welder answers "B" and "4" with.
+    QByteArray modelText() const;
+    QByteArray identificationLine() const;
     // `count` printable bytes from `lowest` on, `range` values wide (no line ends).
     QByteArray junk(int count, int lowest, int range);
 

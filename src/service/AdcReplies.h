@@ -17,11 +17,11 @@
 namespace AdcReplies {
 
 inline constexpr int ChannelCount = 8;
-inline constexpr int GaugeMax = 4095;   // the gauges show 0..4095
-inline constexpr int DacMax = 4095;     // the DAC takes 0..4095
-inline constexpr int FieldWidth = 5;    // a channel's raw field
-inline constexpr int FieldStride = 10;  // from one channel's field to the next
-inline constexpr int FirstFieldAt = 3;  // channel 0's field (character 4 counted from 1)
+inline constexpr int GaugeMax = 4095;  // the gauges show 0..4095
+inline constexpr int DacMax = 4095;    // the DAC takes 0..4095
+inline constexpr int FieldWidth = 5;   // a channel's raw field
+inline constexpr int FieldStride = 10; // from one channel's field to the next
+inline constexpr int FirstFieldAt = 3; // channel 0's field (character 4 counted from 1)
 inline constexpr int TriacCountMax = 65535;
 inline constexpr int MuxDelayMax = 255;
 inline constexpr double TriacTicksPerSecond = 57600.0;
@@ -86,11 +86,11 @@ QString DacVoltsText(int value, const QString &quantum, const QLocale &locale = 
 std::optional<ChannelMask> ChannelMaskFromReply(QByteArrayView reply);
 
 // ---- Frames ----
-CommandFrame ProgramChannelsFrame(const ChannelMask &mask);        // "P": bytes 3..10
-CommandFrame TriacCountFrame(PanelCommand command, int count);      // "X": bytes 3-4
-CommandFrame DacValueFrame(int value);                              // "V6" 0D 01 hi lo
-CommandFrame DacRoutingFrame(PanelCommand command, int tag);        // "V6" 0E opamp 0 tag
-CommandFrame SubCommandFrame(PanelCommand command, int value);      // "V6"/"V5": byte 5
-CommandFrame PlainFrame(PanelCommand command);                      // the template as it is
+CommandFrame ProgramChannelsFrame(const ChannelMask &mask);    // "P": bytes 3..10
+CommandFrame TriacCountFrame(PanelCommand command, int count); // "X": bytes 3-4
+CommandFrame DacValueFrame(int value);                         // "V6" 0D 01 hi lo
+CommandFrame DacRoutingFrame(PanelCommand command, int tag);   // "V6" 0E opamp 0 tag
+CommandFrame SubCommandFrame(PanelCommand command, int value); // "V6"/"V5": byte 5
+CommandFrame PlainFrame(PanelCommand command);                 // the template as it is
 
 } // namespace AdcReplies

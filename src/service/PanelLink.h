@@ -83,6 +83,8 @@ public:
     // One line ending CR LF within ShortWaitMs of the last byte; without one
     // the log gets NoReplyLogLine. The timers are left as they are.
     QByteArray ReadShortReply();
+    // As ReadShortReply, for a reply of raw bytes: zero bytes are kept.
+    QByteArray ReadShortRawReply();
     // Every line of a longer reply into the log, until the link has been
     // quiet for ShortWaitMs; bytes outside 32..124 become blanks and empty
     // lines are not logged. Window messages are processed after each line.
@@ -95,7 +97,8 @@ public:
 private:
     enum class LineEnd { CrLf, Cr };
     // The line, or nothing when no line end came in time.
-    std::optional<QByteArray> readLine(LineEnd end, int waitMs, int bufferSize);
+    std::optional<QByteArray> readLine(LineEnd end, int waitMs, int bufferSize,
+                                       bool keepZeros = false);
     void takeLine(const std::optional<QByteArray> &line);
     // Reads until quiet, handing each non-empty line to `take`, which says
     // whether to go on.

@@ -7,9 +7,11 @@
 #include "link/ExchangeSeams.h"
 #include "link/LinkSession.h"
 #include "platform/Prompts.h"
+#include "service/AdcPage.h"
 #include "service/IdentificationPage.h"
 #include "service/OwnerPage.h"
 #include "service/PanelLink.h"
+#include "service/TriacPage.h"
 #include "texts/ControlTexts.h"
 #include "transfers/PobieranieDanych.h"
 #include "util/Cp1250.h"
@@ -58,6 +60,8 @@ public:
     void showProgress() override { panel_.showProgress(); }
     void reportLinkError() override { panel_.linkFailed({}); }
     void appendLog(const QString &line) override { panel_.Memo1->appendPlainText(line); }
+    QString logText() const override { return panel_.Memo1->toPlainText(); }
+    void clearLog() override { panel_.Memo1->clear(); }
     bool technicianMode() const override { return panel_.host_->technicianMode(); }
     void stopMonitor() override { panel_.TMonitorRS232->stop(); }
     void startMonitor() override
@@ -131,6 +135,10 @@ TPanelSerwisowy::TPanelSerwisowy(std::unique_ptr<PanelHost> host, QWidget *paren
 // stays an empty placeholder.
 void TPanelSerwisowy::addPages()
 {
+    addPage<AdcPage>(ServicePage::Adc);
+
+    addPage<TriacPage>(ServicePage::Triac);
+
     addPage<IdentificationPage>(ServicePage::IdentificationData);
 
     addPage<OwnerPage>(ServicePage::OwnerData);
@@ -239,6 +247,9 @@ void TPanelSerwisowy::FormShow()
 
 void TPanelSerwisowy::FormClose()
 {
+    for (ServicePanelPage *p : pages_)
+        if (p)
+            p->panelClosed();
     TMonitorRS232->stop();
     host_->startLineMonitor();
 }

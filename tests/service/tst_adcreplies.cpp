@@ -127,11 +127,16 @@ private slots:
         QTest::addColumn<QString>("raw");
         QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("multiplier");
-        QTest::newRow("30 at 1000") << "30" << "1000" << 2 << "0,03";
-        QTest::newRow("point separator") << "2.5" << "01000" << 3 << "0,003";
-        QTest::newRow("raw 0") << "30" << "0000" << 2 << "0";
-        QTest::newRow("raw ERR") << "30" << "ERR" << 2 << "0";
-        QTest::newRow("meter not a number") << "x" << "1000" << 2 << "0";
+        QTest::newRow("30 at 1000") << "30"
+                                    << "1000" << 2 << "0,03";
+        QTest::newRow("point separator") << "2.5"
+                                         << "01000" << 3 << "0,003";
+        QTest::newRow("raw 0") << "30"
+                               << "0000" << 2 << "0";
+        QTest::newRow("raw ERR") << "30"
+                                 << "ERR" << 2 << "0";
+        QTest::newRow("meter not a number") << "x"
+                                            << "1000" << 2 << "0";
     }
     void referenceMeter()
     {
@@ -189,12 +194,12 @@ private slots:
             << QByteArray("X\x03\xE8") << 0xCF8A;
         QTest::newRow("DAC 4095") << CommandFrameBytes(DacValueFrame(4095))
                                   << QByteArray("V6\x0D\x01\x0F\xFF") << 0xD3DE;
-        QTest::newRow("gain x8")
-            << CommandFrameBytes(SubCommandFrame(PanelCommand::SpeedButton75Click, 3))
-            << QByteArray("V6\x06\x03") << 0xD71B;
-        QTest::newRow("scan x10")
-            << CommandFrameBytes(SubCommandFrame(PanelCommand::SpeedButton83Click, 10))
-            << QByteArray("V6\x09\x0A") << 0x0E3D;
+        QTest::newRow("gain x8") << CommandFrameBytes(
+            SubCommandFrame(PanelCommand::SpeedButton75Click, 3))
+                                 << QByteArray("V6\x06\x03") << 0xD71B;
+        QTest::newRow("scan x10") << CommandFrameBytes(
+            SubCommandFrame(PanelCommand::SpeedButton83Click, 10))
+                                  << QByteArray("V6\x09\x0A") << 0x0E3D;
     }
     void workedFrames()
     {

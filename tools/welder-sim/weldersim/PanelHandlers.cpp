@@ -9,6 +9,7 @@ const PanelHandlerTable &PanelHandlers()
         // One line a page.
         AddIdentificationHandlers(t);
         AddOwnerHandlers(t);
+        AddAdcHandlers(t);
         return t;
     }();
     return table;

@@ -24,6 +24,17 @@ struct PanelTexts {
     QByteArray ownerLine1 = "SOLVA Serwis";
     QByteArray ownerLine2 = "ul. Spawalnicza 7";
     QByteArray inventoryNumber = "INW-0042";
+
+    // The ADC, triac and DAC bench and the resistance measurement.
+    quint8 adcMask[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}; // "P", "Q"
+    int adcReads = 0;                                                     // "I" so far
+    int triacCount = 0;                                                   // "X"
+    bool triacRelay = false;                                              // "Z"
+    bool powerRelay = false;                                              // "V6" 0F
+    int dacValue = 5;                                                     // "V6" 0D
+    bool dacRouted[2] = {false, false};               // "V6" 0E, amplifiers 1 and 2
+    int muxDelay = 5;                                 // "V5" 04
+    int converterSettings[7] = {0, 0, 0, 0, 1, 0, 1}; // "V6" 05..0B (relay .. inhibit)
 };
 
 // The welder's state the panel's commands reach.
@@ -49,6 +60,7 @@ const PanelHandlerTable &PanelHandlers();
 // ---- The pages (one file each) ----
 void AddIdentificationHandlers(PanelHandlerTable &table); // IdentificationPanel.cpp
 void AddOwnerHandlers(PanelHandlerTable &table);          // OwnerPanel.cpp
+void AddAdcHandlers(PanelHandlerTable &table);            // AdcPanel.cpp
 
 // ---- Shared by the pages' files ----
 // A text the panel wrote from byte `from`, without the template's blanks after it.

@@ -256,23 +256,22 @@ void AdcPage::Button8Click()
 
 void AdcPage::SpeedButton84Click()
 {
-    const QString zero = QStringLiteral("0");
-    for (int k = 0; k < ChannelCount; ++k) {
-        rawStats_[size_t(k)].reset();
-        for (QLabel *l : {channels_[size_t(k)].rawMax, channels_[size_t(k)].rawMin,
-                          channels_[size_t(k)].rawDiff})
-            l->setText(zero);
-    }
+    resetStatistics(false);
 }
 
 void AdcPage::SpeedButton86Click()
 {
-    const QString zero = QStringLiteral("0");
+    resetStatistics(true);
+}
+
+void AdcPage::resetStatistics(bool volts)
+{
     for (int k = 0; k < ChannelCount; ++k) {
-        voltStats_[size_t(k)].reset();
-        for (QLabel *l : {channels_[size_t(k)].voltMax, channels_[size_t(k)].voltMin,
-                          channels_[size_t(k)].voltDiff})
-            l->setText(zero);
+        const ChannelControls &c = channels_[size_t(k)];
+        (volts ? voltStats_ : rawStats_)[size_t(k)].reset();
+        for (QLabel *l : volts ? std::array{c.voltMax, c.voltMin, c.voltDiff}
+                               : std::array{c.rawMax, c.rawMin, c.rawDiff})
+            l->setText(QStringLiteral("0"));
     }
 }
 

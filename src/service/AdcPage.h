@@ -64,6 +64,7 @@ private:
     };
     void showReading(const QByteArray &line);
     void showStatistics();
+    void resetStatistics(bool volts);
     void showDerived();
     void setDacQuietly(int value);
     void sendDac();

@@ -2,9 +2,7 @@
 // simulated welder in memory on a manual clock: channel reads, the stored
 // channel mask, the bench's settings kept by the welder, silence and junk.
 
-#include "InMemoryWelder.h"
-#include "link/ExchangeSeams.h"
-#include "link/LinkSession.h"
+#include "PanelExchangeRig.h"
 #include "service/AdcExchange.h"
 #include "service/PanelLink.h"
 #include "service/ResistanceExchange.h"
@@ -17,41 +15,6 @@ using weldersim::SimulatorOptions;
 using namespace AdcReplies;
 
 namespace {
-
-struct RecordingProgress final : ExchangeProgress {
-    QStringList log;
-    void showActivity(const TextPair &) override {}
-    void setProgress(int, int) override {}
-    bool stopRequested() override { return false; }
-    void welderNotResponding() override {}
-    void logLine(const QString &line) override { log << line; }
-};
-
-struct CountingTimers final : PanelTimers {
-    int monitorEnabled = 0;
-    void stopTimer(PanelTimer) override {}
-    void enableMonitor() override { ++monitorEnabled; }
-};
-
-struct Rig {
-    explicit Rig(SimulatorOptions o = {}) : welder(std::move(o), clock)
-    {
-        if (!welder.load())
-            qFatal("welds");
-        welder.SetPortName(QStringLiteral("COM3"));
-        welder.Open();
-    }
-    weldersim::PanelTexts state() { return welder.engine().panelTexts(); }
-    QStringList commands() { return welder.engine().commands(); }
-
-    Clock::ManualClock clock;
-    InMemoryWelder welder;
-    LinkSession session{welder, clock};
-    RecordingProgress progress;
-    CountingTimers timers;
-    QByteArray replyLine;
-    PanelChannel channel{session, progress, timers, replyLine};
-};
 
 const QString NoReply = QString::fromLatin1(PanelChannel::NoReplyLogLine);
 
@@ -122,24 +85,24 @@ private slots:
         Rig rig;
         TriacDacExchange bench(rig.channel);
         QVERIFY(bench.SendTriacCount(1000));
-        QCOMPARE(rig.state().triacCount, 1000);
+        QCOMPARE(rig.texts().triacCount, 1000);
         QVERIFY(bench.SendTriacCountPurged(65535));
-        QCOMPARE(rig.state().triacCount, 65535);
+        QCOMPARE(rig.texts().triacCount, 65535);
         QVERIFY(bench.SwitchTriacRelay(true));
-        QVERIFY(rig.state().triacRelay);
+        QVERIFY(rig.texts().triacRelay);
         QVERIFY(bench.StopSweep());
-        QVERIFY(!rig.state().triacRelay);
+        QVERIFY(!rig.texts().triacRelay);
         QVERIFY(bench.SwitchPowerRelay(true));
-        QVERIFY(rig.state().powerRelay);
+        QVERIFY(rig.texts().powerRelay);
         QVERIFY(bench.RouteDac(2, true));
-        QVERIFY(rig.state().dacRouted[1]);
-        QVERIFY(!rig.state().dacRouted[0]);
+        QVERIFY(rig.texts().dacRouted[1]);
+        QVERIFY(!rig.texts().dacRouted[0]);
 
         // The delay is not answered: nothing is waited for.
         const quint64 before = rig.clock.ticks();
         bench.SendMuxDelay(200);
         QCOMPARE(rig.clock.ticks(), before);
-        QCOMPARE(rig.state().muxDelay, 200);
+        QCOMPARE(rig.texts().muxDelay, 200);
         QVERIFY(rig.replyLine.isEmpty());
     }
 
@@ -163,7 +126,7 @@ private slots:
         Rig rig;
         QVERIFY(ResistanceExchange(rig.channel).Send(ResistanceSetting(setting), value));
         QCOMPARE(rig.commands(), QStringList{command});
-        QCOMPARE(rig.state().converterSettings[setting], value);
+        QCOMPARE(rig.texts().converterSettings[setting], value);
         QCOMPARE(rig.timers.monitorEnabled, 1);
         QCOMPARE(rig.progress.log, QStringList{"OK"});
     }

@@ -78,10 +78,7 @@ AdcPage::AdcPage(ServicePanelContext &context, QWidget *parent)
     connect(ui_->SpeedButton85, &QPushButton::clicked, this, &AdcPage::SpeedButton85Click);
     connect(ui_->CBDACChannelADC, &QComboBox::currentIndexChanged, this,
             &AdcPage::CBDACChannelADCChange);
-    connect(ui_->TrackBarDAC, &QSlider::valueChanged, this, [this] {
-        if (!quietDac_)
-            TrackBarDACChange();
-    });
+    connect(ui_->TrackBarDAC, &QSlider::valueChanged, this, &AdcPage::TrackBarDACChange);
     connect(ui_->SpeedButton88, &QToolButton::clicked, this,
             [this] { ui_->TrackBarDAC->setValue(ui_->TrackBarDAC->value() + 1); });
     connect(ui_->SpeedButton89, &QToolButton::clicked, this,
@@ -314,13 +311,6 @@ void AdcPage::CBDACChannelADCChange()
 
 // ---- The DAC ----
 
-void AdcPage::setDacQuietly(int value)
-{
-    const bool was = std::exchange(quietDac_, true);
-    ui_->TrackBarDAC->setValue(value);
-    quietDac_ = was;
-}
-
 void AdcPage::TrackBarDACChange()
 {
     const int value = ui_->TrackBarDAC->value();
@@ -331,21 +321,9 @@ void AdcPage::TrackBarDACChange()
 
 void AdcPage::sendDac()
 {
-    // A move while a value is on its way is not queued: the latest follows
-    // if it differs from the one sent.
-    if (sendingDac_)
-        return;
-    sendingDac_ = true;
-    int value = ui_->TrackBarDAC->value();
-    for (;;) {
-        if (!context().runExchange(
-                [&](PanelChannel &channel) { TriacDacExchange(channel).SetDac(value); }))
-            break;
-        if (ui_->TrackBarDAC->value() == value)
-            break;
-        value = ui_->TrackBarDAC->value();
-    }
-    sendingDac_ = false;
+    SendLatestPosition(
+        context(), ui_->TrackBarDAC, sendingDac_,
+        [](PanelChannel &channel, int value) { TriacDacExchange(channel).SetDac(value); });
 }
 
 void AdcPage::routeDac(int amplifier, int tag)

@@ -66,7 +66,6 @@ private:
     void showStatistics();
     void resetStatistics(bool volts);
     void showDerived();
-    void setDacQuietly(int value);
     void sendDac();
     void routeDac(int amplifier, int tag);
 
@@ -74,6 +73,5 @@ private:
     std::shared_ptr<TriacPresets> presets_;
     std::array<ChannelControls, AdcReplies::ChannelCount> channels_{};
     std::array<AdcReplies::RunningStat, AdcReplies::ChannelCount> rawStats_{}, voltStats_{};
-    bool quietDac_ = false;
     bool sendingDac_ = false;
 };

@@ -38,6 +38,26 @@ void SendResistanceSetting(ServicePanelContext &context, ResistanceSetting setti
         [&](PanelChannel &channel) { ResistanceExchange(channel).Send(setting, value); });
 }
 
+void SetSliderQuietly(QSlider *slider, bool &quiet, int value)
+{
+    const bool was = std::exchange(quiet, true);
+    slider->setValue(value);
+    quiet = was;
+}
+
+void SendLatestPosition(ServicePanelContext &context, QSlider *slider, bool &sending,
+                        const std::function<void(PanelChannel &, int)> &send)
+{
+    if (sending)
+        return;
+    sending = true;
+    int value = slider->value();
+    while (context.runExchange([&](PanelChannel &channel) { send(channel, value); })
+           && slider->value() != value)
+        value = slider->value();
+    sending = false;
+}
+
 TriacPage::TriacPage(ServicePanelContext &context, QWidget *parent)
     : ServicePanelPage(context, parent), ui_(std::make_unique<Ui::TriacPage>()),
       presets_(TriacPresets::of(context))
@@ -103,9 +123,7 @@ void TriacPage::panelClosed()
 
 void TriacPage::setCountQuietly(int count)
 {
-    const bool was = std::exchange(quiet_, true);
-    ui_->TrackBar1->setValue(count);
-    quiet_ = was;
+    SetSliderQuietly(ui_->TrackBar1, quiet_, count);
 }
 
 void TriacPage::showCount()
@@ -126,25 +144,17 @@ void TriacPage::TrackBar1Change()
 
 void TriacPage::sendCount(bool purge)
 {
-    // A move while a count is on its way is not queued: when it has gone the
-    // latest position follows if it differs.
-    if (sending_)
-        return;
-    sending_ = true;
-    int count = LastTriacPosition;
-    for (;;) {
-        const bool ran = context().runExchange([&](PanelChannel &channel) {
-            TriacDacExchange bench(channel);
-            purge ? bench.SendTriacCountPurged(count) : bench.SendTriacCount(count);
+    if (purge) {
+        // "Wyślij" sends the count it shows, once.
+        const int count = LastTriacPosition;
+        context().runExchange([count](PanelChannel &channel) {
+            TriacDacExchange(channel).SendTriacCountPurged(count);
         });
-        if (!ran)
-            break;
-        lastSent_ = count;
-        if (LastTriacPosition == lastSent_ || purge)
-            break;
-        count = LastTriacPosition;
+        return;
     }
-    sending_ = false;
+    SendLatestPosition(context(), ui_->TrackBar1, sending_, [](PanelChannel &channel, int count) {
+        TriacDacExchange(channel).SendTriacCount(count);
+    });
 }
 
 void TriacPage::Button13Click()
@@ -234,7 +244,6 @@ void TriacPage::TimerTriakTimer()
         context().runExchange(
             [&](PanelChannel &channel) { TriacDacExchange(channel).SendTriacCount(count); },
             [&] { linkLost = true; });
-        lastSent_ = count;
         if (linkLost)
             stopSweep(false, false);
         return;

@@ -8,8 +8,10 @@
 #include "service/ServicePanelPage.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
+class QSlider;
 class QTimer;
 namespace Ui {
 class TriacPage;
@@ -33,6 +35,15 @@ signals:
 // Sends one of the resistance measurement's settings (the buttons on the
 // triac and the ADC page send the same frames).
 void SendResistanceSetting(ServicePanelContext &context, ResistanceSetting setting, int value = 0);
+
+// Sets `slider` from code: its change handling, guarded by `quiet`, sends nothing.
+void SetSliderQuietly(QSlider *slider, bool &quiet, int value);
+
+// Sends `slider`'s value with `send`; a move while it is on its way is not
+// queued: when it has gone the latest position follows if it differs.
+// `sending` keeps a second call out meanwhile.
+void SendLatestPosition(ServicePanelContext &context, QSlider *slider, bool &sending,
+                        const std::function<void(PanelChannel &, int)> &send);
 
 class TriacPage : public ServicePanelPage {
     Q_OBJECT
@@ -68,7 +79,6 @@ public:
     QTimer *TimerTriak = nullptr; // 500 ms, the sweep
 
 private:
-    // Sets the track bar in code: nothing is sent.
     void setCountQuietly(int count);
     void showCount();
     void sendCount(bool purge);
@@ -80,5 +90,4 @@ private:
     std::shared_ptr<TriacPresets> presets_;
     bool quiet_ = false;   // the track bar is being set in code
     bool sending_ = false; // a count is on its way
-    int lastSent_ = -1;
 };

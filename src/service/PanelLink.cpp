@@ -95,7 +95,8 @@ QByteArray PanelChannel::Exchange(PanelCommand command, const CommandFrame &fram
 
 // ---- Single-line readers ----
 
-std::optional<QByteArray> PanelChannel::readLine(LineEnd end, int waitMs, int bufferSize)
+std::optional<QByteArray> PanelChannel::readLine(LineEnd end, int waitMs, int bufferSize,
+                                                 bool keepZeros)
 {
     WelderLink &link = session_.link();
     QByteArray line;
@@ -129,7 +130,7 @@ std::optional<QByteArray> PanelChannel::readLine(LineEnd end, int waitMs, int bu
         session_.waitForInput(int(quint64(waitMs) - quiet));
     }
     // A zero byte ends the text.
-    const qsizetype zero = line.indexOf('\0');
+    const qsizetype zero = keepZeros ? -1 : line.indexOf('\0');
     if (zero >= 0)
         line.truncate(zero);
     return line;
@@ -180,6 +181,16 @@ std::optional<QByteArray> PanelChannel::ReadShortLine()
     if (!line)
         progress_.logLine(QString::fromLatin1(NoReplyLogLine));
     return line;
+}
+
+QByteArray PanelChannel::ReadShortRawReply()
+{
+    const std::optional<QByteArray> line =
+        readLine(LineEnd::CrLf, ShortWaitMs, ShortBufferSize, true);
+    lineCame_ = line.has_value();
+    if (!line)
+        progress_.logLine(QString::fromLatin1(NoReplyLogLine));
+    return line.value_or(QByteArray());
 }
 
 // ---- Multi-line readers ----

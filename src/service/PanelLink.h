@@ -87,6 +87,8 @@ public:
     // form of its own: neither logged nor kept in PanelReplyLine. Without a
     // line the log gets NoReplyLogLine.
     std::optional<QByteArray> ReadShortLine();
+    // As ReadShortReply, for a reply of raw bytes: zero bytes are kept.
+    QByteArray ReadShortRawReply();
     // Every line of a longer reply into the log, until the link has been
     // quiet for ShortWaitMs; bytes outside 32..124 become blanks and empty
     // lines are not logged. Window messages are processed after each line.
@@ -99,7 +101,8 @@ public:
 private:
     enum class LineEnd { CrLf, Cr };
     // The line, or nothing when no line end came in time.
-    std::optional<QByteArray> readLine(LineEnd end, int waitMs, int bufferSize);
+    std::optional<QByteArray> readLine(LineEnd end, int waitMs, int bufferSize,
+                                       bool keepZeros = false);
     void takeLine(const std::optional<QByteArray> &line);
     // Reads until quiet, handing each non-empty line to `take`, which says
     // whether to go on.

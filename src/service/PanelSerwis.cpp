@@ -7,6 +7,7 @@
 #include "link/ExchangeSeams.h"
 #include "link/LinkSession.h"
 #include "platform/Prompts.h"
+#include "service/AdcPage.h"
 #include "service/AdvancedPage.h"
 #include "service/BarcodesPage.h"
 #include "service/HidPage.h"
@@ -14,6 +15,7 @@
 #include "service/OwnerPage.h"
 #include "service/PanelLink.h"
 #include "service/ServiceSettingsPage.h"
+#include "service/TriacPage.h"
 #include "service/VinculumMemoryPage.h"
 #include "texts/ControlTexts.h"
 #include "transfers/PobieranieDanych.h"
@@ -61,6 +63,8 @@ public:
     void showProgress() override { panel_.showProgress(); }
     void reportLinkError() override { panel_.linkFailed({}); }
     void appendLog(const QString &line) override { panel_.Memo1->appendPlainText(line); }
+    QString logText() const override { return panel_.Memo1->toPlainText(); }
+    void clearLog() override { panel_.Memo1->clear(); }
     bool technicianMode() const override { return panel_.host_->technicianMode(); }
     void stopMonitor() override { panel_.TMonitorRS232->stop(); }
     void startMonitor() override
@@ -134,6 +138,10 @@ TPanelSerwisowy::TPanelSerwisowy(std::unique_ptr<PanelHost> host, QWidget *paren
 // stays an empty placeholder.
 void TPanelSerwisowy::addPages()
 {
+    addPage<AdcPage>(ServicePage::Adc);
+
+    addPage<TriacPage>(ServicePage::Triac);
+
     addPage<ServiceSettingsPage>(ServicePage::ServiceSettings);
 
     addPage<IdentificationPage>(ServicePage::IdentificationData);
@@ -257,6 +265,9 @@ void TPanelSerwisowy::FormShow()
 
 void TPanelSerwisowy::FormClose()
 {
+    for (ServicePanelPage *p : pages_)
+        if (p)
+            p->panelClosed();
     TMonitorRS232->stop();
     host_->startLineMonitor();
 }

@@ -47,6 +47,9 @@ public:
     virtual void reportLinkError() = 0;
 
     virtual void appendLog(const QString &line) = 0;
+    // The whole log, and emptying it.
+    virtual QString logText() const = 0;
+    virtual void clearLog() = 0;
     virtual bool technicianMode() const = 0;
 
     // The RS232 monitor, stopped and started as the panel's commands do.

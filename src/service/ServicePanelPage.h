@@ -20,6 +20,8 @@ public:
     virtual void pageShown() {}
     // The weld selected in the main window's table (its number as shown).
     virtual void selectedWeldChanged(const QString &weldNumber) { Q_UNUSED(weldNumber); }
+    // The panel is being closed: what runs on the welder's side ends.
+    virtual void panelClosed() {}
 
 protected:
     ServicePanelContext &context() const { return context_; }

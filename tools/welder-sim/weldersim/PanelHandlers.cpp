@@ -14,6 +14,7 @@ const PanelHandlerTable &PanelHandlers()
         AddServiceCheckHandlers(t);
         AddServiceSettingsHandlers(t);
         AddAdvancedHandlers(t);
+        AddAdcHandlers(t);
         return t;
     }();
     return table;

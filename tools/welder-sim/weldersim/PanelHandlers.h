@@ -27,6 +27,17 @@ struct PanelTexts {
     QByteArray ownerLine1 = "SOLVA Serwis";
     QByteArray ownerLine2 = "ul. Spawalnicza 7";
     QByteArray inventoryNumber = "INW-0042";
+
+    // The ADC, triac and DAC bench and the resistance measurement.
+    quint8 adcMask[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}; // "P", "Q"
+    int adcReads = 0;                                                     // "I" so far
+    int triacCount = 0;                                                   // "X"
+    bool triacRelay = false;                                              // "Z"
+    bool powerRelay = false;                                              // "V6" 0F
+    int dacValue = 5;                                                     // "V6" 0D
+    bool dacRouted[2] = {false, false};               // "V6" 0E, amplifiers 1 and 2
+    int muxDelay = 5;                                 // "V5" 04
+    int converterSettings[7] = {0, 0, 0, 0, 1, 0, 1}; // "V6" 05..0B (relay .. inhibit)
 };
 
 // The welder's weld store as the weld memory page sees it: the write
@@ -89,6 +100,7 @@ void AddVinculumHandlers(PanelHandlerTable &table);       // VinculumPanel.cpp
 void AddServiceCheckHandlers(PanelHandlerTable &table);   // ServiceChecksPanel.cpp
 void AddServiceSettingsHandlers(PanelHandlerTable &table); // ServiceSettingsPanel.cpp
 void AddAdvancedHandlers(PanelHandlerTable &table);        // AdvancedPanel.cpp
+void AddAdcHandlers(PanelHandlerTable &table);            // AdcPanel.cpp
 // The reply to a plain line the panel sends as if it were scanned (a service
 // or fitting barcode); empty: none.
 QByteArray ScannedLineReply(PanelState &state, const QByteArray &line); // ServiceChecksPanel.cpp

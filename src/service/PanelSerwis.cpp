@@ -10,6 +10,8 @@
 #include "service/IdentificationPage.h"
 #include "service/OwnerPage.h"
 #include "service/PanelLink.h"
+#include "service/PidExchange.h"
+#include "service/PidPage.h"
 #include "texts/ControlTexts.h"
 #include "transfers/PobieranieDanych.h"
 #include "util/Cp1250.h"
@@ -22,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -57,7 +60,13 @@ public:
     bool busy() const override { return panel_.Busy(); }
     void showProgress() override { panel_.showProgress(); }
     void reportLinkError() override { panel_.linkFailed({}); }
+    bool writeAtOnce(const std::function<void(LinkSession &)> &write) override
+    {
+        return panel_.writeAtOnce(write);
+    }
     void appendLog(const QString &line) override { panel_.Memo1->appendPlainText(line); }
+    void clearLog() override { panel_.Memo1->clear(); }
+    QString logText() const override { return panel_.Memo1->toPlainText(); }
     bool technicianMode() const override { return panel_.host_->technicianMode(); }
     void stopMonitor() override { panel_.TMonitorRS232->stop(); }
     void startMonitor() override
@@ -110,7 +119,7 @@ TPanelSerwisowy::TPanelSerwisowy(std::unique_ptr<PanelHost> host, QWidget *paren
     connect(TMonitorRS232, &QTimer::timeout, this, &TPanelSerwisowy::TMonitorRS232Timer);
 
     // While a panel exchange runs the pages and the tool bar wait.
-    panelLock_.setCommands({PageControl1, ToolBar1});
+    panelLock_.setCommands({PageControl1->tabBar(), ToolBar1});
 
     // Tool bar.
     connect(ui_->SpeedButton1, &QToolButton::clicked, this, &TPanelSerwisowy::SpeedButton1Click);
@@ -118,6 +127,9 @@ TPanelSerwisowy::TPanelSerwisowy(std::unique_ptr<PanelHost> host, QWidget *paren
     connect(ui_->BitBtn9, &QPushButton::clicked, this, &TPanelSerwisowy::BitBtn9Click);
     connect(ui_->BitBtn8, &QPushButton::clicked, this, &TPanelSerwisowy::BitBtn8Click);
     connect(ui_->SpeedButton60, &QToolButton::clicked, this, &TPanelSerwisowy::SpeedButton60Click);
+    for (QToolButton *b : {ui_->SpeedButton42, ui_->SpeedButton41})
+        connect(b, &QToolButton::clicked, this,
+                [this, b] { RozpocznijKalibracje(b->property("Tag").toInt()); });
     connect(PageControl1, &QTabWidget::currentChanged, this, &TPanelSerwisowy::PageControl1Change);
 
     addPages();
@@ -134,6 +146,8 @@ void TPanelSerwisowy::addPages()
     addPage<IdentificationPage>(ServicePage::IdentificationData);
 
     addPage<OwnerPage>(ServicePage::OwnerData);
+
+    addPage<PidPage>(ServicePage::Pid);
 }
 
 ServicePanelContext &TPanelSerwisowy::pageContext()
@@ -148,6 +162,8 @@ void TPanelSerwisowy::installPage(ServicePage tabPage, ServicePanelPage *page)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
     pages_[size_t(tabPage)] = page;
+    for (QObject *control : page->lockedWhileBusy())
+        panelLock_.addCommand(control);
     page->selectedWeldChanged(selectedWeld_);
 }
 
@@ -239,6 +255,7 @@ void TPanelSerwisowy::FormShow()
 
 void TPanelSerwisowy::FormClose()
 {
+    tellPages(&ServicePanelPage::panelClosed);
     TMonitorRS232->stop();
     host_->startLineMonitor();
 }
@@ -277,10 +294,39 @@ bool TPanelSerwisowy::runExchange(const std::function<void(PanelChannel &)> &wor
 void TPanelSerwisowy::linkFailed(const std::function<void()> &onLinkError)
 {
     CloseProgressWindow();
+    tellPages(&ServicePanelPage::welderLinkLost);
     if (onLinkError)
         onLinkError();
     // The reconnect.
     host_->startWelderSearch();
+}
+
+bool TPanelSerwisowy::writeAtOnce(const std::function<void(LinkSession &)> &write)
+{
+    try {
+        LinkSession session = host_->welderSession();
+        write(session);
+        return true;
+    } catch (const ECommError &) {
+        // A running exchange meets the failure itself and starts the search.
+        if (Busy())
+            tellPages(&ServicePanelPage::welderLinkLost);
+        else
+            linkFailed({});
+        return false;
+    }
+}
+
+void TPanelSerwisowy::welderSearchStarted()
+{
+    tellPages(&ServicePanelPage::welderLinkLost);
+}
+
+void TPanelSerwisowy::tellPages(void (ServicePanelPage::*event)())
+{
+    for (ServicePanelPage *p : pages_)
+        if (p)
+            (p->*event)();
 }
 
 void TPanelSerwisowy::PageControl1Change(int index)
@@ -336,6 +382,15 @@ void TPanelSerwisowy::SpeedButton60Click()
         return;
     FOknoPodgladu->Memo1->setPlainText(text);
     FOknoPodgladu->exec();
+}
+
+void TPanelSerwisowy::RozpocznijKalibracje(int tag)
+{
+    runExchange(
+        [tag](PanelChannel &channel) {
+            PidExchange(channel).StartCalibration(CalibrationStart(tag));
+        },
+        {});
 }
 
 // ---------------------------------------------------------------------------

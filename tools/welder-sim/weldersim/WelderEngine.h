@@ -50,6 +50,7 @@ struct SimulatorOptions {
     int reconnectMs = 2000;  // ... and comes back (a new terminal) after this long; <0 never
     bool eraseFails = false; // "ERASE" is refused ("NO\r\n") and the memory stays
     QSet<int> silentFrames;  // no reply to these frames (counted from 1)
+    double timeScale = 1.0;  // the welder's own time (a weld's seconds) runs this much
 };
 
 // Parses the command line of welder-sim into `options`. False with `message`
@@ -105,6 +106,7 @@ public:
     // What the service panel wrote (or the welder's own texts).
     PanelTexts panelTexts() const;
     int configRegister() const;
+    PidState pidState() const;
 
 private:
     struct Pending {

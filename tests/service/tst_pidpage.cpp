@@ -186,23 +186,31 @@ private slots:
 
     void stopGetsThroughWhileAnotherExchangeRuns()
     {
-        PidBench b(fastWelder());
+        PidBench b; // a progress line a second
         b.control<QPushButton>("SpeedButton54")->click();
         b.monitorFor(25);
         auto *stop = b.control<QPushButton>("SpeedButton51");
         bool stopEnabled = false, startEnabled = true;
-        QTimer::singleShot(0, b.panel, [&] {
+        // STOP pressed once the read's frame has gone, between its lines.
+        QTimer press;
+        connect(&press, &QTimer::timeout, b.panel, [&] {
+            if (!b.commands().contains("VA"))
+                return;
+            press.stop();
             stopEnabled = stop->isEnabled();
             startEnabled = b.control<QPushButton>("SpeedButton54")->isEnabled();
             stop->click();
         });
+        press.start(0);
         b.panel->page<IdentificationPage>()->Button20Click(); // a multi-line read
         QVERIFY(stopEnabled);
         QVERIFY(!startEnabled);
+        QCOMPARE(b.commands(), (QStringList{"V53", "VA", "V3"}));
         QCOMPARE(b.sim().pidState().weldStops, 1);
-        // The read kept its reply.
+        // The read kept its reply; the welder's stop line went to the log.
         QCOMPARE(b.edit("Edit6")->text().trimmed(), QString("Jan Kowalski"));
-        b.monitorFor(2000);
+        QVERIFY(b.log().contains("ZGRZEWANIE PRZERWANE (STOP)"));
+        b.monitorFor(200000);
         QVERIFY(!b.log().contains("KONIEC ZGRZEWANIA"));
     }
 

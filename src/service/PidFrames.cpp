@@ -2,7 +2,6 @@
 
 #include "service/PanelCommands.h"
 
-
 namespace Pid {
 
 namespace {

@@ -24,8 +24,7 @@ PidPage::PidPage(ServicePanelContext &context, QWidget *parent)
     connect(ui_->SpeedButton52, &QPushButton::clicked, this, &PidPage::BWyslijPIDClick);
     connect(ui_->SpeedButton53, &QPushButton::clicked, this, &PidPage::BOdczytajPIDClick);
     connect(ui_->SpeedButton55, &QPushButton::clicked, this, &PidPage::SpeedButton55Click);
-    connect(ui_->BPodajProeskalery, &QPushButton::clicked, this,
-            &PidPage::BPodajProeskaleryClick);
+    connect(ui_->BPodajProeskalery, &QPushButton::clicked, this, &PidPage::BPodajProeskaleryClick);
     connect(ui_->BPobierzDaneKonfiguracji, &QPushButton::clicked, this,
             &PidPage::BPobierzDaneKonfiguracjiClick);
     connect(ui_->SpeedButton104, &QPushButton::clicked, this, [this] { SpeedButton104Click(1); });
@@ -48,12 +47,18 @@ PidPage::~PidPage() = default;
 void PidPage::showBadValue(const BadField &field)
 {
     const std::pair<const QString *, QLineEdit *> edits[] = {
-        {&TermCaptions[0], ui_->EPc},       {&TermCaptions[1], ui_->EPd},
-        {&TermCaptions[2], ui_->EIc},       {&TermCaptions[3], ui_->EId},
-        {&TermCaptions[4], ui_->EDc},       {&TermCaptions[5], ui_->EDd},
-        {&ScalingCaption, ui_->EMianownik}, {&TriacAngleCaption, ui_->EtriacAngle},
-        {&RegulatorDelayCaption, ui_->ERegDelay}, {&VoltsCaption, ui_->EUzgrzCalk},
-        {&TenthsCaption, ui_->EUzgrzDzies}, {&WeldTimeCaption, ui_->ECzasZgrz},
+        {&TermCaptions[0], ui_->EPc},
+        {&TermCaptions[1], ui_->EPd},
+        {&TermCaptions[2], ui_->EIc},
+        {&TermCaptions[3], ui_->EId},
+        {&TermCaptions[4], ui_->EDc},
+        {&TermCaptions[5], ui_->EDd},
+        {&ScalingCaption, ui_->EMianownik},
+        {&TriacAngleCaption, ui_->EtriacAngle},
+        {&RegulatorDelayCaption, ui_->ERegDelay},
+        {&VoltsCaption, ui_->EUzgrzCalk},
+        {&TenthsCaption, ui_->EUzgrzDzies},
+        {&WeldTimeCaption, ui_->ECzasZgrz},
         {&CoolingTimeCaption, ui_->ECzasStudz}};
     showInformation(this, BadValueMessage(field));
     for (const auto &[caption, edit] : edits)
@@ -213,9 +218,9 @@ void PidPage::endRepetition()
 QList<QObject *> PidPage::lockedWhileBusy()
 {
     // STOP always goes; the repetition can always be switched off.
-    return {ui_->GBRegulatorPID, ui_->GBPolecenia,  ui_->EUzgrzCalk,
-            ui_->EUzgrzDzies,    ui_->ECzasZgrz,    ui_->ECzasStudz,
-            ui_->SpeedButton54,  ui_->Button30,     ui_->CBNapZgrzZdalnyStart};
+    return {ui_->GBRegulatorPID, ui_->GBPolecenia, ui_->EUzgrzCalk,
+            ui_->EUzgrzDzies,    ui_->ECzasZgrz,   ui_->ECzasStudz,
+            ui_->SpeedButton54,  ui_->Button30,    ui_->CBNapZgrzZdalnyStart};
 }
 
 void PidPage::panelClosed()

@@ -33,7 +33,7 @@ public:
     void SpeedButton55Click(); // "Oblicz"
     void BPodajProeskaleryClick();
     void BPobierzDaneKonfiguracjiClick();
-    void SpeedButton104Click(int tag);        // "Encryption OFF" (1), "Encryption ON" (0)
+    void SpeedButton104Click(int tag);       // "Encryption OFF" (1), "Encryption ON" (0)
     void ButtonPrintPIDparamsClick(int tag); // display of the PID parameters on (1), off (0)
 
     // ---- Zdalny start zgrzewania ----

@@ -121,7 +121,8 @@ private slots:
         QCOMPARE(pid[19], quint8(15));
         QCOMPARE(pid[20], quint8(3));
 
-        const CommandFrame start = RemoteWeldStartFrame(std::get<RemoteWeld>(CheckRemoteWeld(GoodWeld)));
+        const CommandFrame start =
+            RemoteWeldStartFrame(std::get<RemoteWeld>(CheckRemoteWeld(GoodWeld)));
         QCOMPARE(crcOf(start), 0x3135);
         QCOMPARE(CommandFrameBytes(sealed(start)),
                  hex("54 5A 3A BD 6B CF 08 CB D1 61 47 4B 64 3F 2F AC 21 65 90 32 F2 81 A3 BE "
@@ -158,10 +159,18 @@ private slots:
         rig.link.arrive("OK\r\n");
         PidExchange exchange(rig.channel);
         switch (what) {
-        case 0: QVERIFY(exchange.SetEncryptionOff(true)); break;
-        case 1: QVERIFY(exchange.StartCalibration(CalibrationStart::Calibration)); break;
-        case 2: QVERIFY(exchange.StartCalibration(CalibrationStart::RegisterPreview)); break;
-        case 3: QVERIFY(exchange.SetPidDisplay(true)); break;
+        case 0:
+            QVERIFY(exchange.SetEncryptionOff(true));
+            break;
+        case 1:
+            QVERIFY(exchange.StartCalibration(CalibrationStart::Calibration));
+            break;
+        case 2:
+            QVERIFY(exchange.StartCalibration(CalibrationStart::RegisterPreview));
+            break;
+        case 3:
+            QVERIFY(exchange.SetPidDisplay(true));
+            break;
         }
         QCOMPARE(rig.link.written.size(), CommandFrameSize);
         const CommandFrame plain = rig.sent();
@@ -259,9 +268,12 @@ private slots:
     {
         QTest::addColumn<QString>("scaling");
         QTest::addColumn<QString>("shown"); // empty: refused
-        QTest::newRow("5000") << "5000" << "0,051";
-        QTest::newRow("7") << "7" << "36,4285714285714";
-        QTest::newRow("255") << "255" << "1";
+        QTest::newRow("5000") << "5000"
+                              << "0,051";
+        QTest::newRow("7") << "7"
+                           << "36,4285714285714";
+        QTest::newRow("255") << "255"
+                             << "1";
         QTest::newRow("0") << "0" << QString();
         QTest::newRow("not a number") << "5k" << QString();
         QTest::newRow("empty") << "" << QString();
@@ -375,8 +387,9 @@ private slots:
         LinkSession session(link, clock);
         RemoteWeldExchange::Stop(session); // the serial port is not even open
         // One report: the whole frame.
-        QCOMPARE(hidState->written, QList<QByteArray>{hidReport(
-                                        CommandFrameSize, CommandFrameBytes(RemoteWeldStopFrame()))});
+        QCOMPARE(hidState->written,
+                 QList<QByteArray>{
+                     hidReport(CommandFrameSize, CommandFrameBytes(RemoteWeldStopFrame()))});
     }
 };
 

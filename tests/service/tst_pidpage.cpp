@@ -62,10 +62,7 @@ struct PidBench : MemoryBench {
         panel->TMonitorRS232Timer();
     }
     QString log() const { return panel->Memo1->toPlainText(); }
-    void setWeld(const QString &seconds)
-    {
-        edit("ECzasZgrz")->setText(seconds);
-    }
+    void setWeld(const QString &seconds) { edit("ECzasZgrz")->setText(seconds); }
     void tickRepetition(bool on)
     {
         control<QCheckBox>("CheckBox6")->setChecked(on);

@@ -19,9 +19,9 @@ const PanelHandlerTable &PanelHandlers()
 
 void AddTimedLine(PanelState &state, TimedLine line)
 {
-    auto at = std::upper_bound(
-        state.timedLines.begin(), state.timedLines.end(), line.dueUs,
-        [](qint64 due, const TimedLine &other) { return due < other.dueUs; });
+    auto at =
+        std::upper_bound(state.timedLines.begin(), state.timedLines.end(), line.dueUs,
+                         [](qint64 due, const TimedLine &other) { return due < other.dueUs; });
     state.timedLines.insert(at, std::move(line));
 }
 

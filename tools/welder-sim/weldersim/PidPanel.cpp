@@ -60,9 +60,8 @@ QByteArray startWeld(PanelState &state, const QByteArray &plain)
     const QByteArray voltage = QByteArray::number(volts) + '.' + QByteArray::number(tenths);
     QList<QByteArray> lines;
     for (int t = 1; t <= weldSeconds; ++t)
-        lines << "ZGRZEWANIE t=" + QByteArray::number(t) + " s U=" + voltage
-                     + " V I=" + QByteArray::number(20 + t % 7) + "." + QByteArray::number(t % 10)
-                     + " A";
+        lines << "ZGRZEWANIE t=" + QByteArray::number(t) + " s U=" + voltage + " V I="
+                     + QByteArray::number(20 + t % 7) + "." + QByteArray::number(t % 10) + " A";
     for (int t = cooling; t >= 1; --t)
         lines << "STUDZENIE " + QByteArray::number(t) + " s";
     lines << "KONIEC ZGRZEWANIA";
@@ -89,31 +88,32 @@ void AddPidHandlers(PanelHandlerTable &table)
     table.append(Prefixed("V8", "V8", [](PanelState &, const QByteArray &) {
         return QByteArray("PRESKALER U=0.0513\r\nPRESKALER I=0.0127\r\nPRESKALER T=0.2500\r\n");
     }));
-    table.append(Prefixed(QByteArray("V6\x04S", 4), "V604", [](PanelState &state, const QByteArray &) {
-        return "KONFIGURACJA\r\nPID=" + state.pid.regulator + "\r\nSZYFROWANIE="
-               + (state.pid.encryptionOff ? "OFF" : "ON") + "\r\n";
-    }));
-    table.append(Prefixed(QByteArray("V6\x11", 3), "V611", [](PanelState &state,
-                                                              const QByteArray &plain) {
-        state.pid.encryptionOff = plain.at(5) == 1;
-        return PanelOk;
-    }));
+    table.append(
+        Prefixed(QByteArray("V6\x04S", 4), "V604", [](PanelState &state, const QByteArray &) {
+            return "KONFIGURACJA\r\nPID=" + state.pid.regulator
+                   + "\r\nSZYFROWANIE=" + (state.pid.encryptionOff ? "OFF" : "ON") + "\r\n";
+        }));
+    table.append(
+        Prefixed(QByteArray("V6\x11", 3), "V611", [](PanelState &state, const QByteArray &plain) {
+            state.pid.encryptionOff = plain.at(5) == 1;
+            return PanelOk;
+        }));
     table.append(Prefixed("V6Z", "V6Z", [](PanelState &state, const QByteArray &plain) {
         state.pid.pidDisplay = plain.at(5) == 1;
         return PanelOk;
     }));
-    table.append(Prefixed(QByteArray("V5\x01", 3), "V51", [](PanelState &state,
-                                                             const QByteArray &) {
-        sendOverTime(state, {"KALIBRACJA: POMIAR", "KALIBRACJA: ZAPIS", "KALIBRACJA: KONIEC"},
-                     "calibration");
-        return QByteArray("KALIBRACJA START\r\n");
-    }));
-    table.append(Prefixed(QByteArray("V5\x02", 3), "V52", [](PanelState &state,
-                                                             const QByteArray &) {
-        sendOverTime(state, {"REJ ADC=0x1F40 DAC=0x0200", "REJ ADC=0x1F3E DAC=0x0200"},
-                     "registers");
-        return QByteArray("PODGLAD REJESTROW\r\n");
-    }));
+    table.append(
+        Prefixed(QByteArray("V5\x01", 3), "V51", [](PanelState &state, const QByteArray &) {
+            sendOverTime(state, {"KALIBRACJA: POMIAR", "KALIBRACJA: ZAPIS", "KALIBRACJA: KONIEC"},
+                         "calibration");
+            return QByteArray("KALIBRACJA START\r\n");
+        }));
+    table.append(
+        Prefixed(QByteArray("V5\x02", 3), "V52", [](PanelState &state, const QByteArray &) {
+            sendOverTime(state, {"REJ ADC=0x1F40 DAC=0x0200", "REJ ADC=0x1F3E DAC=0x0200"},
+                         "registers");
+            return QByteArray("PODGLAD REJESTROW\r\n");
+        }));
     table.append(Prefixed(QByteArray("V5\x03", 3), "V53", startWeld));
 }
 

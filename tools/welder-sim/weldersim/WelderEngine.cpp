@@ -87,11 +87,11 @@ bool ParseSimulatorArguments(const QStringList &arguments, SimulatorOptions *o, 
     *helpShown = false;
     QCommandLineParser p;
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QStringList valued = {"link",          "welds",           "records",     "deleted",
-                                "protocol",      "slots",           "speed",       "model",
-                                "serial",        "config-register", "seed",        "crc-error",
-                                "silent-after",  "delay-frame",     "delay-ms",    "split-pause",
-                                "garbage-frame", "drop-after",      "reconnect-ms",    "time-scale"};
+    const QStringList valued = {"link",          "welds",           "records",      "deleted",
+                                "protocol",      "slots",           "speed",        "model",
+                                "serial",        "config-register", "seed",         "crc-error",
+                                "silent-after",  "delay-frame",     "delay-ms",     "split-pause",
+                                "garbage-frame", "drop-after",      "reconnect-ms", "time-scale"};
     for (const QString &name : valued)
         p.addOption(QCommandLineOption(name, name, QStringLiteral("value")));
     p.addOption(QCommandLineOption(QStringLiteral("silent-frame"), QStringLiteral("silent-frame"),

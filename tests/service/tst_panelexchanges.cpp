@@ -3,7 +3,7 @@
 // configuration word, written and read back, and welders that leave a frame
 // unanswered.
 
-#include "InMemoryWelder.h"
+#include "PanelRigs.h"
 #include "link/ExchangeSeams.h"
 #include "link/LinkSession.h"
 #include "service/IdentificationDataExchange.h"
@@ -17,39 +17,10 @@ using weldersim::SimulatorOptions;
 
 namespace {
 
-struct RecordingProgress final : ExchangeProgress {
-    QStringList log;
-    int notResponding = 0;
-    void showActivity(const TextPair &) override {}
-    void setProgress(int, int) override {}
-    bool stopRequested() override { return false; }
-    void welderNotResponding() override { ++notResponding; }
-    void logLine(const QString &line) override { log << line; }
-};
-
-struct NoTimers final : PanelTimers {
-    void stopTimer(PanelTimer) override {}
-    void enableMonitor() override {}
-};
-
-struct Rig {
-    explicit Rig(SimulatorOptions o = {}) : welder(std::move(o), clock)
-    {
-        if (!welder.load())
-            qFatal("welds");
-        welder.SetPortName(QStringLiteral("COM3"));
-        welder.Open();
-    }
-    weldersim::PanelTexts texts() { return welder.engine().panelTexts(); }
-    QStringList commands() { return welder.engine().commands(); }
-
-    Clock::ManualClock clock;
-    InMemoryWelder welder;
-    LinkSession session{welder, clock};
-    RecordingProgress progress;
-    NoTimers timers;
-    QByteArray replyLine;
-    PanelChannel channel{session, progress, timers, replyLine};
+struct Rig : MemoryPanelRig {
+    using MemoryPanelRig::MemoryPanelRig;
+    weldersim::PanelTexts texts() { return link.engine().panelTexts(); }
+    InMemoryWelder &welder = link;
 };
 
 QString field(const QString &text)

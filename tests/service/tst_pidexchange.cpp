@@ -5,8 +5,7 @@
 // over the HID device).
 
 #include "FakeHid.h"
-#include "InMemoryWelder.h"
-#include "ScriptedLink.h"
+#include "PanelRigs.h"
 #include "link/CommPort.h"
 #include "link/ExchangeSeams.h"
 #include "link/HIDDevice.h"
@@ -24,30 +23,9 @@ using weldersim::SimulatorOptions;
 
 namespace {
 
-struct RecordingProgress final : ExchangeProgress {
-    QStringList log;
-    void showActivity(const TextPair &) override {}
-    void setProgress(int, int) override {}
-    bool stopRequested() override { return false; }
-    void welderNotResponding() override {}
-    void logLine(const QString &line) override { log << line; }
-};
-
-struct RecordingTimers final : PanelTimers {
-    QList<PanelTimer> stopped;
-    void stopTimer(PanelTimer t) override { stopped << t; }
-    void enableMonitor() override {}
-};
-
-struct Rig {
-    explicit Rig(SimulatorOptions o = {}) : welder(std::move(o), clock)
-    {
-        if (!welder.load())
-            qFatal("welds");
-        welder.SetPortName(QStringLiteral("COM3"));
-        welder.Open();
-    }
-    QStringList commands() { return welder.engine().commands(); }
+struct Rig : MemoryPanelRig {
+    using MemoryPanelRig::MemoryPanelRig;
+    InMemoryWelder &welder = link;
     // What the welder sends on its own within `ms`, line by line.
     QStringList linesWithin(int ms)
     {
@@ -58,25 +36,10 @@ struct Rig {
         lines.removeAll(QString());
         return lines;
     }
-
-    Clock::ManualClock clock;
-    InMemoryWelder welder;
-    LinkSession session{welder, clock};
-    RecordingProgress progress;
-    RecordingTimers timers;
-    QByteArray replyLine;
-    PanelChannel channel{session, progress, timers, replyLine};
 };
 
 // A channel over a link that keeps what was written and answers by script.
-struct ScriptedRig {
-    Clock::ManualClock clock;
-    ScriptedLink link{clock};
-    LinkSession session{link, clock};
-    RecordingProgress progress;
-    RecordingTimers timers;
-    QByteArray replyLine;
-    PanelChannel channel{session, progress, timers, replyLine};
+struct ScriptedRig : ScriptedPanelRig {
     // The plain frame that went out.
     CommandFrame sent() const { return *UnsealCommandFrame(QByteArrayView(link.written)); }
 };

@@ -382,8 +382,8 @@ private slots:
         bool pagesEnabled = true, mainCommandEnabled = true;
         QString cellWhileBusy;
         QTimer::singleShot(0, b.panel, [&] {
-            pagesEnabled = b.panel->PageControl1->tabBar()->isEnabled()
-                           || b.identification()->isEnabled();
+            pagesEnabled =
+                b.panel->PageControl1->tabBar()->isEnabled() || b.identification()->isEnabled();
             mainCommandEnabled = b.form->SBWyszukajZgrzewarke->isEnabled();
             b.identification()->Button28Click();    // a second command
             b.panel->TMonitorRS232Timer();          // the monitor's tick

@@ -18,6 +18,7 @@
 #include "records/PanelZgrzewu.h"
 #include "records/StringGrid.h"
 #include "records/WeldTable.h"
+#include "service/PanelSerwis.h"
 #include "texts/ControlTexts.h"
 #include "transfers/ExchangeGuard.h"
 #include "transfers/PobieranieDanych.h"
@@ -63,6 +64,9 @@ LinkSession TMForm::WelderSerialSession()
 
 void TMForm::SBWyszukajZgrzewarkeClick()
 {
+    // What the service panel keeps sending (the remote weld's repetition) stops.
+    if (PanelSerwisowy)
+        PanelSerwisowy->welderSearchStarted();
     if (prompts().ask(this, Prompt::Kind::Information, uiText(TxtCheckCableAndOk),
                       Prompt::Ok | Prompt::Cancel)
         != Prompt::Ok)

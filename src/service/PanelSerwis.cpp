@@ -14,6 +14,8 @@
 #include "service/IdentificationPage.h"
 #include "service/OwnerPage.h"
 #include "service/PanelLink.h"
+#include "service/PidExchange.h"
+#include "service/PidPage.h"
 #include "service/ServiceSettingsPage.h"
 #include "service/TriacPage.h"
 #include "service/VinculumMemoryPage.h"
@@ -29,6 +31,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -62,6 +65,10 @@ public:
     bool busy() const override { return panel_.Busy(); }
     void showProgress() override { panel_.showProgress(); }
     void reportLinkError() override { panel_.linkFailed({}); }
+    bool writeAtOnce(const std::function<void(LinkSession &)> &write) override
+    {
+        return panel_.writeAtOnce(write);
+    }
     void appendLog(const QString &line) override { panel_.Memo1->appendPlainText(line); }
     QString logText() const override { return panel_.Memo1->toPlainText(); }
     void clearLog() override { panel_.Memo1->clear(); }
@@ -117,7 +124,7 @@ TPanelSerwisowy::TPanelSerwisowy(std::unique_ptr<PanelHost> host, QWidget *paren
     connect(TMonitorRS232, &QTimer::timeout, this, &TPanelSerwisowy::TMonitorRS232Timer);
 
     // While a panel exchange runs the pages and the tool bar wait.
-    panelLock_.setCommands({PageControl1, ToolBar1});
+    panelLock_.setCommands({PageControl1->tabBar(), ToolBar1});
 
     // Tool bar.
     connect(ui_->SpeedButton1, &QToolButton::clicked, this, &TPanelSerwisowy::SpeedButton1Click);
@@ -125,6 +132,9 @@ TPanelSerwisowy::TPanelSerwisowy(std::unique_ptr<PanelHost> host, QWidget *paren
     connect(ui_->BitBtn9, &QPushButton::clicked, this, &TPanelSerwisowy::BitBtn9Click);
     connect(ui_->BitBtn8, &QPushButton::clicked, this, &TPanelSerwisowy::BitBtn8Click);
     connect(ui_->SpeedButton60, &QToolButton::clicked, this, &TPanelSerwisowy::SpeedButton60Click);
+    for (QToolButton *b : {ui_->SpeedButton42, ui_->SpeedButton41})
+        connect(b, &QToolButton::clicked, this,
+                [this, b] { RozpocznijKalibracje(b->property("Tag").toInt()); });
     connect(PageControl1, &QTabWidget::currentChanged, this, &TPanelSerwisowy::PageControl1Change);
 
     addPages();
@@ -150,6 +160,8 @@ void TPanelSerwisowy::addPages()
 
     addPage<AdvancedPage>(ServicePage::Advanced);
 
+    addPage<PidPage>(ServicePage::Pid);
+
     addPage<HidPage>(ServicePage::Hid);
 
     addPage<VinculumMemoryPage>(ServicePage::VinculumMemory);
@@ -174,6 +186,8 @@ void TPanelSerwisowy::installPage(ServicePage tabPage, ServicePanelPage *page)
     }
     layout->addWidget(page);
     pages_[size_t(tabPage)] = page;
+    for (QObject *control : page->lockedWhileBusy())
+        panelLock_.addCommand(control);
     page->selectedWeldChanged(selectedWeld_);
 }
 
@@ -265,9 +279,7 @@ void TPanelSerwisowy::FormShow()
 
 void TPanelSerwisowy::FormClose()
 {
-    for (ServicePanelPage *p : pages_)
-        if (p)
-            p->panelClosed();
+    tellPages(&ServicePanelPage::panelClosed);
     TMonitorRS232->stop();
     host_->startLineMonitor();
 }
@@ -306,10 +318,39 @@ bool TPanelSerwisowy::runExchange(const std::function<void(PanelChannel &)> &wor
 void TPanelSerwisowy::linkFailed(const std::function<void()> &onLinkError)
 {
     CloseProgressWindow();
+    tellPages(&ServicePanelPage::welderLinkLost);
     if (onLinkError)
         onLinkError();
     // The reconnect.
     host_->startWelderSearch();
+}
+
+bool TPanelSerwisowy::writeAtOnce(const std::function<void(LinkSession &)> &write)
+{
+    try {
+        LinkSession session = host_->welderSession();
+        write(session);
+        return true;
+    } catch (const ECommError &) {
+        // A running exchange meets the failure itself and starts the search.
+        if (Busy())
+            tellPages(&ServicePanelPage::welderLinkLost);
+        else
+            linkFailed({});
+        return false;
+    }
+}
+
+void TPanelSerwisowy::welderSearchStarted()
+{
+    tellPages(&ServicePanelPage::welderLinkLost);
+}
+
+void TPanelSerwisowy::tellPages(void (ServicePanelPage::*event)())
+{
+    for (ServicePanelPage *p : pages_)
+        if (p)
+            (p->*event)();
 }
 
 void TPanelSerwisowy::PageControl1Change(int index)
@@ -349,6 +390,15 @@ void TPanelSerwisowy::SpeedButton60Click()
 {
     if (FOknoPodgladu)
         FOknoPodgladu->ShowLogFile();
+}
+
+void TPanelSerwisowy::RozpocznijKalibracje(int tag)
+{
+    runExchange(
+        [tag](PanelChannel &channel) {
+            PidExchange(channel).StartCalibration(CalibrationStart(tag));
+        },
+        {});
 }
 
 // ---------------------------------------------------------------------------

@@ -48,6 +48,9 @@ public:
     // on stored welds; kept for a page added later.
     void setSelectedWeld(const QString &weldNumber);
     QString selectedWeld() const { return selectedWeld_; }
+    // A welder search starts (also after a link error): what a page keeps
+    // sending to the welder stops.
+    void welderSearchStarted();
 
     // Puts a new Page into `tab` (a placeholder until then) and returns it.
     // addPages() calls it, one line a page.
@@ -97,6 +100,8 @@ public:
     void BitBtn9Click();       // "Usart START"
     void BitBtn8Click();       // "Usart PAUSE"
     void SpeedButton60Click(); // "Pokaż log"
+    // "Rozpocznij kalibrację" (Tag 1), "Uruchom podgląd rejestrów" (Tag 2).
+    void RozpocznijKalibracje(int tag);
 
     // The RS232 monitor: the welder's unsolicited lines into the log.
     void TMonitorRS232Timer();
@@ -117,6 +122,8 @@ private:
     bool runExchange(const std::function<void(PanelChannel &)> &work,
                      const std::function<void()> &onLinkError);
     void linkFailed(const std::function<void()> &onLinkError);
+    bool writeAtOnce(const std::function<void(LinkSession &)> &write);
+    void tellPages(void (ServicePanelPage::*event)());
     void showProgress();
 
     std::unique_ptr<Ui::PanelSerwisowy> ui_;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class LinkSession;
 class PanelChannel;
 
 // The panel's tabs, in their order.
@@ -45,6 +46,13 @@ public:
     // For an exchange that ran outside runExchange: closes the progress
     // window and starts the welder search.
     virtual void reportLinkError() = 0;
+
+    // For a frame that must always reach the welder (the remote weld's
+    // stop): runs `write` on the welder's link at once, while another
+    // exchange runs too, without the lock, a drain or a read, so a running
+    // exchange keeps its reply. False when the link failed (the welder
+    // search is started then, unless an exchange runs: that one reports it).
+    virtual bool writeAtOnce(const std::function<void(LinkSession &)> &write) = 0;
 
     virtual void appendLog(const QString &line) = 0;
     // The whole log, and emptying it.

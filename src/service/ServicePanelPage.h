@@ -20,8 +20,13 @@ public:
     virtual void pageShown() {}
     // The weld selected in the main window's table (its number as shown).
     virtual void selectedWeldChanged(const QString &weldNumber) { Q_UNUSED(weldNumber); }
-    // The panel is being closed: what runs on the welder's side ends.
+    // What the panel disables while an exchange runs: the whole page, unless
+    // a control of it must stay usable (a stop).
+    virtual QList<QObject *> lockedWhileBusy() { return {this}; }
+    // The panel was closed.
     virtual void panelClosed() {}
+    // The link to the welder failed or a welder search starts.
+    virtual void welderLinkLost() {}
 
 protected:
     ServicePanelContext &context() const { return context_; }

@@ -2,7 +2,7 @@
 // manual clock: what goes on the wire, line endings, silence, time-outs that
 // count from the last byte, control bytes and lines too long for their buffer.
 
-#include "ScriptedLink.h"
+#include "PanelRigs.h"
 #include "link/ExchangeSeams.h"
 #include "link/LinkSession.h"
 #include "service/IdentificationDataExchange.h"
@@ -15,37 +15,7 @@
 
 namespace {
 
-struct RecordingProgress final : ExchangeProgress {
-    QStringList log;
-    int notResponding = 0;
-    int pumps = 0;
-    void showActivity(const TextPair &) override {}
-    void setProgress(int, int) override {}
-    bool stopRequested() override
-    {
-        ++pumps;
-        return false;
-    }
-    void welderNotResponding() override { ++notResponding; }
-    void logLine(const QString &line) override { log << line; }
-};
-
-struct RecordingTimers final : PanelTimers {
-    QList<PanelTimer> stopped;
-    int monitorEnabled = 0;
-    void stopTimer(PanelTimer t) override { stopped << t; }
-    void enableMonitor() override { ++monitorEnabled; }
-};
-
-struct Rig {
-    Clock::ManualClock clock;
-    ScriptedLink link{clock};
-    LinkSession session{link, clock};
-    RecordingProgress progress;
-    RecordingTimers timers;
-    QByteArray replyLine;
-    PanelChannel channel{session, progress, timers, replyLine};
-
+struct Rig : ScriptedPanelRig {
     quint64 start = clock.ticks();
     quint64 took() { return clock.ticks() - start; }
     // The frames the panel wrote, deciphered and checked by the welder's side.

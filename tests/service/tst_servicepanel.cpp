@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -436,7 +437,8 @@ private slots:
         bool pagesEnabled = true, mainCommandEnabled = true;
         QString cellWhileBusy;
         QTimer::singleShot(0, b.panel, [&] {
-            pagesEnabled = b.panel->PageControl1->isEnabled();
+            pagesEnabled =
+                b.panel->PageControl1->tabBar()->isEnabled() || b.identification()->isEnabled();
             mainCommandEnabled = b.form->SBWyszukajZgrzewarke->isEnabled();
             b.identification()->Button28Click();    // a second command
             b.panel->TMonitorRS232Timer();          // the monitor's tick
@@ -448,7 +450,8 @@ private slots:
         QCOMPARE(b.commands(), QStringList{"VA"});
         QVERIFY(b.asked().isEmpty());
         QCOMPARE(b.edit("Edit6")->text().trimmed(), QString("Jan Kowalski"));
-        QVERIFY(b.panel->PageControl1->isEnabled());
+        QVERIFY(b.panel->PageControl1->tabBar()->isEnabled());
+        QVERIFY(b.identification()->isEnabled());
         QVERIFY(b.form->SBWyszukajZgrzewarke->isEnabled());
 
         // The panel waits while one of the main window's exchanges runs.

@@ -1,5 +1,7 @@
 #include "weldersim/PanelHandlers.h"
 
+#include <algorithm>
+
 namespace weldersim {
 
 const PanelHandlerTable &PanelHandlers()
@@ -15,9 +17,18 @@ const PanelHandlerTable &PanelHandlers()
         AddServiceSettingsHandlers(t);
         AddAdvancedHandlers(t);
         AddAdcHandlers(t);
+        AddPidHandlers(t);
         return t;
     }();
     return table;
+}
+
+void AddTimedLine(PanelState &state, TimedLine line)
+{
+    auto at =
+        std::upper_bound(state.timedLines.begin(), state.timedLines.end(), line.dueUs,
+                         [](qint64 due, const TimedLine &other) { return due < other.dueUs; });
+    state.timedLines.insert(at, std::move(line));
 }
 
 QByteArray PanelText(const QByteArray &plain, int from, int limit)

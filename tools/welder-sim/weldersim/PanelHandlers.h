@@ -70,13 +70,39 @@ struct ServiceSettingsState {
     bool countersReset = false; // set by the reset, taken by the engine
 };
 
+// A line the welder sends later on its own (a weld's progress lines), when
+// `dueUs` comes; `source` says what sends it, so that a stop can take back
+// what is still to come.
+struct TimedLine {
+    qint64 dueUs = 0;
+    QByteArray bytes;
+    QByteArray source;
+};
+
+// The PID page's state: the regulator's 22 digits as "V9R" answers them,
+// the encryption and PID display switches, the remote welds.
+struct PidState {
+    QByteArray regulator = "0100000000000500015003";
+    bool encryptionOff = false;
+    bool pidDisplay = false;
+    int weldStarts = 0, weldStops = 0, weldsRefused = 0;
+};
+
 // The welder's state the panel's commands reach.
 struct PanelState {
     PanelTexts texts;
     int configRegister = 0;
     WeldStore store;
     ServiceSettingsState settings;
+    PidState pid;
+    // When the handler runs, and how fast the welder's own time runs
+    // (--time-scale: 0.01 makes a second 10 ms).
+    qint64 nowUs = 0;
+    double timeScale = 1.0;
+    QList<TimedLine> timedLines; // by due time (AddTimedLine)
 };
+// Puts `line` among the timed lines in the order of their due times.
+void AddTimedLine(PanelState &state, TimedLine line);
 
 struct PanelHandler {
     // The command letters of `plain` (a deciphered frame) when it is one of
@@ -101,9 +127,13 @@ void AddServiceCheckHandlers(PanelHandlerTable &table);   // ServiceChecksPanel.
 void AddServiceSettingsHandlers(PanelHandlerTable &table); // ServiceSettingsPanel.cpp
 void AddAdvancedHandlers(PanelHandlerTable &table);        // AdvancedPanel.cpp
 void AddAdcHandlers(PanelHandlerTable &table);            // AdcPanel.cpp
+void AddPidHandlers(PanelHandlerTable &table);            // PidPanel.cpp
 // The reply to a plain line the panel sends as if it were scanned (a service
 // or fitting barcode); empty: none.
 QByteArray ScannedLineReply(PanelState &state, const QByteArray &line); // ServiceChecksPanel.cpp
+// The welder's answer to a key of the remote keypad (STOP ends a remote
+// weld); empty: none.
+QByteArray PanelKeyPressed(PanelState &state, int code); // PidPanel.cpp
 
 // ---- Shared by the pages' files ----
 // A text the panel wrote from byte `from`, without the template's blanks after it.

@@ -66,6 +66,8 @@ QString SimulatorHelpText()
         "  --serial TEXT         serial line of a newer welder\n"
         "  --config-register N   configuration register (default 0)\n"
         "  --seed N              seed of the generated welds (default 1)\n"
+        "  --time-scale F        the welder's own time runs F times as long: a remote\n"
+        "                        weld of 100 s takes 1 s with 0.01 (default 1)\n"
         "Faults:\n"
         "  --crc-error N         weld/slot N answers \"CRCERROR0\" (repeatable, or N,M,...)\n"
         "  --silent-after N      no reply to any frame after the N-th\n"
@@ -93,7 +95,8 @@ bool ParseSimulatorArguments(const QStringList &arguments, SimulatorOptions *o, 
                                 "protocol",      "slots",           "speed",        "model",
                                 "serial",        "config-register", "seed",         "crc-error",
                                 "silent-after",  "delay-frame",     "delay-ms",     "split-pause",
-                                "garbage-frame", "drop-after",      "reconnect-ms", "cut-report"};
+                                "garbage-frame", "drop-after",      "reconnect-ms", "cut-report",
+                                "time-scale"};
     for (const QString &name : valued)
         p.addOption(QCommandLineOption(name, name, QStringLiteral("value")));
     p.addOption(QCommandLineOption(QStringLiteral("silent-frame"), QStringLiteral("silent-frame"),
@@ -189,6 +192,14 @@ bool ParseSimulatorArguments(const QStringList &arguments, SimulatorOptions *o, 
         o->reconnectMs = p.value("reconnect-ms").toInt();
     numberSet("silent-frame", &o->silentFrames);
     number("cut-report", &o->cutReportAfter, 0);
+    if (p.isSet("time-scale")) {
+        bool good = false;
+        o->timeScale = p.value("time-scale").toDouble(&good);
+        if (!good || o->timeScale <= 0) {
+            *message = QStringLiteral("--time-scale: not a positive number");
+            return false;
+        }
+    }
     return ok;
 }
 
@@ -197,6 +208,7 @@ WelderEngine::WelderEngine(SimulatorOptions options) : options_(std::move(option
     panel_.configRegister = options_.configRegister;
     panel_.store.memory = &memory_;
     panel_.store.stored = &stored_;
+    panel_.timeScale = options_.timeScale;
 }
 
 bool WelderEngine::load(QString *error)
@@ -277,6 +289,12 @@ ServiceSettingsState WelderEngine::serviceSettings() const
     return panel_.settings;
 }
 
+PidState WelderEngine::pidState() const
+{
+    std::lock_guard lock(mutex_);
+    return panel_.pid;
+}
+
 qint64 WelderEngine::byteTimeUs() const
 {
     // Start bit, 8 data bits, stop bit.
@@ -308,9 +326,11 @@ bool WelderEngine::dropPending() const
 qint64 WelderEngine::nextByteDueUs() const
 {
     std::lock_guard lock(mutex_);
+    const qint64 timed = panel_.timedLines.isEmpty() ? -1 : panel_.timedLines.first().dueUs;
     if (output_.isEmpty())
-        return -1;
-    return qMax(lineFreeUs_, output_.first().notBeforeUs) + byteTimeUs();
+        return timed < 0 ? -1 : timed + byteTimeUs();
+    const qint64 next = qMax(lineFreeUs_, output_.first().notBeforeUs) + byteTimeUs();
+    return timed < 0 ? next : qMin(next, timed + byteTimeUs());
 }
 
 qint64 WelderEngine::linkDropped(qint64 nowUs)
@@ -328,6 +348,11 @@ void WelderEngine::pump(qint64 now, const std::function<qint64(const char *, qin
     std::lock_guard lock(mutex_);
     if (options_.babble && output_.isEmpty())
         output_.append({now, junk(32, 0x20, 0x5F)});
+    // The lines the welder sends on its own join the replies as they fall due.
+    while (!panel_.timedLines.isEmpty() && panel_.timedLines.first().dueUs <= now) {
+        const TimedLine line = panel_.timedLines.takeFirst();
+        output_.append({line.dueUs, line.bytes});
+    }
     const qint64 byteUs = byteTimeUs();
     while (!output_.isEmpty()) {
         Pending &chunk = output_.first();
@@ -427,6 +452,7 @@ void WelderEngine::handleFrame(const QByteArray &plain, const QByteArray &sealed
 
     const int deleted = int(memory_.size()) - stored_;
     QByteArray reply;
+    panel_.nowUs = now;
     if (panelHandler) {
         reply = panelHandler->reply(panel_, name, plain);
         if (std::exchange(panel_.settings.countersReset, false))
@@ -475,6 +501,8 @@ void WelderEngine::handleFrame(const QByteArray &plain, const QByteArray &sealed
         if (options_.keyPressed)
             options_.keyPressed(code);
     }
+    if (name == "V3") // the keypad's keys reach what the panel started
+        reply += PanelKeyPressed(panel_, frame[KeyCodePosition]);
     if (!reply.isEmpty())
         queueReply(reply, now, frameNumber);
     if (frameNumber == options_.dropAfterFrame)

@@ -50,6 +50,7 @@ struct SimulatorOptions {
     int reconnectMs = 2000;  // ... and comes back (a new terminal) after this long; <0 never
     bool eraseFails = false; // "ERASE" is refused ("NO\r\n") and the memory stays
     QSet<int> silentFrames;  // no reply to these frames (counted from 1)
+    double timeScale = 1.0;  // the welder's own time (a weld's seconds) runs this much
     int cutReportAfter = 0;  // the text reports stop after this many bytes (0: never)
 
     // Told every key code a "V3" frame brings (on the transport's thread).
@@ -114,6 +115,7 @@ public:
     QList<QByteArray> keyFrames() const;
     int configRegister() const;
     ServiceSettingsState serviceSettings() const;
+    PidState pidState() const;
 
 private:
     struct Pending {

@@ -1,0 +1,280 @@
+// The PID page through its handlers, behind the main window, with the
+// simulated welder in memory on a manual clock: the regulator written and
+// read, the remote weld started, stopped (also while another exchange runs)
+// and repeated until something ends the repetition, and the tool bar's
+// calibration buttons.
+
+#include "WelderBench.h"
+#include "app/ServicePanelHost.h"
+#include "service/IdentificationPage.h"
+#include "service/PanelSerwis.h"
+#include "service/PidFrames.h"
+#include "service/PidPage.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace welderbench;
+using weldersim::SimulatorOptions;
+
+namespace {
+
+// The main window with the welder in memory and the panel shown in technician mode.
+struct PidBench : MemoryBench {
+    explicit PidBench(SimulatorOptions o = {}) : MemoryBench(std::move(o))
+    {
+        form->TechnicianMode = true;
+        panel = new TPanelSerwisowy(std::make_unique<MainWindowPanelHost>(*form), form.get());
+        connectDirectly();
+        form->SBPanelSerwisowyClick();
+        page = panel->page<PidPage>();
+    }
+    template <typename T = QWidget> T *control(const char *name)
+    {
+        T *c = panel->findChild<T *>(QLatin1String(name));
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+    QLineEdit *edit(const char *name) { return control<QLineEdit>(name); }
+    QStringList commands() { return sim().commands(); }
+    QStringList asked() const
+    {
+        QStringList texts;
+        for (const auto &a : prompts->asked)
+            texts << a.text;
+        return texts;
+    }
+    Clock::ManualClock &clock() { return static_cast<Clock::ManualClock &>(Clock::source()); }
+    // Lets `ms` of the welder's time pass and the monitor take what came.
+    void monitorFor(int ms)
+    {
+        clock().advance(quint64(ms));
+        panel->TMonitorRS232Timer();
+    }
+    QString log() const { return panel->Memo1->toPlainText(); }
+    void setWeld(const QString &seconds) { edit("ECzasZgrz")->setText(seconds); }
+    void tickRepetition(bool on)
+    {
+        control<QCheckBox>("CheckBox6")->setChecked(on);
+        page->CheckBox6Click();
+    }
+
+    TPanelSerwisowy *panel = nullptr;
+    PidPage *page = nullptr;
+};
+
+SimulatorOptions fastWelder()
+{
+    SimulatorOptions o;
+    o.timeScale = 0.01; // a second of the welder's is 10 ms
+    return o;
+}
+
+} // namespace
+
+class TestPidPage : public QObject {
+    Q_OBJECT
+private slots:
+    void regulatorWrittenOnlyWhenEveryValueFits()
+    {
+        PidBench b;
+        QVERIFY(b.edit("ERegDelay")->text().isEmpty()); // its start: nothing to send
+        b.page->BWyslijPIDClick();
+        QCOMPARE(b.asked(), QStringList{"Nieprawidłowa wartość: Opóźnienie reg. napięcia"});
+        QVERIFY(b.commands().isEmpty());
+
+        b.edit("ERegDelay")->setText("3");
+        b.edit("EPd")->setText("5"); // one character would move the scaling
+        b.page->BWyslijPIDClick();
+        QCOMPARE(b.asked().last(), QString("Nieprawidłowa wartość: P= (część dziesiętna)"));
+        QVERIFY(b.commands().isEmpty());
+
+        b.edit("EPd")->setText("00");
+        b.page->BWyslijPIDClick();
+        QCOMPARE(b.commands(), QStringList{"V9W"});
+        QCOMPARE(b.sim().pidState().regulator, QByteArray("0100000000000500015003"));
+        QVERIFY(b.log().contains("OK"));
+    }
+
+    void regulatorRead()
+    {
+        PidBench b;
+        b.edit("ERegDelay")->setText("7");
+        b.edit("EIc")->setText("02");
+        b.page->BWyslijPIDClick();
+        b.edit("EIc")->setText("xx");
+        b.page->BOdczytajPIDClick();
+        QCOMPARE(b.edit("EIc")->text(), QString("02"));
+        QCOMPARE(b.edit("EMianownik")->text(), QString("05000"));
+        QCOMPARE(b.edit("ERegDelay")->text(), QString("007"));
+    }
+
+    void regulatorReadWithoutReplyKeepsTheEdits()
+    {
+        SimulatorOptions o;
+        o.silentFrames = {1};
+        PidBench b(o);
+        b.edit("EPc")->setText("42");
+        b.page->BOdczytajPIDClick();
+        QCOMPARE(b.edit("EPc")->text(), QString("42"));
+        QCOMPARE(b.edit("EMianownik")->text(), QString("5000"));
+        QVERIFY(b.log().endsWith(":Brak odpowiedzi zgrzewarki!"));
+    }
+
+    void prescalerComputed()
+    {
+        PidBench b;
+        b.page->SpeedButton55Click();
+        QCOMPARE(b.control<QLabel>("LPreskaler")->text(), QString("0,051"));
+        b.edit("EMianownik")->setText("0");
+        b.page->SpeedButton55Click();
+        QCOMPARE(b.asked(), QStringList{"Nieprawidłowa wartość: Wsp. skalowania"});
+        QCOMPARE(b.control<QLabel>("LPreskaler")->text(), QString("0,051"));
+    }
+
+    void switchesAndRequests()
+    {
+        PidBench b;
+        b.control<QPushButton>("SpeedButton104")->click();
+        b.control<QPushButton>("ButtonPrintPIDparams")->click();
+        b.control<QPushButton>("Button18")->click();
+        b.control<QPushButton>("BPobierzDaneKonfiguracji")->click();
+        QCOMPARE(b.commands(), (QStringList{"V611", "V6Z", "V6Z", "V604"}));
+        QVERIFY(b.sim().pidState().encryptionOff);
+        QVERIFY(!b.sim().pidState().pidDisplay);
+        // The dump comes to the log through the running monitor.
+        b.monitorFor(50);
+        QVERIFY(b.log().contains("KONFIGURACJA"));
+    }
+
+    void toolBarStartsCalibration()
+    {
+        PidBench b;
+        b.control<QToolButton>("SpeedButton42")->click();
+        b.control<QToolButton>("SpeedButton41")->click();
+        QCOMPARE(b.commands(), (QStringList{"V51", "V52"}));
+        QVERIFY(b.log().contains("KALIBRACJA START"));
+        QVERIFY(b.panel->TMonitorRS232->isActive());
+    }
+
+    void startedWeldReachesTheLog()
+    {
+        PidBench b(fastWelder());
+        b.panel->Memo1->appendPlainText("old");
+        b.setWeld("3");
+        b.control<QPushButton>("SpeedButton54")->click();
+        QCOMPARE(b.commands(), QStringList{"V53"});
+        QVERIFY(b.panel->TMonitorRS232->isActive());
+        b.monitorFor(100);
+        QVERIFY(!b.log().contains("old"));
+        QVERIFY(b.log().contains("ZGRZEWANIE t=3 s U=39.5 V"));
+        QVERIFY(b.log().endsWith("KONIEC ZGRZEWANIA"));
+    }
+
+    void stopGetsThroughWhileAnotherExchangeRuns()
+    {
+        PidBench b; // a progress line a second
+        b.control<QPushButton>("SpeedButton54")->click();
+        b.monitorFor(25);
+        auto *stop = b.control<QPushButton>("SpeedButton51");
+        bool stopEnabled = false, startEnabled = true;
+        // STOP pressed once the read's frame has gone, between its lines.
+        QTimer press;
+        connect(&press, &QTimer::timeout, b.panel, [&] {
+            if (!b.commands().contains("VA"))
+                return;
+            press.stop();
+            stopEnabled = stop->isEnabled();
+            startEnabled = b.control<QPushButton>("SpeedButton54")->isEnabled();
+            stop->click();
+        });
+        press.start(0);
+        b.panel->page<IdentificationPage>()->Button20Click(); // a multi-line read
+        QVERIFY(stopEnabled);
+        QVERIFY(!startEnabled);
+        QCOMPARE(b.commands(), (QStringList{"V53", "VA", "V3"}));
+        QCOMPARE(b.sim().pidState().weldStops, 1);
+        // The read kept its reply; the welder's stop line went to the log.
+        QCOMPARE(b.edit("Edit6")->text().trimmed(), QString("Jan Kowalski"));
+        QVERIFY(b.log().contains("ZGRZEWANIE PRZERWANE (STOP)"));
+        b.monitorFor(200000);
+        QVERIFY(!b.log().contains("KONIEC ZGRZEWANIA"));
+    }
+
+    void repetition()
+    {
+        PidBench b(fastWelder());
+        b.tickRepetition(true);
+        QVERIFY(b.page->TAutoStartZgrz->isActive());
+        QCOMPARE(b.page->TAutoStartZgrz->interval(), 112000);
+        b.page->TAutoStartZgrzTimer();
+        b.page->TAutoStartZgrzTimer(); // refused by the welder: still welding
+        QCOMPARE(b.commands(), (QStringList{"V53", "V53"}));
+        QVERIFY(b.panel->TMonitorRS232->isActive());
+        QVERIFY(b.page->TAutoStartZgrz->isActive());
+
+        // STOP ends it; so do closing the panel and a welder search.
+        b.control<QPushButton>("SpeedButton51")->click();
+        QVERIFY(!b.page->TAutoStartZgrz->isActive());
+        QVERIFY(!b.control<QCheckBox>("CheckBox6")->isChecked());
+        b.tickRepetition(true);
+        b.panel->close();
+        QVERIFY(!b.page->TAutoStartZgrz->isActive());
+        b.form->SBPanelSerwisowyClick();
+        b.tickRepetition(true);
+        b.panel->welderSearchStarted();
+        QVERIFY(!b.page->TAutoStartZgrz->isActive());
+        b.tickRepetition(true);
+        b.tickRepetition(false);
+        QVERIFY(!b.page->TAutoStartZgrz->isActive());
+        QVERIFY(b.asked().isEmpty());
+    }
+
+    void repetitionEndsOnABadValueWithOneMessage()
+    {
+        PidBench b(fastWelder());
+        b.tickRepetition(true);
+        b.edit("ECzasStudz")->setText("300");
+        b.page->TAutoStartZgrzTimer();
+        QVERIFY(!b.page->TAutoStartZgrz->isActive());
+        QVERIFY(!b.control<QCheckBox>("CheckBox6")->isChecked());
+        QCOMPARE(b.asked(), QStringList{"Nieprawidłowa wartość: Czas studzenia"});
+        QVERIFY(b.commands().isEmpty());
+    }
+
+    void repetitionEndsWhenTheLinkFails()
+    {
+        PidBench b(fastWelder());
+        b.tickRepetition(true);
+        b.welder->Close();
+        b.prompts->answers = {Prompt::Cancel}; // the search's question
+        b.page->TAutoStartZgrzTimer();
+        QVERIFY(!b.page->TAutoStartZgrz->isActive());
+        QVERIFY(!b.control<QCheckBox>("CheckBox6")->isChecked());
+    }
+
+    void presetsAndClipboard()
+    {
+        PidBench b;
+        auto *presets = b.control<QComboBox>("CBNapZgrzZdalnyStart");
+        b.page->CBNapZgrzZdalnyStartChange(presets->findText("16,0"));
+        QCOMPARE(b.edit("EUzgrzCalk")->text(), QString("16"));
+        QCOMPARE(b.edit("EUzgrzDzies")->text(), QString("0"));
+        b.panel->Memo1->setPlainText("line 1\nline 2");
+        b.page->Button30Click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("line 1\nline 2"));
+    }
+};
+
+QTEST_MAIN(TestPidPage)
+#include "tst_pidpage.moc"

@@ -52,6 +52,11 @@ class TestPlatformBrowser : public QObject {
     void goHome()
     {
         view->ToolButtonHomeClick();
+        waitForHome();
+    }
+    // Waits until the landing page is shown.
+    void waitForHome()
+    {
         QVERIFY(view->WebBrowser);
         QTRY_VERIFY_WITH_TIMEOUT(view->currentUrl().path().endsWith("solvarenko-landing-page")
                                      && !view->PanelBrowserInfo->isVisible(),
@@ -129,7 +134,7 @@ private slots:
         view->ToolButtonHomeClick();
         QCOMPARE(view->PanelBrowserInfo->text(), TxtLoadingPage.text(0));
         QTRY_VERIFY_WITH_TIMEOUT(view->BrowserProggressBar->isVisible(), WebWaitMs);
-        goHome();
+        waitForHome();
         for (QToolButton *b : {view->BtnBack, view->BtnNext, view->ButtonPageReload})
             QVERIFY(b->isEnabled());
         QCOMPARE(requestsFor(platform, Landing), 1);

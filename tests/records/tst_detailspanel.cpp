@@ -249,9 +249,15 @@ private slots:
         const Panel ui{form};
         ui.check("CheckBoxFiltrOperator")->setChecked(true);
         ui.check("CheckBoxFiltrDo")->setChecked(true);
+        form.Grid->show();
         form.ResetFilters();
         QVERIFY(!ui.check("CheckBoxFiltrOperator")->isChecked());
         QVERIFY(!ui.check("CheckBoxFiltrDo")->isChecked());
+        // A table just opened keeps its own values in the lists ...
+        QCOMPARE(ui.combo("ComboOperator")->count(), 2);
+        // ... anything else leaves them empty.
+        form.Grid->hide();
+        form.ResetFilters();
         QCOMPARE(ui.combo("ComboOperator")->count(), 0);
         loadTable(form);
         form.ResetWeldTable(QStringLiteral("DAT")); // the table reset empties the lists too

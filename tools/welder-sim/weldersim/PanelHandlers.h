@@ -119,15 +119,15 @@ using PanelHandlerTable = QList<PanelHandler>;
 const PanelHandlerTable &PanelHandlers();
 
 // ---- The pages (one file each) ----
-void AddIdentificationHandlers(PanelHandlerTable &table); // IdentificationPanel.cpp
-void AddOwnerHandlers(PanelHandlerTable &table);          // OwnerPanel.cpp
-void AddWeldMemoryHandlers(PanelHandlerTable &table);     // WeldMemoryPanel.cpp
-void AddVinculumHandlers(PanelHandlerTable &table);       // VinculumPanel.cpp
-void AddServiceCheckHandlers(PanelHandlerTable &table);   // ServiceChecksPanel.cpp
+void AddIdentificationHandlers(PanelHandlerTable &table);  // IdentificationPanel.cpp
+void AddOwnerHandlers(PanelHandlerTable &table);           // OwnerPanel.cpp
+void AddWeldMemoryHandlers(PanelHandlerTable &table);      // WeldMemoryPanel.cpp
+void AddVinculumHandlers(PanelHandlerTable &table);        // VinculumPanel.cpp
+void AddServiceCheckHandlers(PanelHandlerTable &table);    // ServiceChecksPanel.cpp
 void AddServiceSettingsHandlers(PanelHandlerTable &table); // ServiceSettingsPanel.cpp
 void AddAdvancedHandlers(PanelHandlerTable &table);        // AdvancedPanel.cpp
-void AddAdcHandlers(PanelHandlerTable &table);            // AdcPanel.cpp
-void AddPidHandlers(PanelHandlerTable &table);            // PidPanel.cpp
+void AddAdcHandlers(PanelHandlerTable &table);             // AdcPanel.cpp
+void AddPidHandlers(PanelHandlerTable &table);             // PidPanel.cpp
 // The reply to a plain line the panel sends as if it were scanned (a service
 // or fitting barcode); empty: none.
 QByteArray ScannedLineReply(PanelState &state, const QByteArray &line); // ServiceChecksPanel.cpp

@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
+#include "reports/Opcje.h"
 #include "records/StringGrid.h"
 #include "service/PanelSerwis.h"
 #include "settings/Settings.h"
@@ -476,7 +477,8 @@ void TMForm::Oprogramie1Click()
 
 void TMForm::Opcje1Click()
 {
-    showModal("FormOpcje");
+    if (FormOpcje)
+        FormOpcje->exec();
 }
 
 void TMForm::SBOpenDevManClick()

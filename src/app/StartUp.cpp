@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "app/Mainform.h"
+#include "app/OptionsWindowHost.h"
 #include "app/ServicePanelHost.h"
 #include "dialogs/Kalendarz.h"
 #include "dialogs/OknoPodgladu.h"
@@ -9,6 +10,7 @@
 #include "link/ZwrotnicaDanych.h"
 #include "online/Help.h"
 #include "online/Update.h"
+#include "reports/Opcje.h"
 #include "reports/WaitInfoWindow.h"
 #include "service/PanelSerwis.h"
 #include "settings/Settings.h"
@@ -65,6 +67,7 @@ ApplicationWindows CreateApplicationWindows()
     w.dataPortSwitch = std::make_unique<TZwrotnicaPortuDanych>();
 
     // FormOpcje
+    new TFormOpcje(std::make_unique<OptionsWindowHost>(*main), main);
 
     // FormLoading
     new TFormLoading(main);

@@ -2,7 +2,6 @@
 
 #include "online/PlatformWeb.h"
 #include "platform/Keyring.h"
-#include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
 #include "reports/OptionsHost.h"
@@ -11,6 +10,7 @@
 #include "texts/Tekstyekranowe.h"
 #include "ui_Opcje.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
@@ -425,7 +425,7 @@ void TFormOpcje::WybierzLogoClick()
         this, QString(), QString(), QStringLiteral("Obrazy (*.png *.jpg *.jpeg *.bmp *.gif);;*.*"));
     if (chosen.isEmpty() || !WorkSettings)
         return;
-    const Opcje::LogoResult copied = Opcje::CopyLogo(chosen, Paths::workingFolder(), isPicture);
+    const Opcje::LogoResult copied = Opcje::CopyLogo(chosen, QDir::currentPath(), isPicture);
     switch (copied.problem) {
     case Opcje::LogoProblem::None:
         break;

@@ -37,12 +37,12 @@ std::optional<bool> storedFlag(const TSettings &settings, const QString &key)
 }
 
 // A font size with its default: the default goes into `work`, a stored
-// whole number replaces both.
+// size (a whole number from 6 to 72) replaces both.
 int fontSize(const TSettings &settings, TSettings &work, const QString &key, int fallback)
 {
     int size = fallback;
     if (const std::optional<QString> text = stored(settings, key))
-        if (const std::optional<int> n = SettingsTextToInt(*text))
+        if (const std::optional<int> n = FontSizeFromText(*text))
             size = *n;
     work.WriteValue(key, QString::number(size));
     return size;

@@ -103,9 +103,8 @@ private slots:
             {"FormOpcje", namesOf(OptionsWindowTexts) + QStringList{"Tree", "PageControl"}},
             {"PanelSerwisowy", {"Memo1", "PageControl1", "ToolBar1"}},
         };
-        // Windows and controls of parts this build doesn't have yet: the options
-        // window and the map.
-        const QStringList notInThisBuild = {"FormOpcje"};
+        // Windows and controls of parts this build doesn't have yet: the map.
+        const QStringList notInThisBuild;
         const QStringList controlsNotInThisBuild = {"MForm.SBShowMap"};
         QStringList missing;
         for (const auto &[window, names] : lookups) {

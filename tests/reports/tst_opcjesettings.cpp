@@ -205,7 +205,7 @@ private slots:
                                    QStringLiteral("Automatic checking for updates is disabled")}) {
             const QString on = Opcje::AutoupdateLabel(off, true);
             QVERIFY(on != off);
-            QVERIFY(on.endsWith(QLatin1String(" włączona"))
+            QVERIFY(on.endsWith(QStringLiteral(" włączona"))
                     || on.endsWith(QLatin1String(" enabled")));
             QCOMPARE(Opcje::AutoupdateLabel(on, true), on);
             QCOMPARE(Opcje::AutoupdateLabel(on, false), off);

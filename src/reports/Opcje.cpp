@@ -21,18 +21,11 @@
 
 TFormOpcje *FormOpcje = nullptr;
 
+using namespace Opcje;
+
 namespace {
 
-const QString kStretchLogo = QStringLiteral("StretchLogo");
-const QString kShowSubtitle = QStringLiteral("ShowSubtitle");
-const QString kShowLineNumbering = QStringLiteral("ShowLineNumbering");
-const QString kShowReportSummary = QStringLiteral("ShowReportSummary");
-const QString kCompanyFontSize = QStringLiteral("CompanyNameFontSize");
-const QString kSubtitleFontSize = QStringLiteral("ReportSubtitleFontSize");
-const QString kWeldsFontSize = QStringLiteral("WeldsEditorFontSize");
-const QString kLandscape = QStringLiteral("ReportPageLandscape");
-const QString kLogoFilename = QStringLiteral("LogoFilename");
-const QString kAutoupdate = QStringLiteral("Autoupdate");
+using namespace Opcje;
 
 // The window's error boxes speak Polish in both languages.
 const QString kCannotOpenFile = QStringLiteral("Nie udało się otworzyć pliku!");

@@ -14,15 +14,6 @@ namespace Opcje {
 
 namespace {
 
-const QString kWeldsFontSize = QStringLiteral("WeldsEditorFontSize");
-const QString kCompanyFontSize = QStringLiteral("CompanyNameFontSize");
-const QString kSubtitleFontSize = QStringLiteral("ReportSubtitleFontSize");
-const QString kLogoFilename = QStringLiteral("LogoFilename");
-const QString kCompanyData = QStringLiteral("CompanyData");
-const QString kReportSubtitle = QStringLiteral("ReportSubtitle");
-const QString kLandscape = QStringLiteral("ReportPageLandscape");
-const QString kAutoupdate = QStringLiteral("Autoupdate");
-
 std::optional<QString> stored(const TSettings &settings, const QString &key)
 {
     if (!settings.HasValue(key))

@@ -18,6 +18,20 @@ class Keyring;
 
 namespace Opcje {
 
+// The settings keys the window writes.
+inline const QString kStretchLogo = QStringLiteral("StretchLogo");
+inline const QString kShowSubtitle = QStringLiteral("ShowSubtitle");
+inline const QString kShowLineNumbering = QStringLiteral("ShowLineNumbering");
+inline const QString kShowReportSummary = QStringLiteral("ShowReportSummary");
+inline const QString kWeldsFontSize = QStringLiteral("WeldsEditorFontSize");
+inline const QString kCompanyFontSize = QStringLiteral("CompanyNameFontSize");
+inline const QString kSubtitleFontSize = QStringLiteral("ReportSubtitleFontSize");
+inline const QString kLogoFilename = QStringLiteral("LogoFilename");
+inline const QString kCompanyData = QStringLiteral("CompanyData");
+inline const QString kReportSubtitle = QStringLiteral("ReportSubtitle");
+inline const QString kLandscape = QStringLiteral("ReportPageLandscape");
+inline const QString kAutoupdate = QStringLiteral("Autoupdate");
+
 // The state of the window's controls.
 struct OptionsState {
     QString weldsFontSize = QStringLiteral("9"); // the weld table's combo

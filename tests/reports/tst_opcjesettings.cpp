@@ -7,6 +7,7 @@
 #include "settings/Settings.h"
 #include "util/Myutils.h"
 
+#include "Fixtures.h"
 #include "MemoryKeyring.h"
 
 #include <QDir>
@@ -17,12 +18,6 @@
 using Opcje::OptionsState;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeAll(const QString &path, const QByteArray &bytes)
 {
@@ -278,7 +273,7 @@ private slots:
             + "WeldsEditorFontSize=9\r\nCompanyNameFontSize=11\r\nReportSubtitleFontSize=11\r\n"
               "Autoupdate=true\r\nReportSubtitle=\r\n"
             + tail.mid(tail.indexOf("zAvizavadLogin"));
-        QCOMPARE(readAll(Paths::settingsFile()), expected);
+        QCOMPARE(fileBytes(Paths::settingsFile()), expected);
         const auto held = keyring.entries.find(QStringLiteral("zAvizavadPassword"));
         QCOMPARE(held == keyring.entries.end() ? QString() : held->second, keyringHolds);
     }
@@ -312,7 +307,7 @@ private slots:
         entries.password = password;
         QCOMPARE(Opcje::SaveOptions(entries, work, settings, keyring).problem,
                  Opcje::SaveProblem::Unencodable);
-        QCOMPARE(readAll(Paths::settingsFile()), before);
+        QCOMPARE(fileBytes(Paths::settingsFile()), before);
         QCOMPARE(settings.ReadValue(QStringLiteral("zAvizavadLogin")), QStringLiteral("stary"));
         QCOMPARE(keyring.writes, 0);
         // 100 bytes still fit.
@@ -361,11 +356,11 @@ private slots:
         const QString copy = QDir(folder).filePath(QFileInfo(chosen).fileName());
         if (problem == int(Opcje::LogoProblem::None)) {
             QCOMPARE(r.copy, copy);
-            QCOMPARE(readAll(copy), bytes);
+            QCOMPARE(fileBytes(copy), bytes);
         } else {
             QVERIFY(r.copy.isEmpty());
             if (case_ == QLatin1String("events"))
-                QCOMPARE(readAll(copy), QByteArray("log\r\n"));
+                QCOMPARE(fileBytes(copy), QByteArray("log\r\n"));
             else
                 QVERIFY(!QFile::exists(copy));
         }

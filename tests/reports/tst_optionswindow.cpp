@@ -1,6 +1,7 @@
 // The options window behind a main window, offscreen, with scripted prompts
 // and a keyring in memory.
 
+#include "Fixtures.h"
 #include "MainWindowBench.h"
 #include "MemoryKeyring.h"
 #include "app/OptionsWindowHost.h"
@@ -22,12 +23,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct OptionsBench : MainWindowBench {
     OptionsBench()
@@ -82,12 +77,12 @@ private slots:
     void cancelLeavesTheFileAlone()
     {
         OptionsBench b;
-        const QByteArray before = readAll(b.window->AppSettings->FilePath());
+        const QByteArray before = fileBytes(b.window->AppSettings->FilePath());
         b.control<QCheckBox>("CheckBoxShowSubtitle")->click();
         b.control<QTextEdit>("EdytorDaneFirmy")->setPlainText(QStringLiteral("Niezapisane"));
         QCOMPARE(b.work("ShowSubtitle"), QStringLiteral("False"));
         b.opcje->SBCancelClick();
-        QCOMPARE(readAll(b.window->AppSettings->FilePath()), before);
+        QCOMPARE(fileBytes(b.window->AppSettings->FilePath()), before);
         QVERIFY(!b.window->AppSettings->HasValue(QStringLiteral("ShowSubtitle")));
         b.opcje->show(); // shown again: the box ticked, the text gone
         QVERIFY(b.control<QCheckBox>("CheckBoxShowSubtitle")->isChecked());
@@ -108,7 +103,7 @@ private slots:
         b.control<QLineEdit>("EditLogin")->setText(QStringLiteral("jan"));
         QVERIFY(b.opcje->SBSaveClick());
         QCOMPARE(b.keyring->entries[QStringLiteral("zAvizavadPassword")], QStringLiteral("tajne"));
-        QVERIFY(!readAll(b.window->AppSettings->FilePath()).contains("tajne"));
+        QVERIFY(!fileBytes(b.window->AppSettings->FilePath()).contains("tajne"));
         QVERIFY(!picture->isHidden());
 
         // Shown again: a mask, never the password.
@@ -129,12 +124,12 @@ private slots:
     void refusedLoginSavesNothing()
     {
         OptionsBench b;
-        const QByteArray before = readAll(b.window->AppSettings->FilePath());
+        const QByteArray before = fileBytes(b.window->AppSettings->FilePath());
         b.control<QLineEdit>("EditLogin")->setText(QStringLiteral("jan\u2713"));
         QVERIFY(!b.opcje->SBSaveClick());
         QCOMPARE(b.asked->asked.size(), 1);
         QCOMPARE(b.asked->asked.first().kind, Prompt::Kind::Error);
-        QCOMPARE(readAll(b.window->AppSettings->FilePath()), before);
+        QCOMPARE(fileBytes(b.window->AppSettings->FilePath()), before);
         QVERIFY(b.opcje->isVisible());
     }
 
@@ -151,7 +146,7 @@ private slots:
         QVERIFY(b.asked->asked.isEmpty());
         const QString copy = b.path(QStringLiteral("firma.png"));
         QCOMPARE(b.work("LogoFilename"), copy);
-        QCOMPARE(readAll(copy), readAll(source));
+        QCOMPARE(fileBytes(copy), fileBytes(source));
         QVERIFY(b.control<QLabel>("Logo")->isVisible());
 
         // A text file named .png: an error box, nothing copied, the logo kept.

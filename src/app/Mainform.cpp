@@ -13,6 +13,7 @@
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
 #include "records/StringGrid.h"
+#include "reports/Opcje.h"
 #include "service/PanelSerwis.h"
 #include "settings/Settings.h"
 #include "texts/ControlTexts.h"
@@ -502,7 +503,8 @@ void TMForm::Oprogramie1Click()
 
 void TMForm::Opcje1Click()
 {
-    showModal("FormOpcje");
+    if (FormOpcje)
+        FormOpcje->exec();
 }
 
 void TMForm::SBOpenDevManClick()

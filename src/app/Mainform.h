@@ -318,6 +318,11 @@ public:
     // window's working copy) and the lines of `source`, and shows it; does
     // nothing while another protocol is being built or previewed.
     void BuildWeldingProtocol(const TSettings &settings, QTextEdit *source);
+    // The options window's preview from its working copy `work`: the
+    // protocol of the shown table's full text report, or of the sample lines
+    // while no table is shown (the text view keeps what it holds). The
+    // template is put back afterwards, so the working copy leaves nothing in it.
+    void PreviewWeldingProtocol(const TSettings &work);
     // The preview's events: the texts in UiLanguage; the wait window closed.
     void ReportPreview(QObject *sender);
     void ReportClosePreview(QObject *sender);

@@ -5,6 +5,7 @@
 #include "app/Mainform.h"
 
 #include "records/StringGrid.h"
+#include "reports/Opcje.h"
 #include "settings/Settings.h"
 #include "texts/ControlTexts.h"
 
@@ -16,8 +17,6 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -102,18 +101,8 @@ void TMForm::ApplyLanguageTexts()
     MainPageControl->setTabText(1, MenuOknoTexts[1].text(lang));
 
     // Options window.
-    if (QWidget *opcje = FindWindow(QStringLiteral("FormOpcje"))) {
-        opcje->setWindowTitle(MenuMainTexts[4].text(lang));
-        if (auto *tree = qobject_cast<QTreeWidget *>(FindControl(opcje, QStringLiteral("Tree")))) {
-            int node = 0;
-            for (QTreeWidgetItemIterator it(tree); *it && node < 4; ++it, ++node)
-                (*it)->setText(0, OptionsTreeTexts[node].text(lang));
-        }
-        if (QObject *pages = FindControl(opcje, QStringLiteral("PageControl")))
-            for (int i = 0; i < 4; ++i)
-                SetControlText(pages, TextProperty::PageCaption, i, OptionsTreeTexts[i].text(lang));
-        ApplyControlTexts(opcje, OptionsWindowTexts, lang);
-    }
+    if (FormOpcje)
+        FormOpcje->ApplyLanguageTexts(lang);
 
     // Main window: platform browser and tool bars.
     ApplyControlTexts(this, MainToolBarTexts, lang);

@@ -3,6 +3,7 @@
 #include "app/AboutBox.h"
 #include "app/Mainform.h"
 #include "app/MainformKeypad.h"
+#include "app/OptionsWindowHost.h"
 #include "app/ServicePanelHost.h"
 #include "dialogs/Kalendarz.h"
 #include "dialogs/OknoPodgladu.h"
@@ -12,6 +13,7 @@
 #include "link/ZwrotnicaDanych.h"
 #include "online/Help.h"
 #include "online/Update.h"
+#include "reports/Opcje.h"
 #include "reports/WaitInfoWindow.h"
 #include "service/PanelSerwis.h"
 #include "settings/Settings.h"
@@ -70,6 +72,7 @@ ApplicationWindows CreateApplicationWindows()
     w.dataPortSwitch = std::make_unique<TZwrotnicaPortuDanych>();
 
     // FormOpcje
+    new TFormOpcje(std::make_unique<OptionsWindowHost>(*main), main);
 
     // FormLoading
     new TFormLoading(main);

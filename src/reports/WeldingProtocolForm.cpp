@@ -207,3 +207,32 @@ bool TMForm::LoadPreparedProtocolFile(const QString &fileName)
     closeWaitWindow();
     return true;
 }
+
+void TMForm::PreviewWeldingProtocol(const TSettings &work)
+{
+    if (WeldingProtocolBusy() || !Report)
+        return;
+    // The template keeps what a build applies; the working copy's unsaved
+    // values must not reach the next protocol.
+    const ReportTemplate before = Report->Template;
+    struct Restore {
+        ReportEngine *report;
+        const ReportTemplate &before;
+        ~Restore() { report->Template = before; }
+    } restore{Report, before};
+
+    if (!Grid->isHidden() || !StringGridFiltr->isHidden()) {
+        // As the protocol command: the full text report of the shown table.
+        if (!BuildProtocolWeldLines(*this, [](TMForm &form) { form.BuildTextReport(0); })) {
+            showError(this, uiText(TxtProtocolError));
+            return;
+        }
+        BuildWeldingProtocol(work, Editor);
+        return;
+    }
+    // No table: the sample lines in a text of their own; the text view may
+    // hold a report the user has not saved.
+    QTextEdit sample;
+    sample.setPlainText(ProtocolSampleLines(UiLanguage).join(QLatin1Char('\n')));
+    BuildWeldingProtocol(work, &sample);
+}

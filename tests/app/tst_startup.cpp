@@ -107,9 +107,8 @@ private slots:
             {"FormOpcje", namesOf(OptionsWindowTexts) + QStringList{"Tree", "PageControl"}},
             {"PanelSerwisowy", {"Memo1", "PageControl1", "ToolBar1"}},
         };
-        // Windows and controls of parts this build doesn't have yet: the options
-        // window.
-        const QStringList notInThisBuild = {"FormOpcje"};
+        // Every window and control looked up by name is in this build.
+        const QStringList notInThisBuild;
         const QStringList controlsNotInThisBuild;
         QStringList missing;
         for (const auto &[window, names] : lookups) {

@@ -8,45 +8,12 @@
 #include "util/Cp1250.h"
 #include "util/Myutils.h"
 
+#include "MemoryKeyring.h"
+
 #include <QtTest>
 #include <map>
 
 namespace {
-
-// A keyring in memory; it can be absent, or refuse every call.
-class MemoryKeyring : public Keyring {
-public:
-    bool available = true;
-    bool failing = false;
-    std::map<QString, QString> entries;
-    int writes = 0;
-
-    bool isAvailable() override { return available; }
-    Result read(const QString &key) override
-    {
-        if (failing)
-            return {Status::Failed, {}, QStringLiteral("locked")};
-        const auto it = entries.find(key);
-        if (it == entries.end())
-            return {Status::NotFound, {}, {}};
-        return {Status::Ok, it->second, {}};
-    }
-    Result write(const QString &key, const QString &value) override
-    {
-        ++writes;
-        if (failing)
-            return {Status::Failed, {}, QStringLiteral("locked")};
-        entries[key] = value;
-        return {Status::Ok, {}, {}};
-    }
-    Result remove(const QString &key) override
-    {
-        if (failing)
-            return {Status::Failed, {}, QStringLiteral("locked")};
-        entries.erase(key);
-        return {Status::Ok, {}, {}};
-    }
-};
 
 // The bytes a percent-encoded text stands for.
 QByteArray decoded(const QString &encoded)

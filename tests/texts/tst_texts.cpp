@@ -1,5 +1,7 @@
 #include "app/Mainform.h"
 #include "platform/Paths.h"
+#include "reports/Opcje.h"
+#include "reports/OptionsHost.h"
 #include "settings/Settings.h"
 #include "texts/ControlTexts.h"
 
@@ -100,17 +102,16 @@ private slots:
         panelPages->addTab(new QWidget, QStringLiteral("Identyfikacja"));
 
         // The options and update windows.
-        QDialog opcje;
-        opcje.setObjectName(QStringLiteral("FormOpcje"));
-        auto *tree = new QTreeWidget(&opcje);
-        tree->setObjectName(QStringLiteral("Tree"));
-        for (int i = 0; i < 4; ++i)
-            new QTreeWidgetItem(tree, {QString()});
-        auto *box = new QGroupBox(&opcje);
-        box->setObjectName(QStringLiteral("GBDaneFirmy"));
-        auto *info = new QTextEdit(&opcje);
-        info->setObjectName(QStringLiteral("REInfoAktualiz"));
-        info->setPlainText(QStringLiteral("old\ntext"));
+        struct NoHost : OptionsHost {
+            TSettings *settings() override { return nullptr; }
+            void previewProtocol(const TSettings &) override {}
+            void login() override {}
+        };
+        TFormOpcje opcje(std::make_unique<NoHost>());
+        auto *tree = opcje.findChild<QTreeWidget *>(QStringLiteral("Tree"));
+        auto *box = opcje.findChild<QGroupBox *>(QStringLiteral("GBDaneFirmy"));
+        auto *info = opcje.findChild<QTextEdit *>(QStringLiteral("REInfoAktualiz"));
+        QVERIFY(tree && box && info);
         QDialog update;
         update.setObjectName(QStringLiteral("CheckUpdate"));
         QList<QPushButton *> closers;

@@ -1,0 +1,211 @@
+// The options window behind a main window, offscreen, with scripted prompts
+// and a keyring in memory.
+
+#include "Fixtures.h"
+#include "MainWindowBench.h"
+#include "MemoryKeyring.h"
+#include "app/OptionsWindowHost.h"
+#include "online/PlatformWeb.h"
+#include "platform/ReportEngine.h"
+#include "platform/Shell.h"
+#include "records/StringGrid.h"
+#include "reports/Opcje.h"
+#include "reports/WeldingProtocol.h"
+#include "settings/Settings.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+struct OptionsBench : MainWindowBench {
+    OptionsBench()
+    {
+        auto owned = std::make_unique<MemoryKeyring>();
+        keyring = owned.get();
+        previousKeyring = installKeyring(std::move(owned));
+        window->AppSettings->WriteValue(QStringLiteral("Autoupdate"), QStringLiteral("false"));
+        window->AppSettings->Save();
+        opcje = new TFormOpcje(std::make_unique<OptionsWindowHost>(*window), window.get());
+        opcje->show();
+    }
+    ~OptionsBench()
+    {
+        delete opcje;
+        installKeyring(std::move(previousKeyring));
+    }
+    template <typename T> T *control(const char *name)
+    {
+        T *c = opcje->findChild<T *>(QLatin1String(name));
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+    QString work(const char *key) { return opcje->workSettings()->ReadValue(QLatin1String(key)); }
+
+    MemoryKeyring *keyring = nullptr;
+    std::unique_ptr<Keyring> previousKeyring;
+    TFormOpcje *opcje = nullptr;
+};
+
+} // namespace
+
+class TestOptionsWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void updateSwitchClickedTwice()
+    {
+        OptionsBench b;
+        auto *label = b.control<QLabel>("LabelAktualizacja");
+        const QString first = label->text();
+        QCOMPARE(b.work("Autoupdate"), QStringLiteral("false"));
+        b.control<QToolButton>("ImageAktualizacja")->click();
+        QCOMPARE(b.work("Autoupdate"), QStringLiteral("true"));
+        QVERIFY(label->text() != first);
+        b.control<QToolButton>("ImageAktualizacja")->click();
+        QCOMPARE(b.work("Autoupdate"), QStringLiteral("false"));
+        QCOMPARE(label->text(), first);
+    }
+
+    void cancelLeavesTheFileAlone()
+    {
+        OptionsBench b;
+        const QByteArray before = fileBytes(b.window->AppSettings->FilePath());
+        b.control<QCheckBox>("CheckBoxShowSubtitle")->click();
+        b.control<QTextEdit>("EdytorDaneFirmy")->setPlainText(QStringLiteral("Niezapisane"));
+        QCOMPARE(b.work("ShowSubtitle"), QStringLiteral("False"));
+        b.opcje->SBCancelClick();
+        QCOMPARE(fileBytes(b.window->AppSettings->FilePath()), before);
+        QVERIFY(!b.window->AppSettings->HasValue(QStringLiteral("ShowSubtitle")));
+        b.opcje->show(); // shown again: the box ticked, the text gone
+        QVERIFY(b.control<QCheckBox>("CheckBoxShowSubtitle")->isChecked());
+        QVERIFY(b.control<QTextEdit>("EdytorDaneFirmy")->toPlainText().isEmpty());
+    }
+
+    void newPasswordThenEmptied()
+    {
+        OptionsBench b;
+        auto *password = b.control<QLineEdit>("EditPassword");
+        auto *show = b.control<QCheckBox>("CheckShowChars");
+        auto *picture = b.control<QToolButton>("ImagzAvizavada");
+        QVERIFY(!password->isEnabled());
+        QVERIFY(picture->isHidden());
+        b.control<QPushButton>("BEnterPassord")->click();
+        QVERIFY(password->isEnabled() && show->isEnabled());
+        password->setText(QStringLiteral("tajne"));
+        b.control<QLineEdit>("EditLogin")->setText(QStringLiteral("jan"));
+        QVERIFY(b.opcje->SBSaveClick());
+        QCOMPARE(b.keyring->entries[QStringLiteral("zAvizavadPassword")], QStringLiteral("tajne"));
+        QVERIFY(!fileBytes(b.window->AppSettings->FilePath()).contains("tajne"));
+        QVERIFY(!picture->isHidden());
+
+        // Shown again: a mask, never the password.
+        b.opcje->hide();
+        b.opcje->show();
+        QCOMPARE(password->text(), QStringLiteral("********"));
+        QVERIFY(!password->isEnabled() && !show->isEnabled() && !show->isChecked());
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+
+        // Emptied: removed from the keyring, the picture left as it was.
+        b.control<QPushButton>("BEnterPassord")->click();
+        QVERIFY(b.opcje->SBSaveClick());
+        QVERIFY(!b.keyring->entries.count(QStringLiteral("zAvizavadPassword")));
+        QCOMPARE(b.window->AppSettings->ReadValue(QStringLiteral("zAvizavadPassword")), QString());
+        QVERIFY(!picture->isHidden());
+    }
+
+    void refusedLoginSavesNothing()
+    {
+        OptionsBench b;
+        const QByteArray before = fileBytes(b.window->AppSettings->FilePath());
+        b.control<QLineEdit>("EditLogin")->setText(QStringLiteral("jan\u2713"));
+        QVERIFY(!b.opcje->SBSaveClick());
+        QCOMPARE(b.asked->asked.size(), 1);
+        QCOMPARE(b.asked->asked.first().kind, Prompt::Kind::Error);
+        QCOMPARE(fileBytes(b.window->AppSettings->FilePath()), before);
+        QVERIFY(b.opcje->isVisible());
+    }
+
+    void logoFromAnotherFolder()
+    {
+        OptionsBench b;
+        QTemporaryDir elsewhere;
+        const QString source = elsewhere.filePath(QStringLiteral("firma.png"));
+        QImage image(20, 10, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(source));
+        b.asked->files.push_back(source);
+        b.opcje->WybierzLogoClick();
+        QVERIFY(b.asked->asked.isEmpty());
+        const QString copy = b.path(QStringLiteral("firma.png"));
+        QCOMPARE(b.work("LogoFilename"), copy);
+        QCOMPARE(fileBytes(copy), fileBytes(source));
+        QVERIFY(b.control<QLabel>("Logo")->isVisible());
+
+        // A text file named .png: an error box, nothing copied, the logo kept.
+        const QString fake = elsewhere.filePath(QStringLiteral("fake.png"));
+        QFile f(fake);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+        f.close();
+        b.asked->files.push_back(fake);
+        b.opcje->WybierzLogoClick();
+        QCOMPARE(b.asked->asked.size(), 1);
+        QCOMPARE(b.asked->asked.first().text,
+                 QStringLiteral("Nie udało się zapisać konfiguracji. Uruchom program w trybie "
+                                "administratora!"));
+        QVERIFY(!QFile::exists(b.path(QStringLiteral("fake.png"))));
+        QCOMPARE(b.work("LogoFilename"), copy);
+    }
+
+    void webPagesOpenInTheDefaultBrowser()
+    {
+        OptionsBench b;
+        QList<QUrl> opened;
+        const Shell::Opener previous = Shell::setOpener([&](const QUrl &u) {
+            opened << u;
+            return true;
+        });
+        b.control<QPushButton>("OpenRegistrationPage")->click();
+        b.control<QPushButton>("ButtonResetPassword")->click();
+        Shell::setOpener(previous);
+        QCOMPARE(opened,
+                 (QList<QUrl>{PlatformWeb::RegistrationUrl(), PlatformWeb::PasswordResetUrl()}));
+    }
+
+    // Without a table the preview takes the sample lines and the unsaved
+    // company data; the text view and the next protocol are untouched.
+    void previewWithoutATable()
+    {
+        OptionsBench b;
+        b.window->Pulpit->setPlainText(QStringLiteral("raport zgrzewarki"));
+        b.window->Grid->hide();
+        b.window->StringGridFiltr->hide();
+        const QString stored = b.window->AppSettings->ReadValue(QStringLiteral("CompanyData"));
+        int shown = 0;
+        const ReportPresenter previous =
+            installReportPresenter([&](ReportEngine &, QWidget *) { ++shown; });
+        b.control<QTextEdit>("EdytorDaneFirmy")->setPlainText(QStringLiteral("Firma Testowa"));
+        b.control<QCheckBox>("CheckBoxReportSummary")->click();
+        b.control<QPushButton>("SBPreview")->click();
+        installReportPresenter(previous);
+        QCOMPARE(shown, 1);
+        QCOMPARE(b.window->Pulpit->toPlainText(), QStringLiteral("raport zgrzewarki"));
+        QCOMPARE(b.work("CompanyData"), QStringLiteral("Firma Testowa<br/>"));
+        QCOMPARE(b.window->AppSettings->ReadValue(QStringLiteral("CompanyData")), stored);
+        // The summary band the working copy hid is shown again for the next protocol.
+        const auto objects = WeldingProtocol::FindObjects(b.window->Report->Template);
+        QVERIFY(objects);
+        QVERIFY(objects->ReportSummary->Visible);
+    }
+};
+
+QTEST_MAIN(TestOptionsWindow)
+#include "tst_optionswindow.moc"

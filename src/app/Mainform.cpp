@@ -480,21 +480,6 @@ void TMForm::Pomoc3Click()
     }
 }
 
-namespace {
-void showModal(const char *name)
-{
-    QWidget *w = FindWindow(QLatin1String(name));
-    if (!w)
-        return;
-    if (auto *d = qobject_cast<QDialog *>(w)) {
-        d->exec();
-    } else {
-        w->setWindowModality(Qt::ApplicationModal);
-        w->show();
-    }
-}
-} // namespace
-
 void TMForm::Oprogramie1Click()
 {
     if (AboutBox)

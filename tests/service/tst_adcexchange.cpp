@@ -2,7 +2,7 @@
 // simulated welder in memory on a manual clock: channel reads, the stored
 // channel mask, the bench's settings kept by the welder, silence and junk.
 
-#include "PanelExchangeRig.h"
+#include "PanelChannelRig.h"
 #include "service/AdcExchange.h"
 #include "service/PanelLink.h"
 #include "service/ResistanceExchange.h"
@@ -15,6 +15,8 @@ using weldersim::SimulatorOptions;
 using namespace AdcReplies;
 
 namespace {
+
+using Rig = PanelChannelRig;
 
 const QString NoReply = QString::fromLatin1(PanelChannel::NoReplyLogLine);
 

@@ -2,7 +2,7 @@
 // manual clock: what goes on the wire, line endings, silence, time-outs that
 // count from the last byte, control bytes and lines too long for their buffer.
 
-#include "PanelRigs.h"
+#include "PanelChannelRig.h"
 #include "link/ExchangeSeams.h"
 #include "link/LinkSession.h"
 #include "service/IdentificationDataExchange.h"

@@ -5,7 +5,7 @@
 // over the HID device).
 
 #include "FakeHid.h"
-#include "PanelRigs.h"
+#include "PanelChannelRig.h"
 #include "link/CommPort.h"
 #include "link/ExchangeSeams.h"
 #include "link/HIDDevice.h"
@@ -23,9 +23,8 @@ using weldersim::SimulatorOptions;
 
 namespace {
 
-struct Rig : MemoryPanelRig {
-    using MemoryPanelRig::MemoryPanelRig;
-    InMemoryWelder &welder = link;
+struct Rig : PanelChannelRig {
+    using PanelChannelRig::PanelChannelRig;
     // What the welder sends on its own within `ms`, line by line.
     QStringList linesWithin(int ms)
     {

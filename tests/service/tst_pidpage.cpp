@@ -4,10 +4,8 @@
 // and repeated until something ends the repetition, and the tool bar's
 // calibration buttons.
 
-#include "WelderBench.h"
-#include "app/ServicePanelHost.h"
+#include "PanelPageBench.h"
 #include "service/IdentificationPage.h"
-#include "service/PanelSerwis.h"
 #include "service/PidFrames.h"
 #include "service/PidPage.h"
 
@@ -28,33 +26,12 @@ using weldersim::SimulatorOptions;
 
 namespace {
 
-// The main window with the welder in memory and the panel shown in technician mode.
-struct PidBench : MemoryBench {
-    explicit PidBench(SimulatorOptions o = {}) : MemoryBench(std::move(o))
+// The panel in technician mode with its PID page at hand.
+struct PidBench : PanelPageBench {
+    explicit PidBench(SimulatorOptions o = {}) : PanelPageBench(std::move(o))
     {
-        form->TechnicianMode = true;
-        panel = new TPanelSerwisowy(std::make_unique<MainWindowPanelHost>(*form), form.get());
-        connectDirectly();
-        form->SBPanelSerwisowyClick();
         page = panel->page<PidPage>();
     }
-    template <typename T = QWidget> T *control(const char *name)
-    {
-        T *c = panel->findChild<T *>(QLatin1String(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
-    QLineEdit *edit(const char *name) { return control<QLineEdit>(name); }
-    QStringList commands() { return sim().commands(); }
-    QStringList asked() const
-    {
-        QStringList texts;
-        for (const auto &a : prompts->asked)
-            texts << a.text;
-        return texts;
-    }
-    Clock::ManualClock &clock() { return static_cast<Clock::ManualClock &>(Clock::source()); }
     // Lets `ms` of the welder's time pass and the monitor take what came.
     void monitorFor(int ms)
     {
@@ -69,7 +46,6 @@ struct PidBench : MemoryBench {
         page->CheckBox6Click();
     }
 
-    TPanelSerwisowy *panel = nullptr;
     PidPage *page = nullptr;
 };
 

@@ -1,14 +1,12 @@
 // The service panel through its handlers: the simulated welder in memory on a
 // manual clock behind the main window, the questions answered by script.
 
+#include "PanelPageBench.h"
 #include "ScriptedLink.h"
-#include "WelderBench.h"
-#include "app/ServicePanelHost.h"
 #include "app/StartUp.h"
 #include "dialogs/OknoPodgladu.h"
 #include "service/IdentificationPage.h"
 #include "service/OwnerPage.h"
-#include "service/PanelSerwis.h"
 #include "service/ServicePanelPage.h"
 #include "texts/ControlTexts.h"
 #include "texts/Tekstyekranowe.h"
@@ -44,25 +42,12 @@ template <typename T = QWidget> T *control(QWidget *root, const char *name)
     return c;
 }
 
-// The main window with the welder in memory on COM3 and the service panel shown.
-struct PanelBench : MemoryBench {
+// The panel, in technician mode or not, with its identification and owner pages at hand.
+struct PanelBench : PanelPageBench {
     explicit PanelBench(SimulatorOptions o = {}, bool technician = false)
-        : MemoryBench(std::move(o))
+        : PanelPageBench(std::move(o), technician)
     {
-        form->TechnicianMode = technician;
-        panel = new TPanelSerwisowy(std::make_unique<MainWindowPanelHost>(*form), form.get());
-        connectDirectly();
-        form->SBPanelSerwisowyClick();
     }
-    QLineEdit *edit(const char *name) { return control<QLineEdit>(panel, name); }
-    QStringList asked() const
-    {
-        QStringList texts;
-        for (const auto &a : prompts->asked)
-            texts << a.text;
-        return texts;
-    }
-    QStringList commands() { return sim().commands(); }
     // A click on the box or circle of a check box or radio button.
     static void press(QAbstractButton *b)
     {
@@ -70,10 +55,7 @@ struct PanelBench : MemoryBench {
     }
     IdentificationPage *identification() { return panel->page<IdentificationPage>(); }
     OwnerPage *owner() { return panel->page<OwnerPage>(); }
-    void openOwnerPage() { panel->PageControl1->setCurrentWidget(control(panel, "TabSheet5")); }
-    Clock::ManualClock &clock() { return static_cast<Clock::ManualClock &>(Clock::source()); }
-
-    TPanelSerwisowy *panel = nullptr;
+    void openOwnerPage() { panel->PageControl1->setCurrentWidget(control("TabSheet5")); }
 };
 
 void setTexts(PanelBench &b, const QList<const char *> &names, const QStringList &texts)

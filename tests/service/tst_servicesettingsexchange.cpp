@@ -264,7 +264,7 @@ private slots:
         ScriptedLink link(clock);
         LinkSession session(link, clock);
         RecordingProgress progress;
-        CountingTimers timers;
+        RecordingTimers timers;
         QByteArray replyLine;
         PanelChannel channel(session, progress, timers, replyLine);
         link.arrive("stale bytes");

@@ -2,10 +2,8 @@
 // simulated welder in memory behind the main window, technician mode on,
 // the messages answered by script.
 
-#include "WelderBench.h"
-#include "app/ServicePanelHost.h"
+#include "PanelPageBench.h"
 #include "service/AdvancedPage.h"
-#include "service/PanelSerwis.h"
 #include "service/ServiceSettingsFrames.h"
 #include "service/ServiceSettingsPage.h"
 #include "texts/ControlTexts.h"
@@ -26,35 +24,11 @@ using weldersim::SimulatorOptions;
 
 namespace {
 
-struct PageBench : MemoryBench {
-    explicit PageBench(SimulatorOptions o = {}) : MemoryBench(std::move(o))
-    {
-        form->TechnicianMode = true;
-        panel = new TPanelSerwisowy(std::make_unique<MainWindowPanelHost>(*form), form.get());
-        connectDirectly();
-        form->SBPanelSerwisowyClick();
-    }
-    template <typename T = QWidget> T *control(const char *name)
-    {
-        T *c = panel->findChild<T *>(QLatin1String(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
-    QLineEdit *edit(const char *name) { return control<QLineEdit>(name); }
-    void click(const char *button) { control<QPushButton>(button)->click(); }
+// The panel in technician mode with its service settings page at hand.
+struct PageBench : PanelPageBench {
+    using PanelPageBench::PanelPageBench;
     ServiceSettingsPage *settings() { return panel->page<ServiceSettingsPage>(); }
-    QStringList commands() { return sim().commands(); }
     weldersim::ServiceSettingsState state() { return sim().serviceSettings(); }
-    QStringList asked() const
-    {
-        QStringList texts;
-        for (const auto &a : prompts->asked)
-            texts << a.text;
-        return texts;
-    }
-
-    TPanelSerwisowy *panel = nullptr;
 };
 
 // The PC's clock at 07:08:09 on 5 March 2024 while it lives.

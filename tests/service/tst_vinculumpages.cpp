@@ -3,13 +3,11 @@
 // console over a fake HID library, the messages answered by script.
 
 #include "FakeHid.h"
-#include "WelderBench.h"
-#include "app/ServicePanelHost.h"
+#include "PanelPageBench.h"
 #include "link/HIDDevice.h"
 #include "link/ZwrotnicaDanych.h"
 #include "service/BarcodesPage.h"
 #include "service/HidPage.h"
-#include "service/PanelSerwis.h"
 #include "service/ServiceBarcodes.h"
 #include "service/VinculumMemoryPage.h"
 #include "service/WeldMemoryFrames.h"
@@ -31,38 +29,13 @@ using weldersim::SimulatorOptions;
 
 namespace {
 
-// The main window with the welder in memory on COM3 and the panel shown in
-// technician mode.
-struct PageBench : MemoryBench {
-    explicit PageBench(SimulatorOptions o = {}) : MemoryBench(std::move(o))
-    {
-        form->TechnicianMode = true;
-        panel = new TPanelSerwisowy(std::make_unique<MainWindowPanelHost>(*form), form.get());
-        connectDirectly();
-        form->SBPanelSerwisowyClick();
-    }
-    template <typename T = QWidget> T *control(const char *name)
-    {
-        T *c = panel->findChild<T *>(QLatin1String(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
-    QLineEdit *edit(const char *name) { return control<QLineEdit>(name); }
+// The panel in technician mode with its memory, barcode and HID pages at hand.
+struct PageBench : PanelPageBench {
+    using PanelPageBench::PanelPageBench;
     VinculumMemoryPage *memory() { return panel->page<VinculumMemoryPage>(); }
     BarcodesPage *barcodes() { return panel->page<BarcodesPage>(); }
     HidPage *hid() { return panel->page<HidPage>(); }
-    QStringList commands() { return sim().commands(); }
     QStringList log() { return panel->Memo1->toPlainText().split('\n', Qt::SkipEmptyParts); }
-    QStringList asked() const
-    {
-        QStringList texts;
-        for (const auto &a : prompts->asked)
-            texts << a.text;
-        return texts;
-    }
-
-    TPanelSerwisowy *panel = nullptr;
 };
 
 using Handler = void (*)(PageBench &);

@@ -1,5 +1,6 @@
 #include "online/MapPanel.h"
 
+#include "online/PlatformWeb.h"
 #include "online/WebPage.h"
 #include "platform/Shell.h"
 
@@ -23,14 +24,8 @@ protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
         if (!isMainFrame)
-            return quietFrameAllowed(url);
+            return PlatformWeb::IsBlankPage(url) || MapView::IsMapAddress(url);
         return GuardedWebPage::acceptNavigationRequest(url, type, isMainFrame);
-    }
-
-private:
-    static bool quietFrameAllowed(const QUrl &url)
-    {
-        return url.scheme() == QLatin1String("about") || MapView::IsMapAddress(url);
     }
 };
 

@@ -230,6 +230,9 @@ QString read(const QByteArray &rtf)
         }
         // Any other word changes only the look.
     }
+    // Lines end in \par alone: a carriage return given as \u13 or \'0d is
+    // no text of its own (the raw bytes are skipped above as well).
+    text.remove(QLatin1Char('\r'));
     // The last paragraph's mark ends the text, not a line of its own.
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);

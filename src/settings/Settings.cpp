@@ -19,6 +19,20 @@ struct IniLine {
     QString value; // key's value, trimmed
 };
 
+QString oneLine(QString text)
+{
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+// A key as the store holds it: one line, no blanks around it. A key read
+// from a file and the same key written by the program are one key.
+QString keyName(const QString &key)
+{
+    return oneLine(key).trimmed();
+}
+
 IniLine parseLine(const QString &line)
 {
     IniLine l;
@@ -37,7 +51,7 @@ IniLine parseLine(const QString &line)
     if (eq <= 0)
         return l;
     l.kind = IniLine::Key;
-    l.name = t.left(eq).trimmed();
+    l.name = keyName(t.left(eq));
     l.value = t.mid(eq + 1).trimmed();
     return l;
 }
@@ -52,13 +66,6 @@ QStringList splitLines(const QByteArray &bytes)
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
     return lines;
-}
-
-QString oneLine(QString text)
-{
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
 }
 
 bool sameKey(const QString &a, const QString &b)
@@ -131,7 +138,7 @@ QString TSettings::ReadValue(const QString &key) const
 
 void TSettings::WriteValue(const QString &key, const QString &value)
 {
-    const QString k = oneLine(key).trimmed();
+    const QString k = keyName(key);
     const int i = indexOf(k);
     if (i >= 0)
         Settings[i].second = oneLine(value);

@@ -19,6 +19,7 @@
 #include "service/ServiceSettingsPage.h"
 #include "service/TriacPage.h"
 #include "service/VinculumMemoryPage.h"
+#include "service/VoicePage.h"
 #include "texts/ControlTexts.h"
 #include "transfers/PobieranieDanych.h"
 #include "util/Cp1250.h"
@@ -161,6 +162,8 @@ void TPanelSerwisowy::addPages()
     addPage<AdvancedPage>(ServicePage::Advanced);
 
     addPage<PidPage>(ServicePage::Pid);
+
+    addPage<VoicePage>(ServicePage::VoiceMessages);
 
     addPage<HidPage>(ServicePage::Hid);
 

@@ -18,6 +18,7 @@ const PanelHandlerTable &PanelHandlers()
         AddAdvancedHandlers(t);
         AddAdcHandlers(t);
         AddPidHandlers(t);
+        AddVoiceHandlers(t);
         return t;
     }();
     return table;

@@ -88,6 +88,17 @@ struct PidState {
     int weldStarts = 0, weldStops = 0, weldsRefused = 0;
 };
 
+// The voice messages written: the page whose raw data comes next, and the
+// pages written by number.
+struct VoiceState {
+    int dataPage = 0; // 0: none
+    QByteArray data;  // of dataPage so far
+    qint64 lastByteUs = 0;
+    QMap<int, QByteArray> pages;
+    QList<QByteArray> frames; // the page frames as they came, deciphered
+    int silentPage = 0;       // its data gets no "OK" (0: none)
+};
+
 // The welder's state the panel's commands reach.
 struct PanelState {
     PanelTexts texts;
@@ -95,6 +106,7 @@ struct PanelState {
     WeldStore store;
     ServiceSettingsState settings;
     PidState pid;
+    VoiceState voice;
     // When the handler runs, and how fast the welder's own time runs
     // (--time-scale: 0.01 makes a second 10 ms).
     qint64 nowUs = 0;
@@ -128,12 +140,16 @@ void AddServiceSettingsHandlers(PanelHandlerTable &table); // ServiceSettingsPan
 void AddAdvancedHandlers(PanelHandlerTable &table);        // AdvancedPanel.cpp
 void AddAdcHandlers(PanelHandlerTable &table);             // AdcPanel.cpp
 void AddPidHandlers(PanelHandlerTable &table);             // PidPanel.cpp
+void AddVoiceHandlers(PanelHandlerTable &table);           // VoicePanel.cpp
 // The reply to a plain line the panel sends as if it were scanned (a service
 // or fitting barcode); empty: none.
 QByteArray ScannedLineReply(PanelState &state, const QByteArray &line); // ServiceChecksPanel.cpp
 // The welder's answer to a key of the remote keypad (STOP ends a remote
 // weld); empty: none.
 QByteArray PanelKeyPressed(PanelState &state, int code); // PidPanel.cpp
+// Takes the raw data of the voice page announced last from the front of
+// `input`; returns the reply once the page is whole (empty: none yet).
+QByteArray TakeVoiceData(PanelState &state, QByteArray &input); // VoicePanel.cpp
 
 // ---- Shared by the pages' files ----
 // A text the panel wrote from byte `from`, without the template's blanks after it.

@@ -82,6 +82,7 @@ QString SimulatorHelpText()
         "  --erase-fails         ERASE is refused (\"NO\") and the memory stays\n"
         "  --silent-frame N      no reply to the N-th frame (repeatable, or N,M,...)\n"
         "  --cut-report N        the text reports stop after N bytes\n"
+        "  --voice-silent-page N no \"OK\" after the data of voice page N\n"
         "  --help                this text\n");
 }
 
@@ -99,6 +100,8 @@ bool ParseSimulatorArguments(const QStringList &arguments, SimulatorOptions *o, 
                                 "time-scale"};
     for (const QString &name : valued)
         p.addOption(QCommandLineOption(name, name, QStringLiteral("value")));
+    p.addOption(QCommandLineOption(QStringLiteral("voice-silent-page"),
+                                   QStringLiteral("voice-silent-page"), QStringLiteral("value")));
     p.addOption(QCommandLineOption(QStringLiteral("silent-frame"), QStringLiteral("silent-frame"),
                                    QStringLiteral("value")));
     for (const char *flag : {"split", "babble", "erase-fails", "help"})
@@ -192,6 +195,7 @@ bool ParseSimulatorArguments(const QStringList &arguments, SimulatorOptions *o, 
         o->reconnectMs = p.value("reconnect-ms").toInt();
     numberSet("silent-frame", &o->silentFrames);
     number("cut-report", &o->cutReportAfter, 0);
+    number("voice-silent-page", &o->voiceSilentPage, 0);
     if (p.isSet("time-scale")) {
         bool good = false;
         o->timeScale = p.value("time-scale").toDouble(&good);
@@ -209,6 +213,7 @@ WelderEngine::WelderEngine(SimulatorOptions options) : options_(std::move(option
     panel_.store.memory = &memory_;
     panel_.store.stored = &stored_;
     panel_.timeScale = options_.timeScale;
+    panel_.voice.silentPage = options_.voiceSilentPage;
 }
 
 bool WelderEngine::load(QString *error)
@@ -293,6 +298,12 @@ PidState WelderEngine::pidState() const
 {
     std::lock_guard lock(mutex_);
     return panel_.pid;
+}
+
+VoiceState WelderEngine::voiceState() const
+{
+    std::lock_guard lock(mutex_);
+    return panel_.voice;
 }
 
 qint64 WelderEngine::byteTimeUs() const
@@ -386,6 +397,15 @@ void WelderEngine::handleInput(const QByteArray &bytes, qint64 now, int programB
     lastInputUs_ = now;
     input_ += bytes;
     for (;;) {
+        // The data of a voice page comes raw after its frame.
+        if (panel_.voice.dataPage > 0) {
+            panel_.nowUs = now;
+            const QByteArray reply = TakeVoiceData(panel_, input_);
+            if (!reply.isEmpty())
+                queueReply(reply, now, frames_.load());
+            if (panel_.voice.dataPage > 0 || input_.isEmpty())
+                return;
+        }
         const int at = int(input_.indexOf("TZ"));
         // A plain line ahead of any frame: a barcode, as if scanned.
         const int lineEnd = int(input_.indexOf("\r\n"));

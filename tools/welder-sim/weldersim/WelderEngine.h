@@ -52,6 +52,7 @@ struct SimulatorOptions {
     QSet<int> silentFrames;  // no reply to these frames (counted from 1)
     double timeScale = 1.0;  // the welder's own time (a weld's seconds) runs this much
     int cutReportAfter = 0;  // the text reports stop after this many bytes (0: never)
+    int voiceSilentPage = 0; // no "OK" after the data of this voice page (0: none)
 
     // Told every key code a "V3" frame brings (on the transport's thread).
     std::function<void(int code)> keyPressed;
@@ -116,6 +117,7 @@ public:
     int configRegister() const;
     ServiceSettingsState serviceSettings() const;
     PidState pidState() const;
+    VoiceState voiceState() const;
 
 private:
     struct Pending {

@@ -1,0 +1,28 @@
+#pragma once
+// Plays a voice file for the voice messages page. The program plays through
+// Qt Multimedia; tests put a recording player in its place.
+
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+class VoicePlayer {
+public:
+    virtual ~VoicePlayer() = default;
+    // Starts playing the WAV file `path`; when it can't be played, or there
+    // is no sound device, a message over `parent` says so.
+    virtual void play(const QString &path, QWidget *parent) = 0;
+};
+
+// The program's player (QSoundEffect on the default sound device).
+class SoundEffectPlayer final : public VoicePlayer {
+public:
+    SoundEffectPlayer();
+    ~SoundEffectPlayer() override;
+    void play(const QString &path, QWidget *parent) override;
+
+private:
+    class Effect;
+    std::unique_ptr<Effect> effect_; // the file playing, if any
+};

@@ -43,6 +43,7 @@ public:
     QList<WeldRecord> welds() const { return engine_.welds(); }
     QList<int> keyCodes() const { return engine_.keyCodes(); }
     QList<QByteArray> keyFrames() const { return engine_.keyFrames(); }
+    VoiceState voiceState() const { return engine_.voiceState(); }
 
 private:
     void run();

@@ -179,6 +179,7 @@ private slots:
         QCOMPARE(b.programButton()->text(), QString("Zaprogramuj"));
         QVERIFY(b.programButton()->isEnabled());
         QVERIFY(!b.page->programming());
+        QVERIFY(b.panel->TMonitorRS232->isActive());
     }
 
     void refusedBeforeAnythingIsSent_data()

@@ -75,9 +75,11 @@ void TMForm::SetGridHeaders()
         return;
     if (shown->colCount() != WeldTable::ColumnCount)
         shown->setColCount(WeldTable::ColumnCount);
+    // Only a header that changes is written: each one written repaints the header.
     const QStringList headers = WeldTable::headerRow(DataKind, UiLanguage);
     for (int c = 0; c < WeldTable::ColumnCount; ++c)
-        shown->setCell(c, 0, headers[c]);
+        if (shown->cell(c, 0) != headers[c])
+            shown->setCell(c, 0, headers[c]);
 }
 
 void TMForm::ResetWeldTable(const QString &kind)
@@ -203,8 +205,13 @@ void TMForm::ComboOperatorChange()
     WeldTable::writeHeaderRow(StringGridFiltr->cellsData(), DataKind, UiLanguage);
     StringGridFiltr->refresh();
     WeldTable::applyColumnWidths(ColumnMaxWidth, StringGridFiltr);
-    Grid->hide();
-    StringGridFiltr->show();
+    // The tables change places only when the full one is shown: another run
+    // over the copy repaints the copy and nothing around it.
+    if (!Grid->isHidden())
+        Grid->hide();
+    if (StringGridFiltr->isHidden())
+        StringGridFiltr->show();
+    // The texts are put in again; those that stay the same change nothing on the screen.
     ApplyLanguageTexts();
     FollowShownTable(selectedWeld);
 }

@@ -97,8 +97,9 @@ void TMForm::ApplyLanguageTexts()
     applyMenuTexts(Edycja1, MenuEdycjaTexts, lang);
     applyMenuTexts(Okno1, MenuOknoTexts, lang);
     applyMenuTexts(Pomoc2, MenuPomocTexts, lang);
-    MainPageControl->setTabText(0, MenuOknoTexts[0].text(lang));
-    MainPageControl->setTabText(1, MenuOknoTexts[1].text(lang));
+    for (int page : {0, 1})
+        SetControlText(MainPageControl, TextProperty::PageCaption, page,
+                       MenuOknoTexts[size_t(page)].text(lang));
 
     // Options window.
     if (FormOpcje)

@@ -79,50 +79,57 @@ QWidget *FindWindow(const QString &name)
 
 void SetControlText(QObject *control, TextProperty property, int index, const QString &text)
 {
+    // Texts are put in again at every refresh of a window: a control whose text
+    // is already this one is left alone, so that nothing is laid out or
+    // painted again for it.
+    const auto put = [&text](auto *target, auto get, auto set) {
+        if ((target->*get)() != text)
+            (target->*set)(text);
+    };
     auto *widget = qobject_cast<QWidget *>(control);
     switch (property) {
     case TextProperty::Caption:
         if (auto *a = qobject_cast<QAction *>(control))
-            a->setText(text);
+            put(a, &QAction::text, &QAction::setText);
         else if (auto *m = qobject_cast<QMenu *>(control))
-            m->setTitle(text);
+            put(m, &QMenu::title, &QMenu::setTitle);
         else if (auto *b = qobject_cast<QAbstractButton *>(control))
-            b->setText(text);
+            put(b, &QAbstractButton::text, &QAbstractButton::setText);
         else if (auto *l = qobject_cast<QLabel *>(control))
-            l->setText(text);
+            put(l, &QLabel::text, &QLabel::setText);
         else if (auto *g = qobject_cast<QGroupBox *>(control))
-            g->setTitle(text);
+            put(g, &QGroupBox::title, &QGroupBox::setTitle);
         else if (widget && widget->isWindow())
-            widget->setWindowTitle(text);
-        else if (control)
+            put(widget, &QWidget::windowTitle, &QWidget::setWindowTitle);
+        else if (control && control->property("text") != QVariant(text))
             control->setProperty("text", text);
         break;
     case TextProperty::Hint:
         if (auto *a = qobject_cast<QAction *>(control)) {
-            a->setToolTip(text);
+            put(a, &QAction::toolTip, &QAction::setToolTip);
         } else if (widget) {
-            widget->setToolTip(text);
+            put(widget, &QWidget::toolTip, &QWidget::setToolTip);
             auto *b = qobject_cast<QAbstractButton *>(control);
             if (b && b->text().isEmpty())
-                b->setAccessibleName(text);
+                put(b, &QWidget::accessibleName, &QWidget::setAccessibleName);
         }
         break;
     case TextProperty::Text:
         if (auto *t = qobject_cast<QTextEdit *>(control))
-            t->setPlainText(text);
+            put(t, &QTextEdit::toPlainText, &QTextEdit::setPlainText);
         else if (auto *p = qobject_cast<QPlainTextEdit *>(control))
-            p->setPlainText(text);
+            put(p, &QPlainTextEdit::toPlainText, &QPlainTextEdit::setPlainText);
         else if (auto *l = qobject_cast<QLabel *>(control))
-            l->setText(text);
+            put(l, &QLabel::text, &QLabel::setText);
         else if (auto *e = qobject_cast<QLineEdit *>(control))
-            e->setText(text);
+            put(e, &QLineEdit::text, &QLineEdit::setText);
         break;
     case TextProperty::PageCaption:
         if (auto *t = qobject_cast<QTabWidget *>(control)) {
-            if (index >= 0 && index < t->count())
+            if (index >= 0 && index < t->count() && t->tabText(index) != text)
                 t->setTabText(index, text);
         } else if (auto *box = qobject_cast<QToolBox *>(control)) {
-            if (index >= 0 && index < box->count())
+            if (index >= 0 && index < box->count() && box->itemText(index) != text)
                 box->setItemText(index, text);
         }
         break;
@@ -130,7 +137,7 @@ void SetControlText(QObject *control, TextProperty property, int index, const QS
         if (auto *m = qobject_cast<QMenu *>(control)) {
             const QList<QAction *> items = m->actions();
             if (index >= 0 && index < items.size())
-                items[index]->setText(text);
+                put(items[index], &QAction::text, &QAction::setText);
         }
         break;
     }

@@ -1,3 +1,4 @@
+#include "PaintCounter.h"
 #include "ScriptedPrompts.h"
 #include "app/Mainform.h"
 #include "dialogs/Kalendarz.h"
@@ -5,6 +6,7 @@
 #include "records/PanelZgrzewu.h"
 #include "records/StringGrid.h"
 #include "records/WeldTable.h"
+#include "texts/Tekstyekranowe.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -13,6 +15,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -21,10 +25,10 @@ namespace {
 
 const QString Coupler = QStringLiteral("950000001108991503090239");
 
-// A DAT table of three welds in the main window's Grid.
-void loadTable(TMForm &form)
+// A table of three welds (DAT unless told) in the main window's Grid.
+void loadTable(TMForm &form, const QString &kind = QStringLiteral("DAT"))
 {
-    form.ResetWeldTable(QStringLiteral("DAT"));
+    form.ResetWeldTable(kind);
     GridData &g = form.Grid->cellsData();
     g.setRowCount(4);
     const char *dates[] = {"05-03-2019", "31-03-2019", "01-04-2019"};
@@ -61,6 +65,19 @@ struct Panel {
     QComboBox *combo(const char *n) const { return get<QComboBox>(n); }
     QCheckBox *check(const char *n) const { return get<QCheckBox>(n); }
 };
+
+// Chooses an operator in the filter list, as the user does.
+void chooseOperator(const Panel &ui, const QString &name)
+{
+    QComboBox *list = ui.combo("ComboOperator");
+    list->setCurrentText(name);
+    emit list->activated(list->currentIndex());
+}
+
+QTabBar *tabBarOf(QTabWidget *pages)
+{
+    return pages->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 bool isRed(QWidget *w)
 {
@@ -193,6 +210,98 @@ private slots:
         QCOMPARE(form.SelectedRow, 0);
         emit form.DetailsPanel->weldFieldEdited(3, QStringLiteral("Ghost"));
         QVERIFY(form.StringGridFiltr->cell(3, 1).isEmpty());
+    }
+
+    // Filtering on, again and off, then a language switch: the filtered copy
+    // is the table shown, with the header row and the window's captions in
+    // the window's language.
+    void filterShowsTheCopyInTheWindowsLanguage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("language");
+        QTest::newRow("DAT, Polish") << "DAT" << 0;
+        QTest::newRow("DAT, English") << "DAT" << 1;
+        QTest::newRow("XLS, Polish") << "XLS" << 0;
+        QTest::newRow("XLS, English") << "XLS" << 1;
+    }
+    void filterShowsTheCopyInTheWindowsLanguage()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, language);
+        TMForm form;
+        loadTable(form, kind);
+        const Panel ui{form};
+        const auto switchTo = [&form](int lang) {
+            lang == 0 ? form.SBPolskiClick() : form.SBAngielskiClick();
+        };
+        const auto copyShownIn = [&](int lang, int rows) {
+            QVERIFY(form.Grid->isHidden());
+            QVERIFY(!form.StringGridFiltr->isHidden());
+            QCOMPARE(form.StringGridFiltr->rowCount(), rows);
+            const QStringList headers = WeldTable::headerRow(kind, lang);
+            for (int c = 0; c < WeldTable::ColumnCount; ++c)
+                QCOMPARE(form.StringGridFiltr->cell(c, 0), headers[c]);
+            for (int page : {0, 1})
+                QCOMPARE(form.MainPageControl->tabText(page),
+                         MenuOknoTexts[size_t(page)].text(lang));
+            QCOMPARE(ui.get<QTabWidget>("PageControl1")->tabText(3),
+                     lang == 0 ? QStringLiteral("Filtrowanie danych")
+                               : QStringLiteral("Data filtering"));
+            QCOMPARE(ui.check("CheckBoxFiltrKodBledu")->text(),
+                     lang == 0 ? QStringLiteral("Kod błędu") : QStringLiteral("Error code"));
+            QVERIFY(form.Zapiszjako1->isEnabled());
+            QVERIFY(!form.Wyczyekran1->isEnabled());
+        };
+        switchTo(language);
+
+        ui.check("CheckBoxFiltrOperator")->setChecked(true);
+        chooseOperator(ui, QStringLiteral("Jan"));
+        copyShownIn(language, 3);
+        chooseOperator(ui, QStringLiteral("Jan")); // the same filter again
+        copyShownIn(language, 3);
+        ui.check("CheckBoxFiltrOperator")->setChecked(false);
+        chooseOperator(ui, QStringLiteral("Jan")); // no box ticked: every weld
+        copyShownIn(language, 4);
+
+        const int other = 1 - language;
+        switchTo(other);
+        copyShownIn(other, 4);
+        ui.check("CheckBoxFiltrOperator")->setChecked(true);
+        chooseOperator(ui, QStringLiteral("Ewa"));
+        copyShownIn(other, 2);
+        QCOMPARE(form.StringGridFiltr->cell(0, 1), QStringLiteral("2"));
+    }
+
+    // Another filter run over the shown copy repaints the copy, not the
+    // window's tab bars; a language switch repaints them.
+    void filterRepaintsTheCopyOnly()
+    {
+        TMForm form;
+        loadTable(form);
+        const Panel ui{form};
+        form.resize(1000, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *details = ui.get<QTabWidget>("PageControl1");
+        details->setCurrentWidget(ui.get<QWidget>("TabSheet6"));
+        ui.check("CheckBoxFiltrOperator")->setChecked(true);
+        chooseOperator(ui, QStringLiteral("Jan"));
+        QTest::qWait(50);
+
+        const PaintCounter table(form.StringGridFiltr->viewport());
+        const PaintCounter windowTabs(tabBarOf(form.MainPageControl));
+        const PaintCounter detailsTabs(tabBarOf(details));
+        chooseOperator(ui, QStringLiteral("Ewa"));
+        QTest::qWait(50);
+        QCOMPARE(form.StringGridFiltr->rowCount(), 2);
+        QVERIFY(table.paints > 0);
+        QCOMPARE(windowTabs.paints, 0);
+        QCOMPARE(detailsTabs.paints, 0);
+
+        form.UiLanguage == 0 ? form.SBAngielskiClick() : form.SBPolskiClick();
+        QTest::qWait(50);
+        QVERIFY(windowTabs.paints > 0);
+        QVERIFY(detailsTabs.paints > 0);
     }
 
     void changesInTheCopyReachGrid()

@@ -109,6 +109,8 @@ int main(int argc, char **argv)
     bool complete = true;
     for (int run = 0; run < Runs; ++run) {
         for (const bool series : {true, false}) {
+            // What the last run brought counts as saved: no question before the download.
+            form.DataModified = false;
             startWhenAsked(series);
             QElapsedTimer clock;
             const double cpuBefore = cpuSeconds();

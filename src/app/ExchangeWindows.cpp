@@ -10,11 +10,16 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
-// While the link is waited on, the event loop runs at most this often; between
-// a reply and the next request only when it has not run for the longer time
-// (an exchange that never waits).
-constexpr int IdleEventsMs = 4;
+// The windows' work runs in a wait on the link that has time for it (by what
+// it took lately, and this much more), or in one that comes after these many
+// milliseconds without it whatever its time; between a reply and the next
+// request only when no wait has run it for the longest time (an exchange that
+// never waits).
+constexpr int SpareMarginMs = 2;
+constexpr int OverdueEventsMs = 1000 / 15;
 constexpr int StopEventsMs = 100;
 // The progress bar moves at most at a screen rate: each step paints what lies
 // under it too.
@@ -36,20 +41,25 @@ WindowProgress::~WindowProgress()
 void WindowProgress::keepWindowsLive(LinkSession &session)
 {
     session_ = &session;
-    session.setIdle([this] {
-        if (!sinceEvents_.isValid() || sinceEvents_.elapsed() >= IdleEventsMs)
+    session.setIdle([this](int spareMs) {
+        const bool overdue = !sinceEvents_.isValid() || sinceEvents_.elapsed() >= OverdueEventsMs;
+        if (spareMs == 0 || overdue || spareMs >= eventsCostMs_ + SpareMarginMs)
             runEvents();
     });
 }
 
 void WindowProgress::runEvents()
 {
+    QElapsedTimer took;
+    took.start();
     if (!sinceShown_.isValid() || sinceShown_.elapsed() >= ScreenFrameMs) {
         showProgress();
         sinceShown_.start();
     }
     QApplication::processEvents();
     sinceEvents_.start();
+    // What a run costs: the longest lately, forgotten by a quarter each run.
+    eventsCostMs_ = std::max(int(took.elapsed()), eventsCostMs_ - (eventsCostMs_ + 3) / 4);
 }
 
 void WindowProgress::showProgress()

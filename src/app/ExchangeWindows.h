@@ -27,8 +27,9 @@ public:
     ~WindowProgress() override;
 
     // For a long exchange: the windows do their work while `session` waits
-    // for the welder (every few milliseconds at most), not between a reply
-    // and the next request, and the progress bar moves from there too.
+    // for the welder and has time for it (a reply still on the line, or a
+    // quiet link), not between a reply and the next request, and the progress
+    // bar moves from there too.
     void keepWindowsLive(LinkSession &session);
 
     void showActivity(const TextPair &text) override;
@@ -47,6 +48,7 @@ private:
     LinkSession *session_ = nullptr;
     QElapsedTimer sinceEvents_, sinceShown_;
     int value_ = -1, maximum_ = 0; // the progress not shown yet
+    int eventsCostMs_ = 0;         // what running the windows took lately
 };
 
 class WindowQuestions final : public ExchangeQuestions {

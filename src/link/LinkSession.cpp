@@ -11,25 +11,49 @@ LinkSession::LinkSession(WelderLink &link, Clock::Source &clock)
 
 void LinkSession::waitForInput(int ms)
 {
-    const quint64 start = now();
-    if (link_.BytesAvailable() == 0)
-        idle();
-    clock_.block(ms - int(elapsed(start)), &waiter_);
+    blockForInput(ms);
 }
 
 void LinkSession::sleep(int ms)
 {
     const quint64 start = now();
-    idle();
+    if (idle_ && ms > 0)
+        idle_(ms);
     clock_.block(ms - int(elapsed(start)), nullptr);
 }
 
 bool LinkSession::waitForBytes(int count, int ms, quint64 start)
 {
-    if (link_.BytesAvailable() < count)
-        idle();
-    return Clock::WaitUntil(
-        clock_, [this, count] { return link_.BytesAvailable() >= count; }, ms, start, &waiter_);
+    for (;;) {
+        if (link_.BytesAvailable() >= count)
+            return true;
+        const quint64 passed = elapsed(start);
+        if (passed >= static_cast<quint64>(std::max(ms, 0)))
+            return link_.BytesAvailable() >= count;
+        blockForInput(static_cast<int>(static_cast<quint64>(ms) - passed));
+    }
+}
+
+void LinkSession::blockForInput(int ms)
+{
+    // Input waiting already (the caller wants more), or nobody to run: the
+    // link decides how long.
+    if (!idle_ || link_.BytesAvailable() > 0) {
+        clock_.block(ms, &waiter_);
+        return;
+    }
+    const quint64 start = now();
+    int slice = QuietBeforeIdleMs;
+    for (;;) {
+        const int left = ms - int(elapsed(start));
+        if (left <= 0)
+            return;
+        clock_.block(std::min(left, slice), &waiter_);
+        if (link_.BytesAvailable() > 0 || elapsed(start) >= static_cast<quint64>(ms))
+            return;
+        idle_(0);
+        slice = IdleSliceMs;
+    }
 }
 
 void LinkSession::waitForRest(int missing, int ms)

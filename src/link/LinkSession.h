@@ -20,9 +20,17 @@ public:
     WelderLink &link() const { return link_; }
     Clock::Source &clock() const { return clock_; }
 
-    // Runs at the start of every wait, so that a window can do its work while
-    // the link is quiet; the time it takes counts against the wait.
-    void setIdle(std::function<void()> idle) { idle_ = std::move(idle); }
+    // Runs during the waits, so that a window can do its work while the
+    // welder has nothing for us, never while a reply's last bytes are due.
+    // `spareMs` > 0: the wait is sure to last that long (the rest of a reply
+    // still on the line); 0: the link has been quiet for QuietBeforeIdleMs and
+    // input may come at any moment (the hook then runs again every
+    // IdleSliceMs while it stays quiet). The time it takes counts against the
+    // wait.
+    using Idle = std::function<void(int spareMs)>;
+    void setIdle(Idle idle) { idle_ = std::move(idle); }
+    static constexpr int QuietBeforeIdleMs = 20;
+    static constexpr int IdleSliceMs = 30;
 
     quint64 now() const { return clock_.ticks(); }
     quint64 elapsed(quint64 since) const { return clock_.ticks() - since; }
@@ -56,14 +64,12 @@ public:
     static constexpr int ReplyLineBufferSize = 10000;
 
 private:
-    void idle()
-    {
-        if (idle_)
-            idle_();
-    }
+    // Blocks until the link has input or `ms` have passed; with an idle hook
+    // the hook runs while the link stays quiet (see setIdle).
+    void blockForInput(int ms);
 
     WelderLink &link_;
     Clock::Source &clock_;
     Clock::LinkWaiter waiter_;
-    std::function<void()> idle_;
+    Idle idle_;
 };

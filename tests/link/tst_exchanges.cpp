@@ -10,6 +10,7 @@
 #include "link/WelderSearchExchange.h"
 #include "link/ZwrotnicaDanych.h"
 #include "records/GridModel.h"
+#include "records/RecordLine.h"
 #include "records/WeldTable.h"
 #include "texts/Tekstyekranowe.h"
 #include "transfers/ReplyReaders.h"
@@ -114,6 +115,86 @@ private slots:
         LinkSession session(link, clock);
         QCOMPARE(ReadRecordReply(session), std::nullopt);
         QVERIFY2(link.read <= mostRead, qPrintable(QString::number(link.read)));
+    }
+
+    // The window's work (the idle hook) runs while a reply is still on the
+    // line, in time the wait is sure to last, and never once the reply's last
+    // bytes are due: the next request can go out as soon as the reply is in.
+    void windowWorkStaysOffAReplysLastBytes_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("leastRuns");
+        QTest::newRow("record line")
+            << "record" << QByteArray(RecordLine::MinimumLength, '7') + "\r\n"
+            << 1;
+        QTest::newRow("measurement block")
+            << "block" << QByteArray(MeasurementBlockSize, '\x01') + "\r\n"
+            << 1;
+        QTest::newRow("count line") << "line" << QByteArray("200\r\n") << 0;
+    }
+    void windowWorkStaysOffAReplysLastBytes()
+    {
+        QFETCH(QString, reader);
+        QFETCH(QByteArray, reply);
+        QFETCH(int, leastRuns);
+        Clock::ManualClock clock;
+        ScriptedLink link(clock);
+        LinkSession session(link, clock);
+        const quint64 start = clock.ticks();
+        // As the line brings it at 115200 baud: 23 bytes every 2 ms.
+        constexpr int Piece = 23;
+        quint64 lastAt = 0;
+        for (int at = 0; at < reply.size(); at += Piece)
+            link.arrive(reply.mid(at, Piece), lastAt += 2);
+        QStringList runs; // when, and the time to spare
+        session.setIdle([&](int spareMs) {
+            const quint64 now = clock.ticks() - start;
+            runs << QStringLiteral("%1+%2").arg(now).arg(spareMs);
+            QVERIFY(spareMs > 0);
+            QVERIFY(now + quint64(spareMs) <= lastAt);
+        });
+        QByteArray got;
+        if (reader == "record")
+            got = ReadRecordReply(session).value_or("none") + "\n";
+        else if (reader == "block")
+            got = ReadMeasurementBlock(session).value_or("none") + "\r\n";
+        else
+            got = session.ReadReplyLine() + "\r\n";
+        QCOMPARE(got, reply);
+        QCOMPARE(link.BytesAvailable(), 0);
+        QVERIFY2(runs.size() >= leastRuns, qPrintable(runs.join(' ')));
+    }
+
+    // A silent welder: the window's work runs again and again while the
+    // link stays quiet, and the wait still ends in its time, however long
+    // that work takes.
+    void quietLinkKeepsWindowsLiveWithinTheWait_data()
+    {
+        QTest::addColumn<int>("workMs");
+        QTest::addColumn<int>("leastRuns");
+        QTest::newRow("quick work") << 0 << 15;
+        QTest::newRow("slow work") << 40 << 7;
+        QTest::newRow("work longer than the wait") << 700 << 1;
+    }
+    void quietLinkKeepsWindowsLiveWithinTheWait()
+    {
+        QFETCH(int, workMs);
+        QFETCH(int, leastRuns);
+        Clock::ManualClock clock;
+        ScriptedLink link(clock);
+        LinkSession session(link, clock);
+        int runs = 0;
+        session.setIdle([&](int spareMs) {
+            QCOMPARE(spareMs, 0);
+            clock.advance(quint64(workMs));
+            ++runs;
+        });
+        const quint64 start = clock.ticks();
+        QCOMPARE(session.ReadReplyLine(), QByteArray());
+        QVERIFY2(runs >= leastRuns, qPrintable(QString::number(runs)));
+        QVERIFY(clock.ticks() - start >= quint64(LinkSession::ByteWaitMs));
+        QVERIFY(clock.ticks() - start <= quint64(LinkSession::ByteWaitMs + workMs));
     }
 
     void searchFindsTheWelderOnItsPortAndSpeed()

@@ -117,6 +117,8 @@ double plainLoopMs(const QString &fileName)
     if (!f.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(fileName));
     const QByteArray bytes = f.readAll();
+    if (qEnvironmentVariableIsSet("BENCH_PHASES"))
+        std::fprintf(stderr, "read %.1f\n", double(t.nsecsElapsed()) / 1e6);
     const char *p = bytes.constData();
     qsizetype pos = 13;
     pos += 2 + ((uchar(p[pos]) << 8) | uchar(p[pos + 1])) + 2;

@@ -55,14 +55,16 @@ void fillGrid(TMForm &form, GridData &&rows, int welds, int fileHeaderColumns, i
     cells = std::move(rows);
     form.Grid->refresh();
     WeldTable::ColumnWidthTracker tracker(form.Grid->font(), form.ColumnMaxWidth);
-    for (int r = firstMeasuredRow; r < cells.rowCount(); ++r)
-        tracker.trackRow(cells, r);
+    auto measure = [&] {
+        for (int r = firstMeasuredRow; r < cells.rowCount(); ++r)
+            tracker.trackRow(cells, r);
+    };
+    // The filter lists fill while the columns are measured.
+    if (form.DetailsPanel)
+        form.DetailsPanel->addToFilterLists(cells, 1, welds, form.DataKind, measure);
+    else
+        measure();
     form.ApplyColumnMaxWidths();
-    if (form.DetailsPanel) {
-        TPanelZgrzewu::FilterListBatch batch(form.DetailsPanel, welds);
-        for (int r = 1; r <= welds; ++r)
-            form.DetailsPanel->addToFilterLists(cells, r, form.DataKind);
-    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "records/FilterList.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -18,6 +21,14 @@ inline char32_t folded(char32_t ucs4)
     return QChar::toCaseFolded(ucs4);
 }
 
+// folded() of the character of each Windows-1250 byte.
+const std::array<char32_t, 256> FoldedBytes = [] {
+    std::array<char32_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[size_t(b)] = folded(Cp1250::decodeUnit(static_cast<unsigned char>(b)));
+    return table;
+}();
+
 // The characters of a text as UTF-16, decoded into `buffer` when it is held
 // as Windows-1250 bytes.
 QStringView utf16Of(CellView text, std::vector<char16_t> &buffer)
@@ -28,6 +39,14 @@ QStringView utf16Of(CellView text, std::vector<char16_t> &buffer)
     for (qsizetype i = 0; i < text.size(); ++i)
         buffer[size_t(i)] = text.at(i).unicode();
     return QStringView(buffer.data(), text.size());
+}
+
+quint32 finishHash(quint64 h)
+{
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 32;
+    return quint32(h);
 }
 
 } // namespace
@@ -71,6 +90,12 @@ FilterListModel::~FilterListModel() = default;
 quint32 FilterListModel::hashOf(CellView text)
 {
     quint64 h = 0xcbf29ce484222325ull;
+    if (const char *bytes = text.cp1250()) {
+        // No surrogates in the code page.
+        for (qsizetype i = 0; i < text.size(); ++i)
+            h = (h ^ FoldedBytes[static_cast<unsigned char>(bytes[i])]) * 0x100000001b3ull;
+        return finishHash(h);
+    }
     char32_t last = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = text.at(i).unicode();
@@ -80,10 +105,7 @@ quint32 FilterListModel::hashOf(CellView text)
         last = unit;
         h = (h ^ folded(ucs4)) * 0x100000001b3ull;
     }
-    h ^= h >> 29;
-    h *= 0xbf58476d1ce4e5b9ull;
-    h ^= h >> 32;
-    return quint32(h);
+    return finishHash(h);
 }
 
 CellView FilterListModel::textOf(const Item &item) const
@@ -260,6 +282,38 @@ void FilterListModel::endBatch()
 {
     if (batches_ > 0 && --batches_ == 0)
         commitPending();
+}
+
+void FilterListModel::addRows(const GridData &grid, int firstRow, int lastRow,
+                              std::span<const Source> sources,
+                              const std::function<void()> &meanwhile)
+{
+    for (const Source &source : sources)
+        source.list->beginBatch();
+    auto fill = [&grid, firstRow, lastRow](const Source &source) {
+        for (int r = firstRow; r <= lastRow; ++r) {
+            const CellView cell = grid.cellView(source.column, r);
+            source.list->addText(source.value ? source.value(cell) : cell);
+        }
+    };
+    {
+        // A list is touched by its own thread only, and nothing else happens
+        // to it until the threads are joined; the batch keeps every signal
+        // for the end.
+        std::vector<std::jthread> threads;
+        threads.reserve(sources.size());
+        for (const Source &source : sources) {
+            try {
+                threads.emplace_back(fill, std::cref(source));
+            } catch (const std::system_error &) {
+                fill(source); // no thread to be had: this one does it
+            }
+        }
+        if (meanwhile)
+            meanwhile();
+    }
+    for (const Source &source : sources)
+        source.list->endBatch();
 }
 
 void FilterListModel::clear()

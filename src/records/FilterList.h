@@ -14,7 +14,9 @@
 
 #include <QAbstractListModel>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class FilterListModel final : public QAbstractListModel {
@@ -41,6 +43,22 @@ public:
     // Batches nest; the values enter the list when the outermost one ends.
     void beginBatch() { ++batches_; }
     void endBatch();
+
+    // What a list takes from each row of a table: the cell of `column`, or
+    // what `value` makes of it.
+    struct Source {
+        FilterListModel *list;
+        int column;
+        CellView (*value)(CellView cell) = nullptr;
+    };
+    // Adds to each list the values of rows firstRow..lastRow of `grid`, in row
+    // order, as add() does row by row. The lists are filled side by side, each
+    // on a thread of its own, while `meanwhile` runs on this one (it must not
+    // touch the lists or change the grid); they hear of their new values
+    // together at the end, on this thread.
+    static void addRows(const GridData &grid, int firstRow, int lastRow,
+                        std::span<const Source> sources,
+                        const std::function<void()> &meanwhile = {});
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

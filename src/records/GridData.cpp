@@ -695,6 +695,12 @@ void GridData::setRowCount(int n)
     }
 }
 
+void GridData::reserveRows(int n)
+{
+    if (n > 0 && static_cast<size_t>(n) > rows_.capacity())
+        rows_.reserve(static_cast<size_t>(n));
+}
+
 CellView GridData::cellView(int col, int row) const
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= colCount_)

@@ -93,6 +93,9 @@ public:
     // The row count never goes below MinRowCount.
     void setColCount(int n);
     void setRowCount(int n);
+    // Room for n rows, so that growing to them moves nothing (for a reader
+    // that can tell about how many rows come).
+    void reserveRows(int n);
 
     // Out-of-range reads give an empty text; out-of-range writes are ignored.
     QString cell(int col, int row) const;

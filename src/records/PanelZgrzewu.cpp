@@ -248,6 +248,24 @@ void TPanelZgrzewu::addToFilterLists(const GridData &grid, int row, const QStrin
     errorCodeList_->add(grid.cellView(WeldTable::errorCodeColumn(dataKind), row));
 }
 
+void TPanelZgrzewu::addToFilterLists(const GridData &grid, int firstRow, int lastRow,
+                                     const QString &dataKind,
+                                     const std::function<void()> &meanwhile)
+{
+    namespace Dat = WeldTable::Dat;
+    // Operators, locations and references may differ from row to row; error
+    // codes are a handful.
+    for (FilterListModel *list : {operatorList_, locationList_, referenceList_})
+        list->reserve(lastRow - firstRow + 1);
+    const FilterListModel::Source sources[] = {
+        {operatorList_, Dat::Operator},
+        {locationList_, Dat::Location, &Filters::LocationDisplayText},
+        {referenceList_, Dat::Reference},
+        {errorCodeList_, WeldTable::errorCodeColumn(dataKind)},
+    };
+    FilterListModel::addRows(grid, firstRow, lastRow, sources, meanwhile);
+}
+
 std::array<FilterListModel *, 4> TPanelZgrzewu::filterLists() const
 {
     return {errorCodeList_, operatorList_, locationList_, referenceList_};
@@ -259,17 +277,11 @@ void TPanelZgrzewu::clearFilterLists()
         list->clear();
 }
 
-TPanelZgrzewu::FilterListBatch::FilterListBatch(TPanelZgrzewu *panel, int rows) : panel_(panel)
+TPanelZgrzewu::FilterListBatch::FilterListBatch(TPanelZgrzewu *panel) : panel_(panel)
 {
-    if (!panel_)
-        return;
-    for (FilterListModel *list : panel_->filterLists())
-        list->beginBatch();
-    // Operators, locations and references may differ from row to row; error
-    // codes are a handful.
-    for (FilterListModel *list :
-         {panel_->operatorList_, panel_->locationList_, panel_->referenceList_})
-        list->reserve(rows);
+    if (panel_)
+        for (FilterListModel *list : panel_->filterLists())
+            list->beginBatch();
 }
 
 TPanelZgrzewu::FilterListBatch::~FilterListBatch()

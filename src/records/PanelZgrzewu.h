@@ -10,6 +10,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -48,13 +49,16 @@ public:
     // The same from row `row` of a table of `dataKind`: its operator, its
     // location's display text, its reference and its error code.
     void addToFilterLists(const GridData &grid, int row, const QString &dataKind);
+    // The same for rows firstRow..lastRow at once (a load), the four lists
+    // filled side by side while `meanwhile` runs (FilterListModel::addRows).
+    void addToFilterLists(const GridData &grid, int firstRow, int lastRow, const QString &dataKind,
+                          const std::function<void()> &meanwhile);
     void clearFilterLists();
     // While a batch lives, the values added enter the lists together when it
-    // ends (a load or a download adds its rows in one go). `rows`, when
-    // known, is how many rows it adds.
+    // ends (a download adds its rows in one go).
     class FilterListBatch {
     public:
-        explicit FilterListBatch(TPanelZgrzewu *panel, int rows = 0);
+        explicit FilterListBatch(TPanelZgrzewu *panel);
         ~FilterListBatch();
         FilterListBatch(const FilterListBatch &) = delete;
         FilterListBatch &operator=(const FilterListBatch &) = delete;

@@ -30,11 +30,15 @@ int lengthAt(const char *p, qsizetype left)
 class ReportFileDecoder {
 public:
     ReportFileDecoder(ReportFileContents &out, PlainCopy copy)
-        : out_(out), copy_(copy), schedule_(ProtocolKey())
+        : out_(out), copy_(copy), keystream_(ProtocolKey())
     {
     }
 
     bool done() const { return stage_ == Stage::Done; }
+
+    // How many bytes of records the file holds in all (when known): the
+    // table makes room for the rows they come to at once.
+    void expectBytes(qsizetype bytes) { expectedBytes_ = bytes; }
 
     // Takes what it can of the `size` bytes at `data` and returns how many it
     // took; with atEnd the bytes are the rest of the file and all are read.
@@ -56,6 +60,7 @@ public:
                 if (!atEnd && left < 2 + idLength + 2)
                     return pos;
                 identification(p + 2, std::clamp<qsizetype>(left - 2, 0, idLength));
+                expectedBytes_ -= 2 + idLength + 2;
                 pos += std::min<qsizetype>(2 + idLength + 2, left);
                 stage_ = Stage::Records;
                 continue;
@@ -140,7 +145,7 @@ private:
         plain_.resize(length);
         if (length > 0)
             std::memcpy(plain_.data(), enciphered, size_t(length));
-        schedule_.crypt(plain_.data(), length);
+        keystream_.crypt(plain_.data(), length);
         const char *text = plain_.constData();
         const char *end = text + length;
         const char *start = text;
@@ -156,16 +161,28 @@ private:
         // ";" and nothing after.
         const bool regular = builder_.cellCount() == ReportFileColumns && start == end;
         const int row = ++out_.recordCount;
-        if (out_.grid.rowCount() <= row) // finish() drops the rows not filled
-            out_.grid.setRowCount(std::max(row + 1, 2 * out_.grid.rowCount()));
+        recordBytes_ += 2 + length + 2;
+        if (row == EstimateAfter && expectedBytes_ > recordBytes_) {
+            // The rest of the file in records of the size of those so far,
+            // and a little more.
+            const double perRecord = double(recordBytes_) / row;
+            const double rows = row + 1 + double(expectedBytes_ - recordBytes_) / perRecord * 1.05;
+            out_.grid.reserveRows(int(std::min(rows, double(MaxReservedRows))));
+        }
+        out_.grid.setRowCount(row + 1);
         out_.grid.setRow(row, builder_);
         if (copy_ != PlainCopy::Without && !regular)
             irregular_.emplace_back(out_.recordCount, plain_);
     }
 
+    static constexpr int EstimateAfter = 64;
+    static constexpr int MaxReservedRows = 1 << 24;
+
     ReportFileContents &out_;
     PlainCopy copy_;
-    Rc4KeySchedule schedule_;
+    qsizetype expectedBytes_ = 0;
+    qsizetype recordBytes_ = 0;
+    Rc4Keystream keystream_;
     Stage stage_ = Stage::Identification;
     QByteArray plain_;
     GridData::RowBuilder builder_{ReportFileColumns};
@@ -209,6 +226,7 @@ ReportFileContents ReadReportFileData(QByteArrayView bytes, PlainCopy copy)
         return out;
     }
     ReportFileDecoder decoder(out, copy);
+    decoder.expectBytes(bytes.size() - ReportFileSignature.size());
     decoder.take(bytes.data() + ReportFileSignature.size(),
                  bytes.size() - ReportFileSignature.size(), true);
     decoder.finish();
@@ -238,6 +256,7 @@ ReportFileContents ReportFileReader::read(PlainCopy copy)
         return out;
     }
     ReportFileDecoder decoder(out, copy);
+    decoder.expectBytes(file_.size() - file_.pos());
     // A piece holds several of the largest blocks, so every block fits whole.
     constexpr qsizetype Piece = 1 << 20;
     QByteArray buffer;
@@ -318,7 +337,7 @@ RecordFileWriteResult EncodeReportFile(const GridData &grid, const QString &iden
     *p++ = '\r';
     *p++ = '\n';
 
-    const Rc4KeySchedule schedule(ProtocolKey());
+    Rc4Keystream keystream(ProtocolKey());
     for (int r = 1; r < grid.rowCount(); ++r) {
         grid.cellViews(r, cells.data(), ReportFileColumns);
         const qsizetype length = recordLength();
@@ -329,7 +348,7 @@ RecordFileWriteResult EncodeReportFile(const GridData &grid, const QString &iden
             p = cell.writeCp1250(p, ";"); // a ";" would split the cell on reading
             *p++ = ';';
         }
-        schedule.crypt(record, length);
+        keystream.crypt(record, length);
         *p++ = '\r';
         *p++ = '\n';
     }

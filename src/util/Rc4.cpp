@@ -1,5 +1,7 @@
 #include "util/Rc4.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -80,19 +82,36 @@ void Rc4Context::cryptWithKey(QByteArrayView key, void *buffer, qsizetype count)
     apply(buffer, count);
 }
 
-Rc4KeySchedule::Rc4KeySchedule(QByteArrayView key)
+Rc4Keystream::Rc4Keystream(QByteArrayView key)
 {
     const auto keyBytes = keyBytesOf(key);
-    Rc4Context context;
-    context.Rc4SetKey(keyBytes.data(), Rc4KeyLength);
-    state_ = context.Rc4State;
+    context_.Rc4SetKey(keyBytes.data(), Rc4KeyLength);
 }
 
-void Rc4KeySchedule::crypt(void *buffer, qsizetype count) const
+void Rc4Keystream::crypt(void *buffer, qsizetype count)
 {
-    std::array<quint8, 256> state = state_;
-    quint8 i = 0, j = 0;
-    xorKeystream(state, i, j, static_cast<quint8 *>(buffer), count);
+    if (count <= 0)
+        return;
+    const size_t made = stream_.size();
+    if (size_t(count) > made) {
+        // Zeros XORed with the keystream are the keystream; longer steps, so
+        // that lengths growing one by one don't make it again and again.
+        const size_t wanted = std::max({size_t(count), 2 * made, size_t(1024)});
+        stream_.resize(wanted, 0);
+        context_.apply(stream_.data() + made, qsizetype(wanted - made));
+    }
+    auto *bytes = static_cast<quint8 *>(buffer);
+    const quint8 *stream = stream_.data();
+    qsizetype n = 0;
+    for (; n + 8 <= count; n += 8) {
+        quint64 a, b;
+        std::memcpy(&a, bytes + n, 8);
+        std::memcpy(&b, stream + n, 8);
+        a ^= b;
+        std::memcpy(bytes + n, &a, 8);
+    }
+    for (; n < count; ++n)
+        bytes[n] ^= stream[n];
 }
 
 void Rc4CryptWithKey(QByteArrayView key, void *buffer, qsizetype count)

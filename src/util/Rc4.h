@@ -8,13 +8,14 @@
 // call's own, so a call from another thread (the simulated welder in tests)
 // can't interleave its keystream with the GUI thread's, and no lock is taken.
 // Code that enciphers many records under one key (the .dat files) keeps the
-// scheduled state of the key in an Rc4KeySchedule and starts each record's
-// keystream from a copy of it, which gives the same bytes.
+// key's keystream in an Rc4Keystream and XORs each record with its start,
+// which gives the same bytes.
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QtGlobal>
 #include <array>
+#include <vector>
 
 // Length of every key the program uses; only the first 17 bytes of a key count.
 inline constexpr int Rc4KeyLength = 17;
@@ -38,16 +39,18 @@ struct Rc4Context {
     void cryptWithKey(QByteArrayView key, void *buffer, qsizetype count);
 };
 
-// The state right after the key schedule of a key (its first 17 bytes):
-// crypt() starts a keystream from it for every call, exactly as
-// Rc4CryptWithKey does with that key.
-class Rc4KeySchedule {
+// The keystream of a key (its first 17 bytes) from its first byte, made once
+// and lengthened as longer buffers come: crypt() XORs a buffer with its start,
+// which gives exactly what Rc4CryptWithKey with that key gives. For code that
+// enciphers many records under one key (the .dat files).
+class Rc4Keystream {
 public:
-    explicit Rc4KeySchedule(QByteArrayView key);
-    void crypt(void *buffer, qsizetype count) const;
+    explicit Rc4Keystream(QByteArrayView key);
+    void crypt(void *buffer, qsizetype count);
 
 private:
-    std::array<quint8, 256> state_{};
+    Rc4Context context_; // where the keystream made so far ends
+    std::vector<quint8> stream_;
 };
 
 // Fresh key schedule with the first 17 bytes of key on a state of its own,

@@ -225,18 +225,19 @@ private slots:
         QVERIFY(!UnsealCommandFrame(wire + 'x'));
     }
 
-    // A key's schedule kept and used for many records gives each record the
-    // keystream a fresh schedule gives it, whatever its length.
-    void keptScheduleGivesFreshKeystreams()
+    // A key's keystream kept and used for many records gives each record the
+    // keystream a fresh schedule gives it, whatever its length and whatever
+    // lengths came before (it is lengthened on the way).
+    void keptKeystreamGivesFreshKeystreams()
     {
         const QByteArray key(ProtocolKey().data(), ProtocolKey().size());
-        const Rc4KeySchedule schedule(ProtocolKey());
-        for (int length : {0, 1, 17, 255, 256, 257, 1000, 29998}) {
+        Rc4Keystream keystream(ProtocolKey());
+        for (int length : {0, 1, 17, 255, 256, 257, 1000, 1023, 1025, 29998, 7, 3000}) {
             QByteArray data(length, Qt::Uninitialized);
             for (int n = 0; n < length; ++n)
                 data[n] = char(n * 7 + length);
             const QByteArray expected = referenceRc4(key, data);
-            schedule.crypt(data.data(), data.size());
+            keystream.crypt(data.data(), data.size());
             QCOMPARE(data, expected);
         }
     }

@@ -5,6 +5,8 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <memory>
+#include <vector>
 
 class TestFilterList : public QObject {
     Q_OBJECT
@@ -43,6 +45,16 @@ private slots:
         QCOMPARE(list.rowCount(), same ? 1 : 2);
         QCOMPARE(list.indexOf(second), same ? 0 : 1);
         QCOMPARE(list.items().first(), first);
+
+        // The same when the first comes as a cell of the table (held as
+        // Windows-1250 bytes where it has them), as a load adds it.
+        GridData g(1, 2);
+        g.setCell(0, 1, first);
+        FilterListModel fromCell;
+        fromCell.add(g.cellView(0, 1));
+        fromCell.add(second);
+        QCOMPARE(fromCell.rowCount(), same ? 1 : 2);
+        QCOMPARE(fromCell.indexOf(second), same ? 0 : 1);
     }
 
     // A batch enters the list at once: views hear of it once, and values
@@ -81,6 +93,50 @@ private slots:
         list.add(g.cellView(2, 1));
         list.add(QStringLiteral("ŻÓŁW"));
         QCOMPARE(list.items(), (QStringList{"Żółw", "Ωmega", ""}));
+    }
+
+    // Lists filled side by side from the rows of a table hold what adding
+    // row by row gives them, in the same order; each hears of its new rows
+    // once, and what was given to do meanwhile is done.
+    void rowsFillListsSideBySide()
+    {
+        constexpr int Rows = 3000;
+        GridData g(3, Rows + 1);
+        for (int r = 1; r <= Rows; ++r)
+            g.setRowCells(r, {QStringLiteral("Żółw %1").arg(r % 700),
+                              (r % 3 ? QStringLiteral("ab%1") : QStringLiteral("AB%1")).arg(r % 50),
+                              QStringLiteral("Ωx%1").arg(r % 11)});
+        g.setRowCells(Rows / 2, {}); // a row without cells: empty values
+        CellView (*const tail)(CellView) = [](CellView cell) {
+            return cell.isEmpty() ? cell : cell.sliced(1);
+        };
+
+        FilterListModel expected[3];
+        for (int r = 1; r <= Rows; ++r)
+            for (int c = 0; c < 3; ++c)
+                expected[c].add(c == 1 ? tail(g.cellView(c, r)) : g.cellView(c, r));
+
+        FilterListModel lists[3];
+        lists[0].add(QStringLiteral("żółw 5")); // held already: stays first
+        std::vector<std::unique_ptr<QSignalSpy>> inserted;
+        for (FilterListModel &list : lists)
+            inserted.push_back(
+                std::make_unique<QSignalSpy>(&list, &QAbstractItemModel::rowsInserted));
+        const FilterListModel::Source sources[] = {
+            {&lists[0], 0}, {&lists[1], 1, tail}, {&lists[2], 2}};
+        bool ranMeanwhile = false;
+        FilterListModel::addRows(g, 1, Rows, sources, [&] { ranMeanwhile = true; });
+        QVERIFY(ranMeanwhile);
+
+        QStringList first = expected[0].items();
+        first.removeOne(QStringLiteral("Żółw 5"));
+        QCOMPARE(lists[0].items(), QStringList{QStringLiteral("żółw 5")} + first);
+        QCOMPARE(lists[1].items(), expected[1].items());
+        QCOMPARE(lists[2].items(), expected[2].items());
+        for (const auto &spy : inserted)
+            QCOMPARE(spy->size(), 1);
+        QCOMPARE(lists[1].rowCount(), 50 + 1); // "b0".."b49" and the empty row's value
+        QCOMPARE(lists[2].indexOf(QStringLiteral("ΩX10")), 9); // met at row 10
     }
 
     // Items put in the way a combo box puts them (a row, then its text), and

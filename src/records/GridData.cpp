@@ -348,6 +348,40 @@ void GridData::RowBuilder::addCp1250(const char *bytes, qsizetype size, int lead
     ends_.push_back(textSize());
 }
 
+qsizetype GridData::RowBuilder::addCp1250Fields(const char *text, qsizetype size, char separator,
+                                                int maxCells)
+{
+    const char *from = text;
+    const char *const end = text + size;
+    if (wide_) {
+        while (cellCount() < maxCells) {
+            const auto *at =
+                static_cast<const char *>(std::memchr(from, separator, size_t(end - from)));
+            if (!at)
+                break;
+            addCp1250(from, at - from);
+            from = at + 1;
+        }
+        return from - text;
+    }
+    // The texts are the bytes less the separators: one copy each, no growing.
+    const size_t start = bytes_.size();
+    bytes_.resize(start + size_t(size));
+    char *to = bytes_.data() + start;
+    while (cellCount() < maxCells) {
+        const auto *at =
+            static_cast<const char *>(std::memchr(from, separator, size_t(end - from)));
+        if (!at)
+            break;
+        std::memcpy(to, from, size_t(at - from));
+        to += at - from;
+        ends_.push_back(to - bytes_.data());
+        from = at + 1;
+    }
+    bytes_.resize(size_t(to - bytes_.data()));
+    return from - text;
+}
+
 void GridData::RowBuilder::addText(QStringView text)
 {
     if (!wide_) {

@@ -131,6 +131,10 @@ public:
         int cellCount() const { return static_cast<int>(ends_.size()); }
         // The next cell from Windows-1250 bytes, after `leadingBlanks` blanks.
         void addCp1250(const char *bytes, qsizetype size, int leadingBlanks = 0);
+        // The cells of Windows-1250 text in which each cell is ended by
+        // `separator`, until the builder holds `maxCells`; text after the last
+        // separator is left. Returns how many bytes were taken.
+        qsizetype addCp1250Fields(const char *text, qsizetype size, char separator, int maxCells);
         void addText(QStringView text);
         void addCell(CellView text);
         void addEmpty() { ends_.push_back(textSize()); }

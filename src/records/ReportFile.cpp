@@ -146,20 +146,11 @@ private:
         if (length > 0)
             std::memcpy(plain_.data(), enciphered, size_t(length));
         keystream_.crypt(plain_.data(), length);
-        const char *text = plain_.constData();
-        const char *end = text + length;
-        const char *start = text;
-        while (builder_.cellCount() < ReportFileColumns) {
-            const auto *semicolon =
-                static_cast<const char *>(std::memchr(start, ';', size_t(end - start)));
-            if (!semicolon)
-                break;
-            builder_.addCp1250(start, semicolon - start);
-            start = semicolon + 1;
-        }
+        const qsizetype taken =
+            builder_.addCp1250Fields(plain_.constData(), length, ';', ReportFileColumns);
         // Its row gives the plaintext back when it is 41 fields each ended by
         // ";" and nothing after.
-        const bool regular = builder_.cellCount() == ReportFileColumns && start == end;
+        const bool regular = builder_.cellCount() == ReportFileColumns && taken == length;
         const int row = ++out_.recordCount;
         recordBytes_ += 2 + length + 2;
         if (row == EstimateAfter && expectedBytes_ > recordBytes_) {

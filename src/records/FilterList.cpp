@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <system_error>
 #include <thread>
 
@@ -288,12 +289,31 @@ void FilterListModel::addRows(const GridData &grid, int firstRow, int lastRow,
                               std::span<const Source> sources,
                               const std::function<void()> &meanwhile)
 {
-    for (const Source &source : sources)
-        source.list->beginBatch();
-    auto fill = [&grid, firstRow, lastRow](const Source &source) {
-        for (int r = firstRow; r <= lastRow; ++r) {
-            const CellView cell = grid.cellView(source.column, r);
-            source.list->addText(source.value ? source.value(cell) : cell);
+    // The batches end however this ends, so that later values still enter.
+    struct Batches {
+        std::span<const Source> sources;
+        explicit Batches(std::span<const Source> s) : sources(s)
+        {
+            for (const Source &source : sources)
+                source.list->beginBatch();
+        }
+        ~Batches()
+        {
+            for (const Source &source : sources)
+                source.list->endBatch();
+        }
+    } batches(sources);
+    // What went wrong on a thread (memory ran out) is thrown again here.
+    std::vector<std::exception_ptr> failures(sources.size());
+    auto fill = [&](size_t k) {
+        try {
+            const Source &source = sources[k];
+            for (int r = firstRow; r <= lastRow; ++r) {
+                const CellView cell = grid.cellView(source.column, r);
+                source.list->addText(source.value ? source.value(cell) : cell);
+            }
+        } catch (...) {
+            failures[k] = std::current_exception();
         }
     };
     {
@@ -302,18 +322,19 @@ void FilterListModel::addRows(const GridData &grid, int firstRow, int lastRow,
         // for the end.
         std::vector<std::jthread> threads;
         threads.reserve(sources.size());
-        for (const Source &source : sources) {
+        for (size_t k = 0; k < sources.size(); ++k) {
             try {
-                threads.emplace_back(fill, std::cref(source));
+                threads.emplace_back(fill, k);
             } catch (const std::system_error &) {
-                fill(source); // no thread to be had: this one does it
+                fill(k); // no thread to be had: this one does it
             }
         }
         if (meanwhile)
             meanwhile();
     }
-    for (const Source &source : sources)
-        source.list->endBatch();
+    for (const std::exception_ptr &failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
 }
 
 void FilterListModel::clear()

@@ -51,11 +51,11 @@ public:
         int column;
         CellView (*value)(CellView cell) = nullptr;
     };
-    // Adds to each list the values of rows firstRow..lastRow of `grid`, in row
-    // order, as add() does row by row. The lists are filled side by side, each
-    // on a thread of its own, while `meanwhile` runs on this one (it must not
-    // touch the lists or change the grid); they hear of their new values
-    // together at the end, on this thread.
+    // Adds to each list (each named once) the values of rows firstRow..lastRow
+    // of `grid`, in row order, as add() does row by row. The lists are filled
+    // side by side, each on a thread of its own, while `meanwhile` runs on
+    // this one (it must not touch the lists or change the grid); they hear of
+    // their new values together at the end, on this thread.
     static void addRows(const GridData &grid, int firstRow, int lastRow,
                         std::span<const Source> sources,
                         const std::function<void()> &meanwhile = {});

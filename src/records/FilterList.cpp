@@ -217,11 +217,15 @@ void FilterListModel::eraseIndex(int item)
     }
 }
 
-void FilterListModel::growIndex()
+void FilterListModel::growIndex(size_t items)
 {
-    // Twice the room; the places are visited in order, so the new table is
-    // written nearly in order too (a place i moves to i or i + the old size).
-    std::vector<Slot> old(slots_.size() * 2, Slot{Free, 0});
+    // Twice the room at least, and room for `items` at most half full; the
+    // places are visited in order, so the new table is written nearly in
+    // order too.
+    size_t size = slots_.size() * 2;
+    while (size < items * 2 + 2)
+        size *= 2;
+    std::vector<Slot> old(size, Slot{Free, 0});
     old.swap(slots_);
     for (const Slot &slot : old)
         if (slot.item != Free)
@@ -305,12 +309,24 @@ void FilterListModel::addRows(const GridData &grid, int firstRow, int lastRow,
     } batches(sources);
     // What went wrong on a thread (memory ran out) is thrown again here.
     std::vector<std::exception_ptr> failures(sources.size());
+    // After a sample of the rows, the index grows at once to what the rest
+    // will likely need: many values do not make it grow step by step, a few
+    // cost no room.
+    const qint64 rows = qint64(lastRow) - firstRow + 1;
+    const int sampleEnd = firstRow + int(std::max<qint64>(1024, rows / 16));
     auto fill = [&](size_t k) {
         try {
-            const Source &source = sources[k];
+            FilterListModel &list = *sources[k].list;
+            const size_t before = list.items_.size();
             for (int r = firstRow; r <= lastRow; ++r) {
-                const CellView cell = grid.cellView(source.column, r);
-                source.list->addText(source.value ? source.value(cell) : cell);
+                if (r == sampleEnd) {
+                    const double seen = double(list.items_.size() - before);
+                    const auto likely = size_t(seen * double(rows) / double(r - firstRow));
+                    if ((before + likely) * 2 > list.slots_.size())
+                        list.growIndex(before + likely);
+                }
+                const CellView cell = grid.cellView(sources[k].column, r);
+                list.addText(sources[k].value ? sources[k].value(cell) : cell);
             }
         } catch (...) {
             failures[k] = std::current_exception();

@@ -95,7 +95,7 @@ private:
     void insertIndex(int item, quint32 hash);
     void eraseIndex(int item);
     void rebuildIndex();
-    void growIndex();
+    void growIndex(size_t items = 0);
     void addText(CellView text);
     static quint32 hashOf(CellView text);
 

@@ -286,7 +286,15 @@ private slots:
         details->setCurrentWidget(ui.get<QWidget>("TabSheet6"));
         ui.check("CheckBoxFiltrOperator")->setChecked(true);
         chooseOperator(ui, QStringLiteral("Jan"));
-        QTest::qWait(50);
+        // Whatever the first showing still has to paint is painted first (a
+        // slow build may take a while), within a bound.
+        for (int tries = 0; tries < 50; ++tries) {
+            const PaintCounter windowTabs(tabBarOf(form.MainPageControl));
+            const PaintCounter detailsTabs(tabBarOf(details));
+            QTest::qWait(100);
+            if (windowTabs.paints == 0 && detailsTabs.paints == 0)
+                break;
+        }
 
         const PaintCounter table(form.StringGridFiltr->viewport());
         const PaintCounter windowTabs(tabBarOf(form.MainPageControl));

@@ -83,7 +83,16 @@ private slots:
         const HttpClient::Result r = client.Get(server.url("/ftp/Solvarenko.xml"), &sink);
         QVERIFY2(r.ok, qPrintable(r.errorText));
         QCOMPARE(sink.data(), QByteArray("<Harvoquin/>"));
-        QCOMPARE(server.requests.size(), 3);
+        // Qt's network stack may send a GET once more when the server closes
+        // the connection it reused: a repeat in a row is the same step.
+        QByteArrayList paths;
+        for (const auto &request : server.requests)
+            if (paths.isEmpty() || paths.last() != request.path)
+                paths << request.path;
+        QVERIFY2(paths
+                     == QByteArrayList(
+                         {"/ftp/Solvarenko.xml", "/moved/Solvarenko.xml", "/files/Solvarenko.xml"}),
+                 paths.join(' ').constData());
         QCOMPARE(server.requests.last().userAgent, QByteArray("Solvarenko"));
     }
 

@@ -212,10 +212,7 @@ void TFormHelp::offerDownload(const QUrl &url)
     if (questionPending_)
         return;
     questionPending_ = true;
-    if (prompts().ask(this, Prompt::Kind::Information, QString::fromUtf16(TxtHelpStartDownload),
-                      Prompt::Yes | Prompt::No)
-        == Prompt::Yes)
-        Shell::openUrl(url);
+    OfferDownloadInDefaultBrowser(this, url);
     ShowInternetState();
     questionPending_ = false;
 }

@@ -191,12 +191,8 @@ void TPlatformPage::offerDownload(const QUrl &url)
     if (questionPending_)
         return;
     questionPending_ = true;
-    const Prompt::Button answer =
-        prompts().ask(this, Prompt::Kind::Information, QString::fromUtf16(TxtHelpStartDownload),
-                      Prompt::Yes | Prompt::No);
+    OfferDownloadInDefaultBrowser(this, url);
     questionPending_ = false;
-    if (answer == Prompt::Yes)
-        Shell::openUrl(url);
 }
 
 void TPlatformPage::WebBrowserDownloadBegin()

@@ -1,6 +1,9 @@
 #include "online/WebPage.h"
 
 #include "online/PlatformWeb.h"
+#include "platform/Prompts.h"
+#include "platform/Shell.h"
+#include "texts/Tekstyekranowe.h"
 #include "util/EventLog.h"
 
 #include <QCoreApplication>
@@ -212,6 +215,14 @@ void ShowBrowserInfo(QLabel *panel, const QString &text)
     panel->setText(text);
     panel->show();
     panel->raise();
+}
+
+void OfferDownloadInDefaultBrowser(QWidget *parent, const QUrl &url)
+{
+    if (prompts().ask(parent, Prompt::Kind::Information, QString::fromUtf16(TxtHelpStartDownload),
+                      Prompt::Yes | Prompt::No)
+        == Prompt::Yes)
+        Shell::openUrl(url);
 }
 
 void TriggerOnPage(QWebEnginePage *page, QWebEnginePage::WebAction action)

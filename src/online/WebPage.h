@@ -76,5 +76,7 @@ QToolButton *AddBrowserButton(QToolBar *bar, const char *name, const char *theme
 QLabel *CreateBrowserInfoPanel(QWidget *area, const QString &text);
 // Shows the panel with `text`, over the browser.
 void ShowBrowserInfo(QLabel *panel, const QString &text);
+// Asks whether the default browser should download `url`; Yes hands it over.
+void OfferDownloadInDefaultBrowser(QWidget *parent, const QUrl &url);
 // Back, forward or reload; nothing while there is no page.
 void TriggerOnPage(QWebEnginePage *page, QWebEnginePage::WebAction action);

@@ -4,7 +4,15 @@
 // Our own reader and writer, so that the file keeps its look: keys stay in the
 // order they first appeared, lines of other sections and keys the program does
 // not know are written back unchanged, lines end with CR LF (LF alone is read
-// too) and the text is Windows-1250. Keys are compared without regard to case.
+// too) and the text is Windows-1250.
+//
+// Keys are compared without regard to case: two keys are one when their
+// simple case folding (QString::toCaseFolded, one character for one) is the
+// same. "ß" has no one-character capital, so "Straße" and "STRAßE" are one
+// key, while "STRASSE" is another. Windows upper-cases the keys of an INI
+// file one character for one as well, and over the letters of Windows-1250
+// the two rules agree: a file written there is read here with the same keys.
+// Keys that differ in more than case stay apart and are written back as read.
 // Numbers and flags are converted by the callers; the store only knows text.
 
 #include <QByteArray>

@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 #include "settings/Settings.h"
+#include "util/Cp1250.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,6 +149,56 @@ private slots:
         QVERIFY(back.Load());
         QVERIFY(back.HasValue("Empty"));
         QCOMPARE(back.ReadValue("Empty"), QString());
+    }
+
+    // Keys match after simple case folding, one character for one: "ß" has
+    // no one-character capital, so "STRASSE" is a key of its own and both
+    // are kept.
+    void keysFoldOneCharacterForOne_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("found");
+        const QByteArray strasse = "[Settings]\r\nStra\xDF"
+                                   "e=1\r\n";
+        QTest::newRow("sharp s in capitals") << strasse << QStringLiteral("STRAßE") << true;
+        QTest::newRow("sharp s is not SS") << strasse << QStringLiteral("STRASSE") << false;
+        QTest::newRow("sharp s alone")
+            << QByteArray("[Settings]\n\xDF=1\n") << QStringLiteral("ß") << true;
+        QTest::newRow("Polish capitals")
+            << QByteArray("[Settings]\r\n\xA3\xF3\x64\x9F=1\r\n") << QStringLiteral("ŁÓDŹ") << true;
+    }
+    void keysFoldOneCharacterForOne()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, asked);
+        QFETCH(bool, found);
+        TSettings s(QStringLiteral("SolvarenkoX"));
+        QVERIFY(s.LoadData(file));
+        QCOMPARE(s.HasValue(asked), found);
+        s.WriteValue(asked, "2");
+        QCOMPARE(s.Keys().size(), found ? 1 : 2);
+        QCOMPARE(s.ReadValue(s.Keys().first()), found ? QStringLiteral("2") : QStringLiteral("1"));
+    }
+
+    void everyLetterOfTheCodePageIsOneKeyWithItsCapital()
+    {
+        // A file written on Windows may hold a key in capitals, made one
+        // character for one; the program asks for it in small letters.
+        int letters = 0;
+        for (int b = 0x41; b <= 0xFF; ++b) {
+            const QChar small(Cp1250::decodeUnit(uchar(b)));
+            const QChar capital = small.toUpper();
+            char capitalByte = 0;
+            if (capital == small || !Cp1250::tryEncode(capital.unicode(), capitalByte))
+                continue;
+            TSettings s(QStringLiteral("SolvarenkoX"));
+            QVERIFY(s.LoadData("[Settings]\r\nK" + QByteArray(1, capitalByte) + "=1\r\n"));
+            QVERIFY2(s.HasValue(QStringLiteral("k") + small),
+                     qPrintable(QStringLiteral("letter %1").arg(small)));
+            ++letters;
+        }
+        QVERIFY(letters > 40); // the Latin and the Central European letters
     }
 
     void firstSaveCreatesAPrivateFile()

@@ -393,8 +393,9 @@ void TMForm::FormCloseQuery(bool &CanClose)
             return;
         }
         // The program closes only when the data were saved: a cancelled or
-        // failed Save as keeps it open, with the data.
-        if (answer == Prompt::Yes && !Zapiszjako1Click()) {
+        // failed Save as keeps it open, with the data. A filtered table is
+        // written whole: no weld stays only in memory.
+        if (answer == Prompt::Yes && !Zapiszjako1Click(SaveScope::WholeTable)) {
             CanClose = false;
             return;
         }

@@ -274,10 +274,17 @@ public:
     // loaded file reaches it through here. A text written into Editor since
     // the load stays as it is.
     QTextEdit *EditorWithFileCopy();
-    // Writes the shown grid to `fileName`: the table-file format when the name
-    // ends in ".xls" (any letter case), else the report-file format. Shows a
-    // failure; clears DataModified and returns true only when the file was written.
-    bool SaveTableFile(const QString &fileName);
+    // What a save writes while the filtered copy is shown: its welds (Save as
+    // itself), or every weld of the table (the save that answers the save
+    // question before the table is replaced or the program closes).
+    enum class SaveScope { Shown, WholeTable };
+    // Writes the shown grid (Grid instead with SaveScope::WholeTable) to
+    // `fileName`: the table-file format when the name ends in ".xls" (any
+    // letter case), else the report-file format. Shows a failure; returns true
+    // only when the file was written. DataModified is cleared when the file
+    // holds every weld of the table; a filtered copy that left welds out
+    // leaves the table unsaved.
+    bool SaveTableFile(const QString &fileName, SaveScope scope = SaveScope::Shown);
     // ---- end of report and table files ----
 
     // ---- Text reports, the 80-column export and printing (reports/TextReportCommands.cpp) ----
@@ -438,8 +445,9 @@ public:
     void SBOpenDevManClick();
     void SBOpenCurrDirClick();
     void SBPanelSerwisowyClick();
-    // Save as; true only when the data were saved (false when cancelled or failed).
-    bool Zapiszjako1Click();
+    // Save as; true only when the data were saved (false when cancelled or
+    // failed). The save question's Yes passes SaveScope::WholeTable.
+    bool Zapiszjako1Click(SaveScope scope = SaveScope::Shown);
 
     // ---- Updates (online/UpdateCheck.cpp) ----
     // The HTTP client of the update check (manifest, package, signature).

@@ -163,8 +163,9 @@ void TMForm::Otwrz1Click()
             askQuestion(this, uiText(TxtSaveChanges), Prompt::Yes | Prompt::No | Prompt::Cancel);
         if (answer == Prompt::Cancel)
             return;
-        // A cancelled or failed save keeps what the window holds.
-        if (answer == Prompt::Yes && !Zapiszjako1Click())
+        // A cancelled or failed save keeps what the window holds; a filtered
+        // table is written whole, since all of it is replaced.
+        if (answer == Prompt::Yes && !Zapiszjako1Click(SaveScope::WholeTable))
             return;
     }
     const QString folder =
@@ -238,7 +239,7 @@ bool TMForm::LoadTextReportFile(const QString &fileName)
 
 // ---- Save as ----
 
-bool TMForm::Zapiszjako1Click()
+bool TMForm::Zapiszjako1Click(SaveScope scope)
 {
     const int lang = UiLanguage;
     StringGrid *grid = ShownGrid();
@@ -295,7 +296,7 @@ bool TMForm::Zapiszjako1Click()
             return false;
     }
     if (grid)
-        return SaveTableFile(fileName); // shows its failures, clears DataModified
+        return SaveTableFile(fileName, scope); // shows its failures, clears DataModified
 
     const QString text = Pulpit->toPlainText();
     const QByteArray bytes = fileName.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive)

@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -65,6 +66,23 @@ void fillGrid(TMForm &form, GridData &&rows, int welds, int fileHeaderColumns, i
     else
         measure();
     form.ApplyColumnMaxWidths();
+}
+
+// Whether the filtered copy holds every weld of Grid (a filter that passed
+// them all): a save of the copy then leaves nothing of the table unsaved.
+bool filteredCopyHoldsEveryWeld(const TMForm &form)
+{
+    const GridData &table = form.Grid->cellsData();
+    int welds = 0;
+    for (int r = 1; r < table.rowCount(); ++r)
+        welds += table.isRowEmpty(r) ? 0 : 1;
+    const std::vector<int> &sources = form.FilteredSourceRows;
+    const auto copyRows =
+        std::min<size_t>(sources.size(), size_t(form.StringGridFiltr->rowCount()));
+    int copied = 0;
+    for (size_t r = 1; r < copyRows; ++r)
+        copied += sources[r] > 0 && !table.isRowEmpty(sources[r]) ? 1 : 0;
+    return copied >= welds;
 }
 
 } // namespace
@@ -239,19 +257,22 @@ bool TMForm::LoadXlsTableFile(const QString &fileName)
     return true;
 }
 
-bool TMForm::SaveTableFile(const QString &fileName)
+bool TMForm::SaveTableFile(const QString &fileName, SaveScope scope)
 {
     const StringGrid *shown = ShownGrid();
     if (!shown)
         return false;
+    const StringGrid *written = scope == SaveScope::WholeTable ? Grid : shown;
     const bool xls = fileName.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive);
     const RecordFileWriteResult result =
-        xls ? WriteTableFile(fileName, shown->cellsData(), IdentificationForFiles())
-            : WriteReportFile(fileName, shown->cellsData(), IdentificationForFiles());
+        xls ? WriteTableFile(fileName, written->cellsData(), IdentificationForFiles())
+            : WriteReportFile(fileName, written->cellsData(), IdentificationForFiles());
     switch (result.error) {
     case RecordFileError::None:
         setWindowTitle(WindowTitleText() + fileName);
-        DataModified = false;
+        // Welds the filter left out are still in no file.
+        if (written == Grid || filteredCopyHoldsEveryWeld(*this))
+            DataModified = false;
         return true;
     case RecordFileError::RecordTooLong:
         showError(this, result.row == 0 ? uiText(TxtIdentificationTooLong)

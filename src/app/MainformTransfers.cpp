@@ -190,9 +190,10 @@ bool TMForm::OfferToSaveBeforeTransfer()
     const bool shown = !Pulpit->isHidden() || !Grid->isHidden() || !StringGridFiltr->isHidden();
     if (!HoldsUnsavedData() || !shown)
         return true;
-    // A cancelled or failed save keeps everything as it was.
+    // A cancelled or failed save keeps everything as it was; a filtered table
+    // is written whole.
     return askQuestion(this, uiText(TxtSaveBeforeReport), Prompt::Yes | Prompt::No) != Prompt::Yes
-           || Zapiszjako1Click();
+           || Zapiszjako1Click(SaveScope::WholeTable);
 }
 
 void TMForm::DownloadTextReport(TextReportKind kind)

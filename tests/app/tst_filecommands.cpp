@@ -50,6 +50,23 @@ void showText(TMForm &form, const QString &text)
     form.DataKind = QStringLiteral("TXT");
 }
 
+// Twelve welds, every fourth by "Jan", the rest by "Ewa", filtered on
+// `operatorName` (the filtered copy shown).
+void filterTwelveWelds(TMForm &form, const QString &operatorName)
+{
+    fillTable(form, "DAT", 12);
+    for (int r = 1; r <= 12; ++r) {
+        form.Grid->setCell(3, r, r % 4 == 0 ? QStringLiteral("Jan") : QStringLiteral("Ewa"));
+        form.AddRowToFilterLists(r);
+    }
+    form.findChild<QCheckBox *>("CheckBoxFiltrOperator")->setChecked(true);
+    auto *operators = form.findChild<QComboBox *>("ComboOperator");
+    operators->setCurrentText(operatorName);
+    emit operators->activated(operators->currentIndex());
+    QVERIFY(form.Grid->isHidden());
+    QVERIFY(!form.StringGridFiltr->isHidden());
+}
+
 QStringList texts(const ScriptedPrompts &prompts)
 {
     QStringList out;
@@ -163,6 +180,65 @@ private slots:
         bench.prompts->files = {path("three.dat")};
         QVERIFY(form.Zapiszjako1Click());
         QCOMPARE(ReadReportFile(path("three.dat")).recordCount, 3);
+    }
+
+    // A filtered Save as writes the welds shown and leaves the table unsaved;
+    // the save that answers the save question before the table goes (Exit,
+    // Open, a transfer) writes every weld, so none is left only in memory.
+    void filteredTableIsWrittenWholeBeforeItGoes_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("exit") << "exit";
+        QTest::newRow("open") << "open";
+        QTest::newRow("transfer") << "transfer";
+    }
+    void filteredTableIsWrittenWholeBeforeItGoes()
+    {
+        QFETCH(QString, path);
+        WindowBench bench(1);
+        TMForm &form = *bench.form;
+        filterTwelveWelds(form, "Jan");
+        QCOMPARE(form.StringGridFiltr->rowCount(), 4);
+        form.DataModified = true;
+
+        bench.prompts->files = {this->path("jan.dat")};
+        QVERIFY(form.Zapiszjako1Click());
+        QCOMPARE(ReadReportFile(this->path("jan.dat")).recordCount, 3);
+        QVERIFY(form.DataModified);
+
+        bench.prompts->answers = {Prompt::Yes};
+        bench.prompts->files = {this->path("all.dat")}; // Open's own dialog is then cancelled
+        if (path == "exit") {
+            bool canClose = false;
+            form.FormCloseQuery(canClose);
+            QVERIFY(canClose);
+        } else if (path == "open") {
+            form.Otwrz1Click();
+        } else {
+            QVERIFY(form.OfferToSaveBeforeTransfer());
+        }
+        QCOMPARE(bench.prompts->asked.size(), 1);
+        const ReportFileContents all = ReadReportFile(this->path("all.dat"));
+        QCOMPARE(all.recordCount, 12);
+        QCOMPARE(all.grid.cell(3, 5), QString("Ewa"));
+        QVERIFY(!form.DataModified);
+        QVERIFY(!form.StringGridFiltr->isHidden()); // the filter still shows its welds
+    }
+
+    // A filter that passed every weld: its copy is the whole table, saved.
+    void filteredCopyOfEveryWeldSavesTheTable()
+    {
+        WindowBench bench(1);
+        TMForm &form = *bench.form;
+        filterTwelveWelds(form, "Jan");
+        form.findChild<QCheckBox *>("CheckBoxFiltrOperator")->setChecked(false);
+        form.ComboOperatorChange();
+        QCOMPARE(form.StringGridFiltr->rowCount(), 13);
+        form.DataModified = true;
+        bench.prompts->files = {path("every.dat")};
+        QVERIFY(form.Zapiszjako1Click());
+        QCOMPARE(ReadReportFile(path("every.dat")).recordCount, 12);
+        QVERIFY(!form.DataModified);
     }
 
     void failedOrRefusedSaveKeepsTheData()

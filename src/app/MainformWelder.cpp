@@ -100,10 +100,11 @@ void TMForm::SBWyszukajZgrzewarkeClick()
     TakeWelderConnection(result.welder);
     window.close();
     // However the search ends (a welder found again after a lost link, none
-    // found, the search aborted), the table it hid comes back when it holds
-    // welds: nothing the user had on screen is hidden by a search.
+    // found, the search aborted), the screen shows what it showed before: the
+    // table it hid comes back when it holds welds, and a text view or an
+    // empty page stays as it was, with no table put over it.
     const bool holdsWelds = !Grid->cellsData().isRowEmpty(1);
-    if ((gridWasShown || !WelderConnected) && holdsWelds && StringGridFiltr->isHidden()) {
+    if (gridWasShown && holdsWelds && StringGridFiltr->isHidden()) {
         Grid->show();
         PanelZgrzewu->show();
         ApplyLanguageTexts();

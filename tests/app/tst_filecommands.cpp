@@ -689,6 +689,61 @@ private slots:
         QVERIFY(!form.HoldsUnsavedData());
     }
 
+    // A welder search that finds nothing leaves the screen as it was: the
+    // table of the .dat opened before a text does not come over the text typed
+    // into, and Save as and the close question write that text.
+    void failedSearchKeepsWhatWasShown_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("typed text") << "text";
+        QTest::newRow("table") << "table";
+        QTest::newRow("empty page") << "nothing";
+    }
+    void failedSearchKeepsWhatWasShown()
+    {
+        QFETCH(QString, shown);
+        weldersim::SimulatorOptions o;
+        o.speed = 57600; // answers neither pass: no welder found
+        MemoryBench bench(o, 1);
+        TMForm &form = *bench.form;
+        writeFile(path("x.dat"), fixture("report-one-weld.dat"));
+        bench.prompts->files = {path("x.dat")};
+        form.Otwrz1Click();
+        if (shown == "text") {
+            writeFile(path("notes.txt"), "RAPORT\r\n");
+            bench.prompts->files = {path("notes.txt")};
+            form.Otwrz1Click();
+            form.Pulpit->moveCursor(QTextCursor::End);
+            QTest::keyClicks(form.Pulpit, QStringLiteral(" typed"));
+        } else if (shown == "nothing") {
+            form.Wyczyekran1Click();
+        }
+        QVERIFY(bench.prompts->asked.isEmpty());
+
+        bench.prompts->answers = {Prompt::Ok, Prompt::Cancel}; // cable; "not responding"
+        form.SBWyszukajZgrzewarkeClick();
+        QVERIFY(!form.WelderConnected);
+        QCOMPARE(bench.prompts->asked.size(), 2);
+        QCOMPARE(form.Grid->isHidden(), shown != "table");
+        QCOMPARE(form.PanelZgrzewu->isHidden(), shown != "table");
+        QCOMPARE(form.Pulpit->isHidden(), shown != "text");
+        if (shown != "text")
+            return;
+
+        QVERIFY(form.ShownGrid() == nullptr);
+        QVERIFY(form.Zapiszjako1->isEnabled());
+        bench.prompts->files = {path("copy.txt")};
+        QVERIFY(form.Zapiszjako1Click());
+        QCOMPARE(fileBytes(path("copy.txt")), QByteArray("RAPORT typed\r\n"));
+        QTest::keyClicks(form.Pulpit, QStringLiteral("!"));
+        bench.prompts->answers = {Prompt::Yes};
+        bench.prompts->files = {path("closing.txt")};
+        bool canClose = false;
+        form.FormCloseQuery(canClose);
+        QVERIFY(canClose);
+        QCOMPARE(fileBytes(path("closing.txt")), QByteArray("RAPORT typed!\r\n"));
+    }
+
     // Exit with unsaved changes asks the close question; Cancel keeps the window.
     void exitAsksAboutUnsavedData()
     {

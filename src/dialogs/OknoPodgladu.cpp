@@ -2,11 +2,12 @@
 
 #include "platform/Prompts.h"
 #include "texts/ControlTexts.h"
-#include "util/Cp1250.h"
+#include "util/LogText.h"
 
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QTextCursor>
@@ -70,18 +71,26 @@ QToolButton *TFOknoPodgladu::addButton(const char *name, const QString &caption)
 void TFOknoPodgladu::ShowLogFile()
 {
     QWidget *owner = parentWidget() ? parentWidget() : this;
-    QFile file(logFileName_);
-    if (!file.exists()) {
+    if (!QFile::exists(logFileName_)) {
         showError(owner, uiText(TxtLogFileMissing));
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        showError(owner, file.errorString());
+    LogTail tail = ReadLogTail(logFileName_, PreviewBytes);
+    if (!tail.error.isEmpty()) {
+        showError(owner, tail.error);
         return;
     }
-    QString text = Cp1250::decode(file.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    Memo1->setPlainText(text);
+    tailShown_ = tail.leftOut > 0;
+    if (tailShown_) {
+        const QLocale polish(QLocale::Polish);
+        const auto size = [&](qint64 bytes) {
+            return polish.formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+        };
+        tail.text.prepend(
+            TxtLogStartLeftOut.text(Polish).arg(size(tail.leftOut), size(tail.fileSize))
+            + QLatin1Char('\n'));
+    }
+    Memo1->setPlainText(tail.text);
     exec();
 }
 
@@ -109,7 +118,18 @@ void TFOknoPodgladu::SpeedButton2Click()
 {
     // The whole text, also when it is empty (a copy of a selection would
     // leave the clipboard as it was then).
-    QGuiApplication::clipboard()->setText(Memo1->toPlainText());
+    QString text;
+    if (tailShown_) {
+        QFile file(logFileName_);
+        if (!file.open(QIODevice::ReadOnly)) {
+            showError(this, file.errorString());
+            return;
+        }
+        text = DecodeLogText(file.readAll());
+    } else {
+        text = Memo1->toPlainText();
+    }
+    QGuiApplication::clipboard()->setText(text);
     close();
 }
 
@@ -125,5 +145,6 @@ void TFOknoPodgladu::SpeedButton3Click()
         return;
     }
     Memo1->clear();
+    tailShown_ = false;
     close();
 }

@@ -24,12 +24,16 @@ public:
     QToolButton *SpeedButton3 = nullptr; // "Wykasuj log i zamknij okno"
 
     const QString &LogFileName() const { return logFileName_; }
-    // Loads the log file (Windows-1250) into Memo1 and shows the window
-    // modally. A missing or unreadable file is reported instead.
+    // Loads the log file into Memo1 and shows the window modally. A long log
+    // shows its end (the latest events, at most `PreviewBytes` of the file)
+    // after a line saying how much of its start is left out. A missing or
+    // unreadable file is reported instead.
     void ShowLogFile();
+    static constexpr qint64 PreviewBytes = 1 << 20;
 
     void FormShow();
     void SpeedButton1Click();
+    // Copies the whole log, also the part a long log's preview leaves out.
     void SpeedButton2Click();
     // Asks, then deletes the log file and closes. A file that exists and
     // can't be deleted is reported; the text and the window stay.
@@ -42,6 +46,8 @@ private:
     QToolButton *addButton(const char *name, const QString &caption);
 
     QString logFileName_;
+    // Memo1 shows only the end of the log file.
+    bool tailShown_ = false;
 };
 
 // The program's log preview (null until created).

@@ -362,6 +362,7 @@ const TextPair TxtLogFileMissing{u"Nie ma pliku logu \"Solvarenko.log\" w folder
 // ---- Log preview ----
 const TextPair TxtDeleteLogFile{u"Jesteś pewien że chcesz wymazać plik logu Solvarenko?", u"Are you sure you want to delete the Solvarenko log file?"};
 const TextPair TxtCannotDeleteLogFile{u"Nie można usunąć pliku logu \"%1\": %2", u"The log file \"%1\" cannot be deleted: %2"};
+const TextPair TxtLogStartLeftOut{u"[Log jest długi: pominięto jego początek, %1 z %2. Poniżej ostatnie zdarzenia; kopiowanie obejmuje cały plik.]", u"[The log is long: its start is left out, %1 of %2. The latest events follow; copying takes the whole file.]"};
 // clang-format on
 
 QString TextTooLongMessage(int limit, int language)

@@ -174,3 +174,5 @@ extern const TextPair TxtLogFileMissing;
 extern const TextPair TxtDeleteLogFile;
 // The log file could not be deleted: %1 the file, %2 the reason.
 extern const TextPair TxtCannotDeleteLogFile;
+// The first line of a long log's preview: %1 the size left out, %2 the file's.
+extern const TextPair TxtLogStartLeftOut;

@@ -54,9 +54,17 @@ private slots:
         QCOMPARE(window.Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
     }
 
+    // Older logs are Windows-1250, newer ones UTF-8.
+    void loadsTheFileAndPutsTheCaretAtTheStart_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("windows-1250") << QByteArray("pierwsza \xb9\xea\r\ndruga\r\n");
+        QTest::newRow("utf-8") << QByteArray("pierwsza \xc4\x85\xc4\x99\r\ndruga\r\n");
+    }
     void loadsTheFileAndPutsTheCaretAtTheStart()
     {
-        QVERIFY(writeFileBytes(logName(), "pierwsza \xb9\xea\r\ndruga\r\n"));
+        QFETCH(QByteArray, bytes);
+        QVERIFY(writeFileBytes(logName(), bytes));
         TFOknoPodgladu window(nullptr, logName());
         window.Memo1->setPlainText("old text");
         window.Memo1->selectAll();
@@ -72,6 +80,38 @@ private slots:
         window.show();
         QCOMPARE(window.Memo1->textCursor().position(), 0);
         QVERIFY(!window.Memo1->textCursor().hasSelection());
+    }
+
+    // A long log shows its end after a line saying what is left out; copy
+    // and delete take the whole file.
+    void longLogShowsItsEnd()
+    {
+        QByteArray bytes;
+        for (int n = 0; bytes.size() < 3 * TFOknoPodgladu::PreviewBytes; ++n)
+            bytes +=
+                "zdarzenie " + QByteArray::number(n) + " za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87\r\n";
+        QVERIFY(writeFileBytes(logName(), bytes));
+        TFOknoPodgladu window(nullptr, logName());
+        QTimer::singleShot(0, &window, [&] { window.SpeedButton1->click(); });
+        window.ShowLogFile();
+
+        const QString shown = window.Memo1->toPlainText();
+        const QString first = shown.section('\n', 0, 0);
+        QVERIFY2(first.contains("pominięto jego początek, 2") && first.contains(" z 3"),
+                 qPrintable(first));
+        QVERIFY(shown.size() < TFOknoPodgladu::PreviewBytes);
+        QVERIFY(shown.section('\n', 1, 1).startsWith("zdarzenie "));
+        const QString whole = QString::fromUtf8(bytes).replace("\r\n", "\n");
+        QVERIFY(whole.endsWith(shown.section('\n', 1)));
+
+        window.show();
+        window.SpeedButton2->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), whole);
+
+        prompts_->answers = {Prompt::Yes};
+        window.show();
+        window.SpeedButton3->click();
+        QVERIFY(!QFile::exists(logName()));
     }
 
     void copyPutsTheWholeTextOnTheClipboard_data()

@@ -1,7 +1,8 @@
 // Service panel: its reply readers and the RS232 monitor, as a welder might
-// send in pieces and pauses. The first input byte chooses the reader; each
-// ends within its bound and keeps no more than its buffer, and what is left
-// on the link goes through the monitor's line cutter.
+// send in pieces and pauses. The first input byte chooses the reader; a
+// single-line reader ends within its bound after its last wait, the
+// multi-line ones within theirs, and none keeps more than its buffer; what
+// is left on the link goes through the monitor's line cutter.
 #include "ScriptedArrivals.h"
 #include "service/PanelEntries.h"
 #include "service/PanelLink.h"
@@ -27,7 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray replyLine;
     PanelChannel channel(rig.session, rig.progress, timers, replyLine);
     const quint64 start = rig.clock.ticks();
-    switch (choice % 5) {
+    // A single-line reader gives up at ReplyBoundMs at the latest, checked
+    // after a wait of at most its line wait.
+    quint64 bound = quint64(PanelChannel::ReplyBoundMs) + PanelChannel::LineWaitMs;
+    switch (choice % 8) {
     case 0:
         channel.ReadPanelReplyLine();
         break;
@@ -39,14 +43,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         break;
     case 3:
         channel.ReadReplyLinesToLog();
+        bound = quint64(PanelChannel::MultiLineBoundMs) + PanelChannel::ShortWaitMs;
         break;
-    default:
-        if (const std::optional<QStringList> fields = channel.ReadFieldReply(1 + choice % 8))
-            if (fields->size() != 1 + choice % 8)
+    case 4: {
+        const int count = 1 + (choice / 8) % 8;
+        bound = quint64(PanelChannel::MultiLineBoundMs) + PanelChannel::ShortWaitMs;
+        if (const std::optional<QStringList> fields = channel.ReadFieldReply(count))
+            if (fields->size() != count)
                 abort();
         break;
     }
-    if (rig.clock.ticks() - start > quint64(PanelChannel::MultiLineBoundMs) + 1000)
+    case 5: {
+        // Shown in a form of its own: not kept as the reply line.
+        const std::optional<QByteArray> line = channel.ReadShortLine();
+        if (line.has_value() != channel.LineCame() || !replyLine.isEmpty())
+            abort();
+        if (line && (line->size() > PanelChannel::ShortBufferSize || line->contains('\0')))
+            abort();
+        break;
+    }
+    case 6: {
+        // Raw bytes, zeros among them.
+        const QByteArray raw = channel.ReadShortRawReply();
+        if (raw.size() > PanelChannel::ShortBufferSize || (!channel.LineCame() && !raw.isEmpty()))
+            abort();
+        break;
+    }
+    default:
+        channel.ReadPanelReplyLineToLog();
+        if (replyLine.contains('\0') || (!channel.LineCame() && !replyLine.isEmpty()))
+            abort();
+        break;
+    }
+    if (rig.clock.ticks() - start > bound)
         abort();
     if (replyLine.size() > PanelChannel::LineBufferSize)
         abort();

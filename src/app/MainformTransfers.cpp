@@ -67,16 +67,16 @@ QToolButton *transferButton(QWidget *bar, const char *name, const char *icon, co
     return b;
 }
 
-// Adds `lines` as new lines at the end of the text view, in one step.
+// Adds `lines` as new lines at the end of the text view, in one step. They
+// came from the welder and are in no file: the text view counts as unsaved
+// until it is written to a file or the user lets it go.
 void appendLines(QTextEdit *view, const QList<QByteArray> &lines)
 {
     if (lines.isEmpty())
         return;
     QTextDocument *doc = view->document();
     // A report can run to many thousands of lines: no undo steps for them.
-    // They came from the welder: the user's own changes stay as they were.
     const bool undo = doc->isUndoRedoEnabled();
-    const bool modified = doc->isModified();
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
@@ -90,7 +90,7 @@ void appendLines(QTextEdit *view, const QList<QByteArray> &lines)
     }
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(undo);
-    doc->setModified(modified);
+    doc->setModified(true);
 }
 
 } // namespace

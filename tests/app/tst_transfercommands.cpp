@@ -183,14 +183,18 @@ private slots:
         QVERIFY(bench.sim().outputPending());
         const QStringList sentBefore = bench.sim().commands();
 
+        // The report on screen is in no file: the transfers that replace it
+        // ask first, and No lets it go.
         const auto run = [&] {
             if (command == "download") {
                 answerStartDialog(false);
+                bench.prompts->answers = {Prompt::No};
                 form.SBPobierzZgrzewyDoTabeliClick();
             } else if (command == "recovery") {
-                bench.prompts->answers = {Prompt::Yes};
+                bench.prompts->answers = {Prompt::Yes, Prompt::No};
                 form.SBOdzyskajZgrzewyClick();
             } else if (command == "full report") {
+                bench.prompts->answers = {Prompt::No};
                 form.SBPobierzRapPelnyClick();
             } else {
                 bench.prompts->answers = {Prompt::Yes};
@@ -314,6 +318,53 @@ private slots:
         QVERIFY(!canClose);
     }
 
+    // A text report exists only on screen once the welder's memory is erased:
+    // it counts as unsaved, Exit asks, and Yes writes it.
+    void reportFromTheWelderIsOfferedForSaving_data()
+    {
+        QTest::addColumn<bool>("simplified");
+        QTest::newRow("simplified") << true;
+        QTest::newRow("full") << false;
+    }
+    void reportFromTheWelderIsOfferedForSaving()
+    {
+        QFETCH(bool, simplified);
+        SimulatorOptions o;
+        o.welds = 4;
+        MemoryBench bench(o);
+        QVERIFY(bench.connectDirectly());
+        TMForm &form = *bench.form;
+        form.TextStream.Reset();
+        simplified ? form.SBPobierzRapUproszczonyClick() : form.SBPobierzRapPelnyClick();
+        runStream(bench);
+        const auto welds = bench.sim().welds();
+        const QList<QByteArray> report =
+            simplified ? weldersim::SimplifiedReport(welds) : weldersim::FullReport(welds);
+        QCOMPARE(textViewLines(form.Pulpit), decoded(report));
+        QVERIFY(form.HoldsUnsavedData());
+
+        manualClock().advance(1000); // the line has been quiet a while
+        form.USARTTimer();
+        bench.prompts->answers = {Prompt::Yes};
+        form.SBUsunZgrzewyClick();
+        QCOMPARE(questionTexts(*bench.prompts).last(), QString("Welder's memory erased!"));
+
+        bench.prompts->asked.clear();
+        bench.prompts->answers = {Prompt::Yes};
+        const QString file = QDir(Paths::workingFolder()).filePath("report41.txt");
+        QFile::remove(file);
+        bench.prompts->files = {file};
+        bool canClose = false;
+        form.FormCloseQuery(canClose);
+        QVERIFY(canClose);
+        QCOMPARE(questionTexts(*bench.prompts), QStringList{"Do you want to save changes?"});
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), report.join("\r\n") + "\r\n");
+        QVERIFY(!form.HoldsUnsavedData());
+        written.remove();
+    }
+
     // A report that stops in the middle of a line: the unfinished line is
     // shown, and the last line says the report stopped before its end.
     void stoppedReportShowsItsUnfinishedLine()
@@ -340,7 +391,7 @@ private slots:
                  (QStringList{first[0], first[1].left(10),
                               "--- The report stopped before its end ---"}));
         QVERIFY(form.TextStream.PendingText().isEmpty());
-        QVERIFY(!form.HoldsUnsavedData()); // the welder's text, not the user's
+        QVERIFY(form.HoldsUnsavedData()); // the welder's text is in no file yet
     }
 
     void reportWithoutCountOrWelds()

@@ -332,8 +332,10 @@ void TMForm::Wyczyekran1Click()
             const QString filter = SaveDialogFilter.isEmpty()
                                        ? QStringLiteral("Raport w wersji tekstowej|*.txt")
                                        : SaveDialogFilter;
-            const QString fileName = prompts().chooseSaveFile(this, QString(), SaveDialog1.FileName,
-                                                              dialogFilter(filter));
+            // The export is a text: a weld file's name is never offered for it.
+            const QString proposed = proposedSaveName(SaveDialog1.FileName, true, QString());
+            const QString fileName =
+                prompts().chooseSaveFile(this, QString(), proposed, dialogFilter(filter));
             if (fileName.isEmpty())
                 return;
             SaveDialog1.FileName = fileName;

@@ -567,11 +567,15 @@ private slots:
         form.DataModified = true;
         form.ButtonZapiszPlik->setEnabled(true);
         form.setWindowTitle(WindowTitleText() + "x.dat");
+        form.SaveDialog1.FileName = path("x.dat");
         bench.prompts->answers = {Prompt::Button(answer)};
         if (dialogConfirmed)
             bench.prompts->files = {path("export.txt")};
         form.Wyczyekran1Click();
         QCOMPARE(bench.prompts->asked.first().text, QString("Zapisać dane do pliku?"));
+        // The 80-column text is offered a text's name beside the weld file.
+        QCOMPARE(bench.prompts->proposedNames,
+                 answer == Prompt::Yes ? QStringList{path("x.dat.txt")} : QStringList());
         QCOMPARE(form.Grid->isHidden(), cleared);
         QCOMPARE(form.ButtonZapiszPlik->isEnabled(), !cleared);
         QCOMPARE(form.windowTitle(), cleared ? WindowTitleText() : WindowTitleText() + "x.dat");

@@ -2,7 +2,9 @@
 
 #include "online/PlatformWeb.h"
 #include "online/WebPage.h"
+#include "platform/Prompts.h"
 #include "platform/Shell.h"
+#include "texts/ControlTexts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -150,9 +152,7 @@ void MapPanel::load(const QUrl &url)
         view_->setObjectName(QStringLiteral("WebBrowserMap"));
         connect(page, &QWebEnginePage::loadStarted, this, &MapPanel::loadStarted);
         connect(page, &QWebEnginePage::loadFinished, this, [this](bool) { emit loadFinished(); });
-        // A link to another site: the default browser shows it; the map stays.
-        connect(page, &GuardedWebPage::navigationRefused, this,
-                [](const QUrl &refused) { Shell::openUrl(refused); });
+        connect(page, &GuardedWebPage::navigationRefused, this, &MapPanel::offerElsewhere);
     }
     view_->setUrl(url);
 }
@@ -160,4 +160,22 @@ void MapPanel::load(const QUrl &url)
 QWebEnginePage *MapPanel::page() const
 {
     return view_ ? view_->page() : nullptr;
+}
+
+void MapPanel::offerElsewhere(const QUrl &url)
+{
+    // The page reports one refusal per page load; a question may still be open.
+    if (questionPending_)
+        return;
+    questionPending_ = true;
+    // The user sees where the default browser would go before saying yes.
+    QString shown = url.toDisplayString();
+    if (shown.size() > MaxShownAddress)
+        shown = shown.left(MaxShownAddress) + QChar(0x2026);
+    const Prompt::Button answer =
+        prompts().ask(this, Prompt::Kind::Information, uiText(TxtMapOpenElsewhere) + shown,
+                      Prompt::Yes | Prompt::No);
+    questionPending_ = false;
+    if (answer == Prompt::Yes)
+        Shell::openUrl(url);
 }

@@ -6,8 +6,8 @@
 // it; it only shows.
 //
 // The browser keeps to the platform's and the outside map's pages: a link
-// elsewhere opens in the default browser and the map stays. Location
-// requests are denied like every other permission.
+// elsewhere is offered to the default browser (asked once per page load) and
+// the map stays. Location requests are denied like every other permission.
 
 #include "online/MapView.h"
 
@@ -47,7 +47,13 @@ signals:
     void loadFinished();
 
 private:
+    // Asks whether the default browser should open a refused address.
+    void offerElsewhere(const QUrl &url);
+    // Longer addresses are cut in the question.
+    static constexpr int MaxShownAddress = 300;
+
     QWidget *browserArea_ = nullptr;
+    bool questionPending_ = false;
     QWebEngineView *view_ = nullptr;
     MapView::Strip strip_ = MapView::Strip::Silver;
 };

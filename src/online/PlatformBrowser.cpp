@@ -79,15 +79,8 @@ GuardedWebPage *TPlatformPage::page()
                                this);
     connect(page_, &GuardedWebPage::navigationRefused, this, &TPlatformPage::navigationRefused);
     connect(page_, &GuardedWebPage::downloadOffered, this, &TPlatformPage::offerDownload);
-    connect(page_, &QWebEnginePage::loadStarted, this, [this] {
-        loading_ = true;
-        WebBrowserDownloadBegin();
-    });
-    connect(page_, &QWebEnginePage::loadFinished, this, [this] {
-        loading_ = false;
-        askedDuringLoad_ = false;
-        ShowInternetState();
-    });
+    connect(page_, &QWebEnginePage::loadStarted, this, &TPlatformPage::WebBrowserDownloadBegin);
+    connect(page_, &QWebEnginePage::loadFinished, this, &TPlatformPage::ShowInternetState);
     WebBrowser = CreateGuardedView(browserArea_, page_);
     PanelBrowserInfo->raise();
     return page_;
@@ -174,11 +167,10 @@ bool TPlatformPage::WebBrowserBeforeNavigate2(const QUrl &url)
 
 void TPlatformPage::navigationRefused()
 {
-    // Frames and scripts may ask for many addresses at once: one question per page load.
-    if (questionPending_ || (loading_ && askedDuringLoad_))
+    // The page reports one refusal per page load; a download offer may be open.
+    if (questionPending_)
         return;
     questionPending_ = true;
-    askedDuringLoad_ = loading_;
     const Prompt::Button answer = prompts().ask(
         this, Prompt::Kind::Information, uiText(TxtOnlyPlatformBrowsing), Prompt::Yes | Prompt::No);
     questionPending_ = false;

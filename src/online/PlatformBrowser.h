@@ -60,7 +60,5 @@ private:
     std::function<TSettings *()> settings_;
     GuardedWebPage *page_ = nullptr;
     QWidget *browserArea_ = nullptr;
-    bool loading_ = false;
-    bool askedDuringLoad_ = false;
     bool questionPending_ = false;
 };

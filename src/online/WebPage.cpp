@@ -133,16 +133,31 @@ void GuardedWebPage::post(const QUrl &url, const QByteArray &body, const QByteAr
     load(request);
 }
 
-bool GuardedWebPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool)
+bool GuardedWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
+    // A load the program asked for (home, login, a popup's address) is the
+    // user's own: its refusal is always reported.
+    if (type == NavigationTypeTyped)
+        refusalReported_ = false;
     if (PlatformWeb::IsBlankPage(url))
         return true;
     emit navigationAttempted(url);
-    if (isWebAddress(url) && rule_(url))
+    if (isWebAddress(url) && rule_(url)) {
+        if (isMainFrame)
+            refusalReported_ = false; // a new page
         return true;
+    }
+    refuse(url);
+    return false;
+}
+
+void GuardedWebPage::refuse(const QUrl &url)
+{
+    if (refusalReported_)
+        return;
+    refusalReported_ = true;
     // Asking now would run a modal loop inside the engine's callback.
     QTimer::singleShot(0, this, [this, url] { emit navigationRefused(url); });
-    return false;
 }
 
 QWebEnginePage *GuardedWebPage::createWindow(WebWindowType)
@@ -160,7 +175,7 @@ void GuardedWebPage::takePopup(const QUrl &url)
         if (isWebAddress(url) && rule_(url))
             setUrl(url);
         else
-            emit navigationRefused(url);
+            refuse(url);
     });
 }
 

@@ -42,7 +42,11 @@ public:
 signals:
     // Every navigation the page was asked for, allowed or not.
     void navigationAttempted(const QUrl &url);
-    // A refused navigation; emitted after the request has been answered.
+    // A refused navigation the window may ask the user about: the first one
+    // of each page load (a page the program loads, or a new page the rule let
+    // in); later tries of the same page are refused quietly, so a page that
+    // keeps retrying raises one question. Emitted after the request has been
+    // answered.
     void navigationRefused(const QUrl &url);
     // A download the page was asked for (never saved); emitted later too.
     void downloadOffered(const QUrl &url);
@@ -60,7 +64,10 @@ private:
     friend class PopupCatcher;
     // What a new window wanted to show: loaded here when the rule allows it.
     void takePopup(const QUrl &url);
+    // Tells the window about a refused address, once per page load.
+    void refuse(const QUrl &url);
     Rule rule_;
+    bool refusalReported_ = false;
 };
 
 // A view of a guarded page, filling `parent`'s grid cell (0, 0) under any

@@ -11,6 +11,7 @@
 #include "records/GridData.h"
 #include "records/StringGrid.h"
 #include "settings/Settings.h"
+#include "texts/Tekstyekranowe.h"
 
 #include <QLabel>
 #include <QSplitter>
@@ -188,20 +189,41 @@ private slots:
         QVERIFY(map()->PanelInforMapLoading->isHidden());
     }
 
-    void linkElsewhereOpensInTheDefaultBrowser()
+    // A map page that keeps sending the main frame elsewhere: one question
+    // for the page load, and the default browser opens nothing without a yes.
+    void addressElsewhereIsOfferedOnce_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void addressElsewhereIsOfferedOnce()
     {
         SKIP_WEB_ENGINE_UNDER_ASAN();
+        QFETCH(bool, yes);
         RecordingOpener opener;
         const QByteArray elsewhere = other.url("/elsewhere").toEncoded();
-        platform.setBody(MapPath, page("map", "<a id='away' href='" + elsewhere + "'>away</a>"));
+        platform.setBody(MapPath, page("map", "<script>let n = 0; const t = setInterval(() => {"
+                                              " location.href = '"
+                                                  + elsewhere
+                                                  + "?try=' + n;"
+                                                    " if (++n == 10) clearInterval(t); }, 50);"
+                                                    "</script>"));
+        bench->asked->answers = {yes ? Prompt::Yes : Prompt::No};
         form().ShowWeldOnMap(QStringLiteral("52.123456"), QStringLiteral("-21.654321"));
-        QTRY_COMPARE_WITH_TIMEOUT(map()->page() ? map()->page()->title() : QString(),
-                                  QStringLiteral("map"), WebWaitMs);
-        runScript(map()->page(), QStringLiteral("document.getElementById('away').click();"));
-        QTRY_COMPARE_WITH_TIMEOUT(opener.opened.size(), 1, WebWaitMs);
-        QCOMPARE(opener.opened.first(), other.url("/elsewhere"));
+        QTRY_COMPARE_WITH_TIMEOUT(bench->asked->asked.size(), 1, WebWaitMs);
+        QVERIFY(bench->asked->asked[0].text.startsWith(TxtMapOpenElsewhere.text(0)));
+        QVERIFY(bench->asked->asked[0].text.contains(other.url("/elsewhere?try=0").toString()));
+        QCOMPARE(bench->asked->asked[0].buttons, Prompt::Yes | Prompt::No);
+        QTest::qWait(1000); // the page's other tries
+        QCOMPARE(bench->asked->asked.size(), 1);
+        QCOMPARE(opener.opened, yes ? QList<QUrl>{other.url("/elsewhere?try=0")} : QList<QUrl>{});
         QCOMPARE(map()->page()->title(), QStringLiteral("map"));
         QVERIFY(pagesAsked(other).isEmpty());
+
+        // The next map page may ask again.
+        form().ShowWeldOnMap(QStringLiteral("52.123456"), QStringLiteral("-21.654321"));
+        QTRY_COMPARE_WITH_TIMEOUT(bench->asked->asked.size(), 2, WebWaitMs);
     }
 
     void mapButtonCollapsesThenLoadsTheOutsideMap()

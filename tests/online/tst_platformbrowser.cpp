@@ -224,11 +224,51 @@ private slots:
         QVERIFY(pagesAsked(other).isEmpty());
         QVERIFY(opener->opened.isEmpty());
 
+        // Asked once per page load: the same page's next try is refused quietly.
         prompts->answers = {Prompt::Yes};
         runScript(webPage(), "document.getElementById('out').click()");
+        QTest::qWait(500);
+        QCOMPARE(prompts->asked.size(), 1);
+        QSignalSpy reloaded(webPage(), &QWebEnginePage::loadFinished);
+        view->ButtonPageReloadClick();
+        QVERIFY(reloaded.wait(WebWaitMs));
+        runScript(webPage(), "document.getElementById('out').click()");
         QTRY_COMPARE_WITH_TIMEOUT(opener->opened.size(), 1, WebWaitMs);
+        QCOMPARE(prompts->asked.size(), 2);
         QCOMPARE(opener->opened[0], PlatformWeb::MakerHomePageUrl());
         QVERIFY(pagesAsked(other).isEmpty());
+    }
+
+    // A page that keeps trying an address outside the platform, by links and
+    // by new windows: one question for the page load, whatever the answer; the
+    // next page the user loads may ask again.
+    void retriedRefusalAsksOncePerPage()
+    {
+        const QByteArray otherBase = other.baseUrl().toLatin1();
+        platform.setBody(Landing, "<html><head><title>retry</title></head><body><script>"
+                                  "let n = 0; const t = setInterval(() => {"
+                                  " if (n % 2) window.open('"
+                                      + otherBase + "/popup?' + n); else location.href = '"
+                                      + otherBase
+                                      + "/site?' + n; if (++n == 12) clearInterval(t); }, 50);"
+                                        "</script></body></html>");
+        prompts->answers = {Prompt::No};
+        view->ToolButtonHomeClick();
+        QTRY_COMPARE_WITH_TIMEOUT(prompts->asked.size(), 1, WebWaitMs);
+        QCOMPARE(prompts->asked[0].text, TxtOnlyPlatformBrowsing.text(0));
+        QTest::qWait(1200); // the page's other tries
+        QCOMPARE(prompts->asked.size(), 1);
+        QCOMPARE(webPage()->title(), QString("retry"));
+        QVERIFY(pagesAsked(other).isEmpty());
+        QVERIFY(opener->opened.isEmpty());
+
+        runScript(webPage(), "location.href = '/App/Platforma/next'");
+        QTRY_COMPARE_WITH_TIMEOUT(webPage()->title(), QString("next"), WebWaitMs);
+        prompts->answers = {Prompt::Yes};
+        runScript(webPage(), "location.href = '" + other.baseUrl() + "/site'");
+        QTRY_COMPARE_WITH_TIMEOUT(prompts->asked.size(), 2, WebWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(opener->opened.size(), 1, WebWaitMs);
+        QCOMPARE(opener->opened[0], PlatformWeb::MakerHomePageUrl());
     }
 
     void newWindows()

@@ -12,6 +12,8 @@ set(UpdateServerBaseUrl "http://example.com" CACHE STRING
     "Scheme and host of the update server, without a trailing slash; the manifest lies at <url>/ftp/Solvarenko.xml")
 set(UpdatePublicKey "" CACHE STRING
     "Ed25519 public key (64 hex digits) that update packages must be signed with; empty: no update package is accepted")
+set(UpdatePackageMaxBytes 268435456 CACHE STRING
+    "Largest update package the program downloads, in bytes (the package is fetched before its signature can be checked; today's package is under 25 MB)")
 set(PlatformBaseUrl "https://example.com" CACHE STRING
     "Scheme, host (and port) of the web platform, https only, without a trailing slash")
 set(MakerHomePageUrl "https://example.com" CACHE STRING
@@ -45,6 +47,9 @@ endif()
 
 if(NOT UpdateServerBaseUrl MATCHES "^https?://[A-Za-z0-9.-]+(:[0-9]+)?$")
   message(FATAL_ERROR "UpdateServerBaseUrl must be http:// or https:// and a host (and port), without a trailing slash")
+endif()
+if(NOT UpdatePackageMaxBytes MATCHES "^[1-9][0-9]*$" OR UpdatePackageMaxBytes GREATER 1099511627776)
+  message(FATAL_ERROR "UpdatePackageMaxBytes must be a positive number of bytes (at most 1 TiB)")
 endif()
 if(NOT PlatformBaseUrl MATCHES "^https://[A-Za-z0-9.-]+(:[0-9]+)?$")
   message(FATAL_ERROR "PlatformBaseUrl must be https:// and a host (and port), without a trailing slash")

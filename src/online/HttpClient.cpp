@@ -28,7 +28,8 @@ bool isSuccess(int code)
 
 } // namespace
 
-HttpClient::Result HttpClient::Get(const QUrl &url, QIODevice *sink, qint64 maxBytes)
+HttpClient::Result HttpClient::Get(const QUrl &url, QIODevice *sink, qint64 maxBytes,
+                                   int timeLimitMs)
 {
     Result result;
     if (reply_) {
@@ -56,7 +57,9 @@ HttpClient::Result HttpClient::Get(const QUrl &url, QIODevice *sink, qint64 maxB
     QTimer idle;
     idle.setSingleShot(true);
     idle.setInterval(idleTimeoutMs_);
-    bool begun = false, timedOut = false, tooLarge = false, writeFailed = false;
+    QTimer whole;
+    whole.setSingleShot(true);
+    bool begun = false, timedOut = false, tooLong = false, tooLarge = false, writeFailed = false;
     qint64 written = 0;
 
     const auto stopWith = [&](bool &flag) {
@@ -75,7 +78,7 @@ HttpClient::Result HttpClient::Get(const QUrl &url, QIODevice *sink, qint64 maxB
             return;
         const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QByteArray chunk = reply->readAll();
-        if (chunk.isEmpty() || !isSuccess(code) || tooLarge || writeFailed || timedOut
+        if (chunk.isEmpty() || !isSuccess(code) || tooLarge || writeFailed || timedOut || tooLong
             || cancelled_)
             return;
         if (maxBytes >= 0 && written + chunk.size() > maxBytes)
@@ -87,6 +90,7 @@ HttpClient::Result HttpClient::Get(const QUrl &url, QIODevice *sink, qint64 maxB
         emit Work(written);
     };
     connect(&idle, &QTimer::timeout, reply, [&] { stopWith(timedOut); });
+    connect(&whole, &QTimer::timeout, reply, [&] { stopWith(tooLong); });
     connect(reply, &QNetworkReply::readyRead, reply, [&] {
         idle.start();
         take();
@@ -95,9 +99,12 @@ HttpClient::Result HttpClient::Get(const QUrl &url, QIODevice *sink, qint64 maxB
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
     idle.start();
+    if (timeLimitMs > 0)
+        whole.start(timeLimitMs);
     if (!reply->isFinished())
         loop.exec();
     idle.stop();
+    whole.stop();
     if (!reply->isFinished()) {
         // The application is quitting: every event loop was told to end.
         cancelled_ = true;
@@ -115,6 +122,9 @@ HttpClient::Result HttpClient::Get(const QUrl &url, QIODevice *sink, qint64 maxB
     else if (timedOut)
         result.errorText =
             QStringLiteral("No data from the server for %1 s").arg(idleTimeoutMs_ / 1000.0);
+    else if (tooLong)
+        result.errorText =
+            QStringLiteral("The transfer took longer than %1 s").arg(timeLimitMs / 1000.0);
     else if (tooLarge)
         result.errorText = QStringLiteral("The server sent more than %1 bytes").arg(maxBytes);
     else if (writeFailed)

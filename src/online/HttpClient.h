@@ -32,8 +32,10 @@ public:
 
     // GETs `url` (http or https only) into `sink`. Only the body of a
     // successful response is written. `maxBytes` >= 0 ends the transfer as a
-    // failure when the body grows beyond it.
-    Result Get(const QUrl &url, QIODevice *sink, qint64 maxBytes = -1);
+    // failure when the body grows beyond it; `timeLimitMs` > 0 when the whole
+    // transfer takes longer (a server that trickles never lets the idle time
+    // run out).
+    Result Get(const QUrl &url, QIODevice *sink, qint64 maxBytes = -1, int timeLimitMs = 0);
 
     // Ends the request in progress; it then fails as cancelled. Emits
     // Disconnected at once. Does nothing when no request runs.

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QProgressBar>
@@ -69,9 +70,16 @@ void showUpdateWindow()
 // or a build without the key to check it with. Empty when one can.
 QString downloadRefusal(const QString &sizeText)
 {
-    if (!ManifestSizeBytes(sizeText))
+    const std::optional<qint64> size = ManifestSizeBytes(sizeText);
+    if (!size)
         return QStringLiteral("the manifest's package size is not a number: \"") + sizeText
                + QLatin1Char('"');
+    // The size comes from the manifest, which carries no signature.
+    if (*size > UpdateConfig::PackageMaxBytes())
+        return QStringLiteral("the manifest's package size of %1 bytes is above the limit of %2 "
+                              "bytes")
+            .arg(*size)
+            .arg(UpdateConfig::PackageMaxBytes());
     if (UpdateConfig::PublicKey().size() != Ed25519PublicKeySize)
         return QStringLiteral("this build holds no key to check update packages with");
     return {};
@@ -182,7 +190,8 @@ void TMForm::CheckForUpdate()
 
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);
-    const HttpClient::Result got = Download->Get(address, &stream, ManifestMaxBytes);
+    const HttpClient::Result got = Download->Get(
+        address, &stream, ManifestMaxBytes, UpdateConfig::TransferTimeLimitMs(ManifestMaxBytes));
     QString failure = got.errorText;
     if (got.ok && stream.data().isEmpty())
         failure = QStringLiteral("Stream size is zero after 'Sending: GET' ")
@@ -314,6 +323,14 @@ void TMForm::DownloadUpdateFile()
     if (const QString refusal = downloadRefusal(UpdateManifest.ApplicationSize); !refusal.isEmpty())
         return failed(package, refusal);
     removePackage(package);
+    const qint64 size = *ManifestSizeBytes(UpdateManifest.ApplicationSize);
+    const qint64 needed = size + Ed25519SignatureSize + UpdateConfig::FreeSpaceReserve;
+    const qint64 free = UpdateConfig::FreeBytes(QDir::currentPath());
+    if (free >= 0 && free < needed)
+        return failed(package, QStringLiteral("not enough free space in the working folder: %1 "
+                                              "bytes needed, %2 bytes free")
+                                   .arg(needed)
+                                   .arg(free));
 
     const QUrl url(UpdateManifest.url, QUrl::StrictMode);
     QUrl signatureUrl = url;
@@ -323,7 +340,8 @@ void TMForm::DownloadUpdateFile()
     QSaveFile sigFile(signature);
     if (!sigFile.open(QIODevice::WriteOnly))
         return failed(signature, sigFile.errorString());
-    HttpClient::Result got = Download->Get(signatureUrl, &sigFile, Ed25519SignatureSize);
+    HttpClient::Result got = Download->Get(signatureUrl, &sigFile, Ed25519SignatureSize,
+                                           UpdateConfig::TransferTimeLimitMs(Ed25519SignatureSize));
     if (!got.ok)
         return failed(signature, got.errorText, got.cancelled);
     if (!sigFile.commit())
@@ -332,7 +350,7 @@ void TMForm::DownloadUpdateFile()
     QSaveFile file(package);
     if (!file.open(QIODevice::WriteOnly))
         return failed(package, file.errorString());
-    got = Download->Get(url, &file, *ManifestSizeBytes(UpdateManifest.ApplicationSize));
+    got = Download->Get(url, &file, size, UpdateConfig::TransferTimeLimitMs(size));
     if (!got.ok)
         return failed(package, got.errorText, got.cancelled);
     if (!file.commit())

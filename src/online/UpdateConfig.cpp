@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStorageInfo>
+
+#include <algorithm>
+#include <limits>
 
 #include <utility>
 
@@ -17,6 +21,8 @@ struct Overrides {
     std::optional<QByteArray> publicKey;
     std::optional<QString> programFile;
     std::optional<QString> unpacker;
+    std::optional<int> transferTimeLimitMs;
+    std::optional<qint64> freeBytes;
     UpdateConfig::Starter starter;
 };
 
@@ -65,6 +71,29 @@ QString Unpacker()
     return QStandardPaths::findExecutable(QStringLiteral("7z"));
 }
 
+qint64 PackageMaxBytes()
+{
+    return BuildSettings::UpdatePackageMaxBytes;
+}
+
+int TransferTimeLimitMs(qint64 bytes)
+{
+    if (overrides().transferTimeLimitMs)
+        return *overrides().transferTimeLimitMs;
+    constexpr qint64 floorMs = 2 * 60 * 1000;
+    constexpr qint64 bytesPerSecond = 8 * 1024;
+    const qint64 ms = floorMs + std::max<qint64>(bytes, 0) / bytesPerSecond * 1000;
+    return static_cast<int>(std::min<qint64>(ms, std::numeric_limits<int>::max()));
+}
+
+qint64 FreeBytes(const QString &folder)
+{
+    if (overrides().freeBytes)
+        return *overrides().freeBytes;
+    const QStorageInfo storage(folder);
+    return storage.isValid() ? storage.bytesAvailable() : -1;
+}
+
 bool StartProgram(const QString &programFile)
 {
     if (overrides().starter)
@@ -90,6 +119,16 @@ void SetProgramFile(std::optional<QString> path)
 void SetUnpacker(std::optional<QString> path)
 {
     overrides().unpacker = std::move(path);
+}
+
+void SetTransferTimeLimitMs(std::optional<int> ms)
+{
+    overrides().transferTimeLimitMs = ms;
+}
+
+void SetFreeBytes(std::optional<qint64> bytes)
+{
+    overrides().freeBytes = bytes;
 }
 
 Starter SetStarter(Starter starter)

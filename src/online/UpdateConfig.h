@@ -23,6 +23,16 @@ QByteArray PublicKey();
 QString ProgramFile();
 // The unpacker "7z" found on the search path; empty when there is none.
 QString Unpacker();
+// The largest package that is downloaded (the build setting UpdatePackageMaxBytes).
+qint64 PackageMaxBytes();
+// How long the download of `bytes` may take in all: a floor of two minutes
+// plus the time at 8 KiB/s.
+int TransferTimeLimitMs(qint64 bytes);
+// The bytes a download may use in `folder`: what the file system has free
+// for us (-1 when it can't tell) ...
+qint64 FreeBytes(const QString &folder);
+// ... less what stays free for the settings and the event log.
+inline constexpr qint64 FreeSpaceReserve = 16 * 1024 * 1024;
 // Starts a program by its path, detached, without arguments and without a
 // shell. False when it can't be started.
 bool StartProgram(const QString &programFile);
@@ -32,6 +42,8 @@ void SetServerBaseUrl(std::optional<QString> url);
 void SetPublicKey(std::optional<QByteArray> key);
 void SetProgramFile(std::optional<QString> path);
 void SetUnpacker(std::optional<QString> path);
+void SetTransferTimeLimitMs(std::optional<int> ms);
+void SetFreeBytes(std::optional<qint64> bytes);
 using Starter = std::function<bool(const QString &programFile)>;
 // Returns the previous starter; an empty one puts the real starter back.
 Starter SetStarter(Starter starter);

@@ -142,6 +142,28 @@ private slots:
         QVERIFY(t.elapsed() < 10000);
     }
 
+    // A server that sends a byte now and then keeps the idle time from running
+    // out; the bound on the whole transfer ends it.
+    void tricklingServerIsGivenUp()
+    {
+        LoopbackHttpServer::Response slow;
+        slow.body = body(1000);
+        slow.pieceSize = 1;
+        slow.pieceDelayMs = 50;
+        server.setResponse("/ftp/pkg.zip", slow);
+        HttpClient client;
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        QElapsedTimer t;
+        t.start();
+        const HttpClient::Result r = client.Get(server.url("/ftp/pkg.zip"), &sink, -1, 800);
+        QVERIFY(!r.ok);
+        QVERIFY(!r.cancelled);
+        QCOMPARE(r.errorText, QStringLiteral("The transfer took longer than 0.8 s"));
+        QVERIFY(t.elapsed() < 10000);
+        QVERIFY(sink.data().size() < slow.body.size());
+    }
+
     // Disconnect ends the transfer at once; no second request starts meanwhile.
     void disconnectCancels()
     {

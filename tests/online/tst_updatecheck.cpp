@@ -374,6 +374,14 @@ private slots:
         QTest::newRow("larger than the manifest says")
             << "size"
             << "Nie można pobrać pliku " + kPackage + " :The server sent more than 99 bytes";
+        QTest::newRow("a server that trickles")
+            << "trickle"
+            << "Nie można pobrać pliku " + kPackage + " :The transfer took longer than 0.5 s";
+        QTest::newRow("no room in the working folder")
+            << "room"
+            << "Nie można pobrać pliku " + kPackage
+                   + " :not enough free space in the working folder: %1 bytes needed, 1000 bytes "
+                     "free";
     }
     void downloadFailures()
     {
@@ -381,7 +389,20 @@ private slots:
         QFETCH(QString, line);
         const QByteArray package = goodPackage();
         serveManifest("2.3", kPackage, fault == "size" ? 99 : package.size());
-        servePackage(package);
+        servePackage(package, fault == "trickle" ? 1 : 0, fault == "trickle" ? 20 : 0);
+        struct LimitsBack {
+            ~LimitsBack()
+            {
+                UpdateConfig::SetTransferTimeLimitMs(std::nullopt);
+                UpdateConfig::SetFreeBytes(std::nullopt);
+            }
+        } limitsBack;
+        if (fault == "trickle")
+            UpdateConfig::SetTransferTimeLimitMs(500);
+        if (fault == "room") {
+            UpdateConfig::SetFreeBytes(1000);
+            line = line.arg(package.size() + 64 + UpdateConfig::FreeSpaceReserve);
+        }
         if (fault == "package")
             server.setResponse("/ftp/" + kPackage.toLatin1(), {404, "Not Found", "no", {}, 0, 0});
         if (fault == "signature")
@@ -392,6 +413,8 @@ private slots:
         QCOMPARE(page(), CheckUpdate->TabSheetError);
         QCOMPARE(logLines(), QStringList{line});
         QCOMPARE(workFiles(), QStringList());
+        if (fault == "room") // nothing was asked for
+            QCOMPARE(server.requests.size(), 1);
     }
 
     // A downloaded package with another size than the manifest's, or without
@@ -533,6 +556,11 @@ private slots:
             << "12kB" << false << "the manifest's package size is not a number: \"12kB\"";
         QTest::newRow("no key in the build")
             << "" << true << "this build holds no key to check update packages with";
+        const QString aboveLimit = QString::number(UpdateConfig::PackageMaxBytes() + 1);
+        QTest::newRow("size above the limit")
+            << aboveLimit << false
+            << "the manifest's package size of " + aboveLimit + " bytes is above the limit of "
+                   + QString::number(BuildSettings::UpdatePackageMaxBytes) + " bytes";
     }
     void nothingFetchedThatCannotInstall()
     {

@@ -341,8 +341,17 @@ void TMForm::FormCreate()
         }
     }
     TechnicianMode = false;
-    MainPageControl->setTabVisible(2, false);
-    MainPageControl->setTabVisible(3, false);
+    // The hidden pages are out of reach: Ctrl+Tab and the wheel skip a
+    // disabled tab, and any other way onto one (an accessibility tool's
+    // press on its tab) goes back to the report page.
+    for (int page : {2, 3}) {
+        MainPageControl->setTabVisible(page, false);
+        MainPageControl->setTabEnabled(page, false);
+    }
+    connect(MainPageControl, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0 && !MainPageControl->isTabVisible(index))
+            MainPageControl->setCurrentWidget(TabSheet1);
+    });
     for (const char *name : {"LDopuszczalnyPradZgrzewania", "LRezystancja"})
         if (auto *w = qobject_cast<QWidget *>(FindControl(this, QLatin1String(name))))
             w->hide();

@@ -139,6 +139,7 @@ TPanelSerwisowy::TPanelSerwisowy(std::unique_ptr<PanelHost> host, QWidget *paren
     connect(PageControl1, &QTabWidget::currentChanged, this, &TPanelSerwisowy::PageControl1Change);
 
     addPages();
+    setTechnicianMode(host_->technicianMode());
 
     if (!PanelSerwisowy)
         PanelSerwisowy = this;
@@ -217,20 +218,33 @@ bool TPanelSerwisowy::Busy() const
 
 void TPanelSerwisowy::setTechnicianMode(bool on)
 {
+    technicianMode_ = on;
     Memo1->setVisible(on);
     // Without technician mode only the identification and owner pages show.
+    // A hidden page is disabled too: Ctrl+Tab and the wheel skip it, and its
+    // controls can't be used even when something makes it current.
     for (int k = 0; k < ServicePageCount; ++k) {
-        const auto page = ServicePage(k);
-        if (page != ServicePage::IdentificationData && page != ServicePage::OwnerData)
-            PageControl1->setTabVisible(k, on);
+        const bool reachable = pageReachable(ServicePage(k));
+        PageControl1->setTabVisible(k, reachable);
+        PageControl1->setTabEnabled(k, reachable);
     }
+    if (!pageReachable(ServicePage(PageControl1->currentIndex())))
+        showPage(ServicePage::IdentificationData);
     if (!on)
         setWindowState(Qt::WindowNoState);
     ToolBar1->setVisible(on);
 }
 
+bool TPanelSerwisowy::pageReachable(ServicePage page) const
+{
+    return technicianMode_ || page == ServicePage::IdentificationData
+           || page == ServicePage::OwnerData;
+}
+
 void TPanelSerwisowy::showPage(ServicePage page)
 {
+    if (!pageReachable(page))
+        return;
     // Not a page change of the user's: the page is not read.
     const QSignalBlocker quiet(PageControl1);
     PageControl1->setCurrentIndex(int(page));
@@ -360,7 +374,15 @@ void TPanelSerwisowy::PageControl1Change(int index)
 {
     // Only the user's change to a page reads it: not a page that becomes
     // current while the panel is hidden or its tabs are set.
-    if (!isVisible() || index < 0 || index >= ServicePageCount)
+    if (index < 0 || index >= ServicePageCount)
+        return;
+    // A hidden page made current another way (an accessibility tool's press
+    // on its tab) goes back to the identification page.
+    if (!pageReachable(ServicePage(index))) {
+        showPage(ServicePage::IdentificationData);
+        return;
+    }
+    if (!isVisible())
         return;
     if (ServicePanelPage *p = pages_[size_t(index)])
         p->pageShown();

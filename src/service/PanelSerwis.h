@@ -117,6 +117,8 @@ private:
     // The pages, one line each (ServicePanel pages: ARCHITECTURE.md).
     void addPages();
     void installPage(ServicePage tab, ServicePanelPage *page);
+    // False for a page technician mode hides while it is off.
+    bool pageReachable(ServicePage page) const;
     ServicePanelContext &pageContext();
     QWidget *tab(ServicePage page) const;
     bool runExchange(const std::function<void(PanelChannel &)> &work,
@@ -132,6 +134,7 @@ private:
     ExchangeLock panelLock_;
     std::array<ServicePanelPage *, ServicePageCount> pages_{};
     QString selectedWeld_;
+    bool technicianMode_ = false;
 };
 
 // The program's service panel (null until created).

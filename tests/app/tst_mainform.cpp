@@ -11,6 +11,8 @@
 #include "settings/Settings.h"
 #include "texts/Tekstyekranowe.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -19,9 +21,11 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -478,6 +482,40 @@ private slots:
         QCOMPARE(form.MainPageControl->currentIndex(), 1);
         form.Raportzgrzewania1->trigger();
         QCOMPARE(form.MainPageControl->currentIndex(), 0);
+    }
+
+    // The two hidden pages can't be reached: not by Ctrl+Tab, the wheel over
+    // the tab bar or an accessibility tool's press on their tabs.
+    void hiddenPagesAreOutOfReach()
+    {
+        TMForm form;
+        QTabWidget *pages = form.MainPageControl;
+        QTabBar *bar = pages->tabBar();
+        QList<int> reached;
+        const auto note = [&] { reached << pages->currentIndex(); };
+        for (int k = 0; k < 4; ++k) {
+            QTest::keyClick(pages, Qt::Key_Tab, Qt::ControlModifier);
+            note();
+            QTest::keyClick(pages, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            note();
+            for (int delta : {-120, 120}) {
+                const QPoint at(bar->width() / 2, bar->height() / 2);
+                QWheelEvent wheel(at, bar->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(bar, &wheel);
+                note();
+            }
+        }
+        QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(bar);
+        QVERIFY(tabs);
+        for (int k = 0; k < tabs->childCount(); ++k)
+            if (QAccessibleInterface *tab = tabs->child(k); tab && tab->actionInterface()) {
+                tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                note();
+            }
+        for (int page : reached)
+            QVERIFY2(page == 0 || page == 1, qPrintable(QString::number(page)));
+        QVERIFY(reached.contains(1)); // the visible pages still are
     }
 
     void servicePanelShowsOnlyItsUserPages()

@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace welderbench;
@@ -105,6 +106,73 @@ private slots:
         b.panel->close();
         QVERIFY(!b.panel->TMonitorRS232->isActive());
         QVERIFY(b.form->USART->isActive());
+    }
+
+    // Without technician mode a page it hides can't be reached or used by
+    // any way a user or a tool has.
+    void hiddenPagesAreOutOfReach_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Ctrl+Tab") << "Ctrl+Tab";
+        QTest::newRow("Ctrl+Shift+Tab") << "Ctrl+Shift+Tab";
+        QTest::newRow("wheel down") << "wheel down";
+        QTest::newRow("wheel up") << "wheel up";
+        QTest::newRow("showPage") << "showPage";
+        QTest::newRow("accessible tab press") << "accessible tab press";
+    }
+    void hiddenPagesAreOutOfReach()
+    {
+        QFETCH(QString, way);
+        PanelBench b;
+        QTabWidget *pages = b.panel->PageControl1;
+        QTabBar *bar = pages->tabBar();
+        for (int step = 0; step < ServicePageCount; ++step) {
+            if (way == "Ctrl+Tab") {
+                QTest::keyClick(pages, Qt::Key_Tab, Qt::ControlModifier);
+            } else if (way == "Ctrl+Shift+Tab") {
+                QTest::keyClick(pages, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            } else if (way.startsWith("wheel")) {
+                const QPoint at(bar->width() / 2, bar->height() / 2);
+                QWheelEvent wheel(at, bar->mapToGlobal(at), {},
+                                  QPoint(0, way == "wheel down" ? -120 : 120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(bar, &wheel);
+            } else if (way == "showPage") {
+                b.panel->showPage(ServicePage(step));
+            } else {
+                // Every tab the tool sees, the hidden ones too.
+                QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(bar);
+                QVERIFY(tabs);
+                for (int k = 0; k < tabs->childCount(); ++k)
+                    if (QAccessibleInterface *tab = tabs->child(k); tab && tab->actionInterface())
+                        tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            }
+            const int shown = pages->currentIndex();
+            QVERIFY2(shown == int(ServicePage::IdentificationData)
+                         || shown == int(ServicePage::OwnerData),
+                     qPrintable(QString("%1 reached page %2").arg(way).arg(shown)));
+        }
+    }
+
+    // A control of a hidden page, pressed by an accessibility tool, sends nothing.
+    void hiddenPagesCantBeUsed()
+    {
+        PanelBench b;
+        for (const char *name : {"Button26", "SpeedButton6", "Button11"}) {
+            auto *button = b.control<QPushButton>(name);
+            QVERIFY(!button->isEnabled());
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(a && a->actionInterface());
+            a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            button->click();
+        }
+        QVERIFY(b.commands().isEmpty());
+        QVERIFY(b.prompts->asked.isEmpty());
+        // Technician mode opens them again.
+        b.panel->setTechnicianMode(true);
+        b.panel->showPage(ServicePage::VinculumMemory);
+        QCOMPARE(b.panel->PageControl1->currentIndex(), int(ServicePage::VinculumMemory));
+        QVERIFY(b.control<QPushButton>("Button11")->isEnabled());
     }
 
     void technicianModeIsASetting_data()

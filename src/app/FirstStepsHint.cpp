@@ -29,8 +29,10 @@ void FirstStepsHint::applyLanguage(int language)
 
 bool FirstStepsHint::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
         follow();
+        emit shownViewsChanged();
+    }
     return QLabel::eventFilter(watched, event);
 }
 

@@ -14,6 +14,10 @@ public:
     FirstStepsHint(const QList<QWidget *> &views, QWidget *parent);
     void applyLanguage(int language);
 
+signals:
+    // One of the watched views was shown or hidden.
+    void shownViewsChanged();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

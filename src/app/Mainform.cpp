@@ -242,6 +242,11 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     CreateWeldingProtocol();
     ConnectUpdateCommands();
     FormCreate();
+    // The commands follow what the page shows: a view shown or hidden, the
+    // text view filled or emptied (a report from the welder, typing).
+    connect(FirstSteps, &FirstStepsHint::shownViewsChanged, this, &TMForm::UpdateCommandStates);
+    connect(Pulpit->document(), &QTextDocument::contentsChanged, this,
+            &TMForm::UpdateCommandStates);
 }
 
 TMForm::~TMForm()

@@ -517,6 +517,9 @@ private:
     enum class EditAction { SelectAll, Cut, Copy, Paste, Find, Replace };
 
     void connectCommands();
+    // The menu items and buttons whose use depends on what the weld-report
+    // page shows (a table, the text view, nothing): run whenever that changes.
+    void UpdateCommandStates();
     // A handler that does nothing while an exchange with the welder runs.
     template <typename Handler> auto unlessExchanging(Handler handler);
     void setPanelConnectionColor(const QColor &color);

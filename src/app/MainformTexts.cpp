@@ -47,20 +47,21 @@ void TMForm::setTopMenuTexts(int language)
     Pomoc2->setTitle(MenuMainTexts[6].text(language));
 }
 
-void TMForm::ApplyLanguageTexts()
+void TMForm::UpdateCommandStates()
 {
-    const int lang = UiLanguage;
-    SetGridHeaders();
-
     // What can be done depends on what the window shows.
     const bool gridShown = !Grid->isHidden() || !StringGridFiltr->isHidden();
+    // A protocol being built keeps its commands off until it is done.
+    const bool protocolCommands = !WeldingProtocolBusy();
     if (gridShown) {
         Eksportujdoplikutekstowegojakoraportpeny1->setEnabled(true);
         Eksportujdoplikutekstowegojakoraportuproszczony1->setEnabled(true);
         Zapiszjako1->setEnabled(true);
         Usuzaznaczonezgrzewy1->setEnabled(true);
-        GenerujProtokZgrzewania->setEnabled(true);
-        GenerujProtokolButton->setEnabled(true);
+        if (protocolCommands) {
+            GenerujProtokZgrzewania->setEnabled(true);
+            GenerujProtokolButton->setEnabled(true);
+        }
         Wyczyekran1->setEnabled(false);
         ToolBarEdycjaPlikuTekstowego->hide();
         Drukuj1->setEnabled(false);
@@ -69,14 +70,26 @@ void TMForm::ApplyLanguageTexts()
         Eksportujdoplikutekstowegojakoraportpeny1->setEnabled(false);
         Eksportujdoplikutekstowegojakoraportuproszczony1->setEnabled(false);
         Usuzaznaczonezgrzewy1->setEnabled(false);
-        GenerujProtokZgrzewania->setEnabled(false);
-        GenerujProtokolButton->setEnabled(false);
+        if (protocolCommands) {
+            GenerujProtokZgrzewania->setEnabled(false);
+            GenerujProtokolButton->setEnabled(false);
+        }
         if (!Pulpit->isHidden()) {
             Drukuj1->setEnabled(true);
             if (!Pulpit->document()->isEmpty())
                 Zapiszjako1->setEnabled(true);
         }
     }
+    // A running exchange keeps its commands disabled.
+    exchangeLock_.reapply();
+}
+
+void TMForm::ApplyLanguageTexts()
+{
+    const int lang = UiLanguage;
+    SetGridHeaders();
+
+    UpdateCommandStates();
 
     // Connection state. The transfer tool bar is the newer protocol's.
     if (WelderConnected) {

@@ -335,6 +335,7 @@ private slots:
         QVERIFY(bench.connectDirectly());
         TMForm &form = *bench.form;
         form.TextStream.Reset();
+        QVERIFY(!form.Zapiszjako1->isEnabled());
         simplified ? form.SBPobierzRapUproszczonyClick() : form.SBPobierzRapPelnyClick();
         runStream(bench);
         const auto welds = bench.sim().welds();
@@ -342,6 +343,11 @@ private slots:
             simplified ? weldersim::SimplifiedReport(welds) : weldersim::FullReport(welds);
         QCOMPARE(textViewLines(form.Pulpit), decoded(report));
         QVERIFY(form.HoldsUnsavedData());
+        // The report is the first thing shown: the menu's Save as works as
+        // the disk button does.
+        QVERIFY(form.ButtonZapiszPlik->isEnabled());
+        QVERIFY(form.Zapiszjako1->isEnabled());
+        QVERIFY(form.Drukuj1->isEnabled());
 
         manualClock().advance(1000); // the line has been quiet a while
         form.USARTTimer();

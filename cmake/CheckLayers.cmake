@@ -84,6 +84,18 @@ foreach(layer ${LAYERS})
   endforeach()
 endforeach()
 
+# The service panel reaches the main window's folder only through its PanelHost.
+foreach(layer ${LAYERS})
+  foreach(file ${FILES_${layer}})
+    if(file MATCHES "/service/[^/]+$")
+      file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](\\.\\./)*app/")
+      if(lines)
+        string(APPEND errors "${file}: includes a file of app/ (the panel has its PanelHost)\n")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
 if(NOT errors STREQUAL "")
   message(FATAL_ERROR "A dependency points the wrong way:\n${errors}")
 endif()

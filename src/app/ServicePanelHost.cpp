@@ -1,8 +1,12 @@
 #include "app/ServicePanelHost.h"
 
+#include "app/ExchangeWindows.h"
 #include "app/Mainform.h"
 #include "link/Klawiatura.h"
 #include "link/LinkSession.h"
+#include "transfers/PobieranieDanych.h"
+
+#include <QApplication>
 
 #include <QTimer>
 
@@ -72,4 +76,26 @@ void MainWindowPanelHost::showKeypad()
         FormKeypad->show();
         FormKeypad->raise();
     }
+}
+
+void MainWindowPanelHost::showProgressWindow()
+{
+    if (FPobieranieDanych && FPobieranieDanych->isHidden())
+        FPobieranieDanych->show();
+    QApplication::processEvents();
+}
+
+void MainWindowPanelHost::closeProgressWindow()
+{
+    CloseProgressWindow();
+}
+
+std::unique_ptr<ExchangeProgress>
+MainWindowPanelHost::exchangeProgress(std::function<void(const QString &line)> log)
+{
+    // A cancel left from a window closed since does not count.
+    return std::make_unique<WindowProgress>(nullptr, std::move(log), [] {
+        return FPobieranieDanych && FPobieranieDanych->isVisible()
+               && FPobieranieDanych->CancelRequested();
+    });
 }

@@ -21,6 +21,10 @@ public:
     void stopLineMonitor() override;
     void startLineMonitor() override;
     void showKeypad() override;
+    void showProgressWindow() override;
+    void closeProgressWindow() override;
+    std::unique_ptr<ExchangeProgress>
+    exchangeProgress(std::function<void(const QString &line)> log) override;
 
 private:
     TMForm &form_;

@@ -17,9 +17,21 @@ void LinkSession::waitForInput(int ms)
 void LinkSession::sleep(int ms)
 {
     const quint64 start = now();
-    if (idle_ && ms > 0)
-        idle_(ms);
-    clock_.block(ms - int(elapsed(start)), nullptr);
+    if (!idle_) {
+        clock_.block(ms, nullptr);
+        return;
+    }
+    // The hook runs again every IdleSliceMs of a long sleep.
+    for (;;) {
+        const int left = ms - int(elapsed(start));
+        if (left <= 0)
+            return;
+        idle_(left);
+        const int rest = ms - int(elapsed(start));
+        if (rest <= 0)
+            return;
+        clock_.block(std::min(rest, IdleSliceMs), nullptr);
+    }
 }
 
 bool LinkSession::waitForBytes(int count, int ms, quint64 start)

@@ -25,8 +25,8 @@ public:
     // `spareMs` > 0: the wait is sure to last that long (the rest of a reply
     // still on the line); 0: the link has been quiet for QuietBeforeIdleMs and
     // input may come at any moment (the hook then runs again every
-    // IdleSliceMs while it stays quiet). The time it takes counts against the
-    // wait.
+    // IdleSliceMs while it stays quiet; in sleep(), every IdleSliceMs with the
+    // time left). The time it takes counts against the wait.
     using Idle = std::function<void(int spareMs)>;
     void setIdle(Idle idle) { idle_ = std::move(idle); }
     static constexpr int QuietBeforeIdleMs = 20;

@@ -1,6 +1,5 @@
 #include "service/AdvancedPage.h"
 
-#include "app/ExchangeWindows.h"
 #include "service/FeatureSwitchExchange.h"
 #include "service/PanelLink.h"
 #include "service/ServiceSettingsExchange.h"
@@ -85,6 +84,6 @@ void AdvancedPage::runSwitch(const std::function<void(FeatureSwitchExchange &)> 
     context().runExchange([&](PanelChannel &channel) {
         FeatureSwitchExchange exchange(channel);
         work(exchange);
-        CloseProgressWindow();
+        context().closeProgress();
     });
 }

@@ -1,6 +1,5 @@
 #include "service/IdentificationPage.h"
 
-#include "app/ExchangeWindows.h"
 #include "platform/Prompts.h"
 #include "service/PanelEntries.h"
 #include "service/PanelLink.h"
@@ -109,7 +108,7 @@ void IdentificationPage::ReadIdentificationList(IdentificationList list)
         if (fields)
             for (int k = 0; k < edits.size(); ++k)
                 edits[k]->setText(fields->value(k));
-        CloseProgressWindow();
+        context().closeProgress();
     });
 }
 
@@ -152,7 +151,7 @@ void IdentificationPage::WriteIdentificationList(IdentificationList list)
         [&](PanelChannel &channel) {
             context().showProgress();
             IdentificationDataExchange(channel).WriteList(list, entries);
-            CloseProgressWindow();
+            context().closeProgress();
         },
         buttonBack);
     buttonBack();

@@ -1,6 +1,5 @@
 #include "service/OwnerPage.h"
 
-#include "app/ExchangeWindows.h"
 #include "platform/Prompts.h"
 #include "service/PanelEntries.h"
 #include "service/PanelLink.h"
@@ -81,7 +80,7 @@ void OwnerPage::pageShown()
             edits[k]->setText(Cp1250::decode(owner.texts[k]));
         if (!owner.inventoryAnswered)
             context().showPage(ServicePage::IdentificationData);
-        CloseProgressWindow();
+        context().closeProgress();
     });
 }
 
@@ -98,7 +97,7 @@ void OwnerPage::Button45Click()
     context().runExchange([&](PanelChannel &channel) {
         context().showProgress();
         OwnerDataExchange(channel).WriteOwnerLines(line1, line2);
-        CloseProgressWindow();
+        context().closeProgress();
     });
 }
 
@@ -115,7 +114,7 @@ void OwnerPage::Button47Click()
     context().runExchange([&](PanelChannel &channel) {
         context().showProgress();
         OwnerDataExchange(channel).WriteInventoryNumber(text);
-        CloseProgressWindow();
+        context().closeProgress();
     });
 }
 
@@ -146,6 +145,6 @@ void OwnerPage::WriteConfigWord(PanelCommand command, int bit, bool set)
     context().runExchange([&](PanelChannel &channel) {
         if (!OwnerDataExchange(channel).WriteConfigWord(command, word))
             context().showPage(ServicePage::IdentificationData);
-        CloseProgressWindow();
+        context().closeProgress();
     });
 }

@@ -2,9 +2,15 @@
 // What the service panel needs of the window that makes it (the main
 // window, app/ServicePanelHost.h): the welder's connection and session, the
 // one exchange lock, the configuration register, the welder search, the
-// main window's own line monitor and the remote keypad. The panel sees nothing else of it.
+// main window's own line monitor, the shared progress window and the remote
+// keypad. The panel sees nothing else of it.
+
+#include <QString>
+#include <functional>
+#include <memory>
 
 class ExchangeLock;
+class ExchangeProgress;
 class LinkSession;
 
 class PanelHost {
@@ -35,4 +41,15 @@ public:
 
     // Shows the remote keypad, not modal.
     virtual void showKeypad() = 0;
+
+    // The shared progress window: shown for a long exchange (the windows
+    // do their work once), closed when it is open.
+    virtual void showProgressWindow() = 0;
+    virtual void closeProgressWindow() = 0;
+    // What a panel exchange reports to: the progress window's activity and
+    // no-reply display, the log lines to `log`. Its stopRequested() lets the
+    // windows work each time it is called and is true once the user pressed
+    // the cancel of the progress window while that is shown.
+    virtual std::unique_ptr<ExchangeProgress>
+    exchangeProgress(std::function<void(const QString &line)> log) = 0;
 };

@@ -11,6 +11,63 @@ PanelChannel::PanelChannel(LinkSession &session, ExchangeProgress &progress, Pan
                            QByteArray &replyLine)
     : PanelReplyLine(replyLine), session_(session), progress_(progress), timers_(timers)
 {
+    // The session's own waits (its pauses between lines) keep the windows working too.
+    session_.setIdle([this](int) { pump(); });
+}
+
+PanelChannel::~PanelChannel()
+{
+    session_.setIdle({});
+}
+
+void PanelChannel::giveUp(GiveUp why)
+{
+    if (givenUp_ == GiveUp::No)
+        givenUp_ = why;
+}
+
+bool PanelChannel::pump()
+{
+    const quint64 now = session_.now();
+    if (!pumping_ && (!pumped_ || now - lastPump_ >= quint64(PumpEveryMs))) {
+        pumped_ = true;
+        lastPump_ = now;
+        pumping_ = true;
+        const bool stop = progress_.stopRequested();
+        pumping_ = false;
+        if (stop)
+            giveUp(GiveUp::Stopped);
+    }
+    return givenUp_ != GiveUp::No;
+}
+
+void PanelChannel::logWhatAnswersTheInterrupt()
+{
+    if (!interrupted_)
+        return;
+    interrupted_ = false;
+    WelderLink &link = session_.link();
+    QByteArray line;
+    const quint64 start = session_.now();
+    quint64 last = start;
+    while (session_.elapsed(start) < quint64(DrainBoundMs)) {
+        if (link.BytesAvailable() > 0) {
+            const char b = static_cast<char>(link.ReadByte());
+            last = session_.now();
+            if (b == '\r' || b == '\n') {
+                if (!line.isEmpty())
+                    log(line);
+                line.clear();
+            } else if (line.size() < LineBufferSize) {
+                line.append(b);
+            }
+            continue;
+        }
+        const quint64 quiet = session_.elapsed(last);
+        if (quiet >= quint64(ShortWaitMs))
+            break;
+        session_.waitForInput(int(quint64(ShortWaitMs) - quiet));
+    }
 }
 
 void PanelChannel::log(const QByteArray &line)
@@ -23,13 +80,17 @@ void PanelChannel::log(const QByteArray &line)
 void PanelChannel::SendPanelCommand(PanelCommand command, const CommandFrame &frame,
                                     PanelSendMode mode)
 {
+    // An exchange given up sends nothing more.
+    if (pump())
+        return;
+    logWhatAnswersTheInterrupt();
     const PanelCommandSpec &spec = PanelCommandSpecOf(command);
     switch (spec.drain) {
     case PanelDrain::Bounded:
-        session_.drain(DrainChunk, DrainBoundMs);
+        drain(DrainBoundMs);
         break;
     case PanelDrain::UntilEmpty:
-        session_.drain(DrainChunk, NoTimeBound);
+        drain(NoTimeBound);
         break;
     case PanelDrain::Purge:
     case PanelDrain::None:
@@ -44,13 +105,32 @@ void PanelChannel::SendPanelCommand(PanelCommand command, const CommandFrame &fr
         SealCommandFrame(out);
     if (spec.drain == PanelDrain::Purge)
         purgeLink();
+    if (givenUp_ != GiveUp::No)
+        return;
     writeFrame(out, mode);
 }
 
 void PanelChannel::purgeLink()
 {
     if (!session_.link().Purge())
-        session_.drain(DrainChunk, NoTimeBound);
+        drain(NoTimeBound);
+}
+
+void PanelChannel::drain(int boundMs)
+{
+    const int bound = boundMs < 0 ? DrainLinkSafetyBoundMs : qMin(boundMs, DrainLinkSafetyBoundMs);
+    WelderLink &link = session_.link();
+    const quint64 start = session_.now();
+    char scratch[DrainChunk];
+    for (;;) {
+        const int waiting = link.BytesAvailable();
+        if (waiting <= 0)
+            return;
+        // Only what is waiting, so a read never stands waiting for more.
+        link.Read(scratch, qMin(waiting, int(sizeof scratch)));
+        if (pump() || session_.elapsed(start) > quint64(bound))
+            return;
+    }
 }
 
 void PanelChannel::writeFrame(const CommandFrame &frame, PanelSendMode mode)
@@ -98,6 +178,16 @@ QByteArray PanelChannel::Exchange(PanelCommand command, const CommandFrame &fram
 std::optional<QByteArray> PanelChannel::readLine(LineEnd end, int waitMs, int bufferSize,
                                                  bool keepZeros)
 {
+    std::optional<QByteArray> line = readLineUntilEnd(end, waitMs, bufferSize);
+    // A zero byte ends the text.
+    const qsizetype zero = line && !keepZeros ? line->indexOf('\0') : -1;
+    if (zero >= 0)
+        line->truncate(zero);
+    return line;
+}
+
+std::optional<QByteArray> PanelChannel::readLineUntilEnd(LineEnd end, int waitMs, int bufferSize)
+{
     WelderLink &link = session_.link();
     QByteArray line;
     const quint64 start = session_.now();
@@ -105,6 +195,8 @@ std::optional<QByteArray> PanelChannel::readLine(LineEnd end, int waitMs, int bu
     bool afterCr = false;
     bool crStored = false;
     for (;;) {
+        if (pump())
+            return std::nullopt;
         if (link.BytesAvailable() > 0) {
             const char b = static_cast<char>(link.ReadByte());
             last = session_.now();
@@ -120,19 +212,21 @@ std::optional<QByteArray> PanelChannel::readLine(LineEnd end, int waitMs, int bu
             crStored = line.size() < bufferSize;
             if (crStored)
                 line.append(b);
-            if (session_.elapsed(start) >= quint64(ReplyBoundMs))
+            if (session_.elapsed(start) >= quint64(ReplyBoundMs)) {
+                giveUp(GiveUp::Bound);
                 return std::nullopt;
+            }
             continue;
         }
         const quint64 quiet = session_.elapsed(last);
-        if (quiet >= quint64(waitMs) || session_.elapsed(start) >= quint64(ReplyBoundMs))
+        if (session_.elapsed(start) >= quint64(ReplyBoundMs)) {
+            giveUp(GiveUp::Bound);
+            return std::nullopt;
+        }
+        if (quiet >= quint64(waitMs))
             return std::nullopt;
         session_.waitForInput(int(quint64(waitMs) - quiet));
     }
-    // A zero byte ends the text.
-    const qsizetype zero = keepZeros ? -1 : line.indexOf('\0');
-    if (zero >= 0)
-        line.truncate(zero);
     return line;
 }
 
@@ -147,6 +241,7 @@ void PanelChannel::takeLine(const std::optional<QByteArray> &line)
 QByteArray PanelChannel::ReadPanelReplyLineToLog()
 {
     takeLine(readLine(LineEnd::CrLf, LineWaitMs, LineBufferSize));
+    logWhatAnswersTheInterrupt();
     return PanelReplyLine;
 }
 
@@ -160,6 +255,7 @@ QByteArray PanelChannel::ReadPanelReplyLine()
 QByteArray PanelChannel::ReadPanelReplyLineCr()
 {
     takeLine(readLine(LineEnd::Cr, LineWaitMs, LineBufferSize));
+    logWhatAnswersTheInterrupt();
     timers_.enableMonitor();
     return PanelReplyLine;
 }
@@ -170,6 +266,7 @@ QByteArray PanelChannel::ReadShortReply()
     takeLine(line);
     if (!line)
         progress_.logLine(QString::fromLatin1(NoReplyLogLine));
+    logWhatAnswersTheInterrupt();
     return PanelReplyLine;
 }
 
@@ -180,6 +277,7 @@ std::optional<QByteArray> PanelChannel::ReadShortLine()
     lineCame_ = line.has_value();
     if (!line)
         progress_.logLine(QString::fromLatin1(NoReplyLogLine));
+    logWhatAnswersTheInterrupt();
     return line;
 }
 
@@ -190,6 +288,7 @@ QByteArray PanelChannel::ReadShortRawReply()
     lineCame_ = line.has_value();
     if (!line)
         progress_.logLine(QString::fromLatin1(NoReplyLogLine));
+    logWhatAnswersTheInterrupt();
     return line.value_or(QByteArray());
 }
 
@@ -197,16 +296,28 @@ QByteArray PanelChannel::ReadShortRawReply()
 
 void PanelChannel::readLines(const std::function<bool(const QByteArray &)> &take)
 {
+    readLinesUntilQuiet(take);
+    logWhatAnswersTheInterrupt();
+}
+
+void PanelChannel::readLinesUntilQuiet(const std::function<bool(const QByteArray &)> &take)
+{
     WelderLink &link = session_.link();
     // The reply is given time to come; the write counts as the last byte.
     const quint64 start = session_.now();
+    if (pump())
+        return;
     session_.sleep(ShortWaitMs);
     quint64 last = start;
     bool taking = true;
     char chunk[DrainChunk];
     for (;;) {
-        if (session_.elapsed(start) >= quint64(MultiLineBoundMs))
+        if (pump())
             return;
+        if (session_.elapsed(start) >= quint64(MultiLineBoundMs)) {
+            giveUp(GiveUp::Bound);
+            return;
+        }
         const int waiting = link.BytesAvailable();
         if (waiting <= 0) {
             const quint64 quiet = session_.elapsed(last);
@@ -227,7 +338,6 @@ void PanelChannel::readLines(const std::function<bool(const QByteArray &)> &take
                         log(PanelReplyLine);
                 }
                 PanelReplyLine.clear();
-                progress_.stopRequested(); // lets the windows work
                 continue;
             }
             if (PanelReplyLine.size() < LineBufferSize)
@@ -242,8 +352,15 @@ void PanelChannel::ReadReplyLinesToLog()
     lineCame_ = false;
     readLines([this](const QByteArray &line) {
         log(line);
+        lineCame_ = true;
         return true;
     });
+}
+
+void PanelChannel::ReportNoReply()
+{
+    progress_.logLine(QString::fromLatin1(NoReplyLogLine));
+    progress_.welderNotResponding();
 }
 
 std::optional<QStringList> PanelChannel::ReadFieldReply(int count)

@@ -13,6 +13,18 @@
 // Every wait is bounded. A reply line is given up when it doesn't end within
 // its time-out after the last byte, and in any case after ReplyBoundMs, so a
 // welder that keeps sending can't hold the program.
+//
+// While the channel waits for the welder (a reader, a drain, a pause of the
+// session) the windows work every PumpEveryMs (ExchangeProgress::stopRequested).
+// The channel gives up, ending the reader that waits and every later one at
+// once and sending nothing more, when
+//  - a reader reached its bound (the welder keeps sending without a line
+//    end): a chain of reads ends within the bound of one;
+//  - the user asked to stop (the progress window's cancel).
+// A frame that went out on the link past the channel while it waited
+// (interrupt(): the remote weld's stop) is answered after the reply being
+// waited for: once that reader ends, what comes until the link is quiet goes
+// to the log, never into a later reply.
 
 #include "service/PanelCommands.h"
 
@@ -47,11 +59,22 @@ public:
     static constexpr int ShortBufferSize = 300;
     static constexpr int ReplyBoundMs = 10000; // no reader takes longer than this
     static constexpr int MultiLineBoundMs = 20000;
+    static constexpr int PumpEveryMs = 50; // the windows' work while the channel waits
     static constexpr const char *NoReplyLogLine = ":Brak odpowiedzi zgrzewarki!";
 
     // `replyLine` is the panel's PanelReplyLine; it outlives the channel.
     PanelChannel(LinkSession &session, ExchangeProgress &progress, PanelTimers &timers,
                  QByteArray &replyLine);
+    ~PanelChannel();
+    PanelChannel(const PanelChannel &) = delete;
+    PanelChannel &operator=(const PanelChannel &) = delete;
+
+    // A frame went out on the link at once, past this channel (the remote
+    // weld's stop): its answer is logged after the reply waited for.
+    void interrupt() { interrupted_ = true; }
+    // Why the channel gave up: nothing more is sent or read then.
+    enum class GiveUp { No, Bound, Stopped };
+    GiveUp givenUp() const { return givenUp_; }
 
     LinkSession &session() const { return session_; }
     ExchangeProgress &progress() const { return progress_; }
@@ -91,8 +114,11 @@ public:
     QByteArray ReadShortRawReply();
     // Every line of a longer reply into the log, until the link has been
     // quiet for ShortWaitMs; bytes outside 32..124 become blanks and empty
-    // lines are not logged. Window messages are processed after each line.
+    // lines are not logged. LineCame() says whether a line came.
     void ReadReplyLinesToLog();
+    // The welder did not answer a command whose reader says nothing of it:
+    // the log gets NoReplyLogLine, and the no-reply display shows.
+    void ReportNoReply();
     // The first non-empty line of a reply, logged once and cut into `count`
     // fields; nothing (and the no-reply display) when no line came. The
     // monitor runs again afterwards.
@@ -103,16 +129,32 @@ private:
     // The line, or nothing when no line end came in time.
     std::optional<QByteArray> readLine(LineEnd end, int waitMs, int bufferSize,
                                        bool keepZeros = false);
+    std::optional<QByteArray> readLineUntilEnd(LineEnd end, int waitMs, int bufferSize);
     void takeLine(const std::optional<QByteArray> &line);
     // Reads until quiet, handing each non-empty line to `take`, which says
     // whether to go on.
     void readLines(const std::function<bool(const QByteArray &)> &take);
+    void readLinesUntilQuiet(const std::function<bool(const QByteArray &)> &take);
     void log(const QByteArray &line);
     void writeFrame(const CommandFrame &frame, PanelSendMode mode);
     void purgeLink();
+    // Drops what is waiting, for at most `boundMs` (NoTimeBound: the safety bound).
+    void drain(int boundMs);
+    // Lets the windows work when PumpEveryMs have passed since they last did;
+    // true when the channel gave up (by then or before).
+    bool pump();
+    void giveUp(GiveUp why);
+    // After an interrupt: the lines that come until the link is quiet go to
+    // the log, what is left of a line is dropped.
+    void logWhatAnswersTheInterrupt();
 
     LinkSession &session_;
     ExchangeProgress &progress_;
     PanelTimers &timers_;
     bool lineCame_ = false;
+    GiveUp givenUp_ = GiveUp::No;
+    bool interrupted_ = false;
+    bool pumping_ = false;
+    bool pumped_ = false;
+    quint64 lastPump_ = 0;
 };

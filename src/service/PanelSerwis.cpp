@@ -1,7 +1,5 @@
 #include "service/PanelSerwis.h"
 
-#include "app/ExchangeWindows.h"
-
 #include "dialogs/OknoPodgladu.h"
 #include "link/CommPort.h"
 #include "link/ExchangeSeams.h"
@@ -21,12 +19,10 @@
 #include "service/VinculumMemoryPage.h"
 #include "service/VoicePage.h"
 #include "texts/ControlTexts.h"
-#include "transfers/PobieranieDanych.h"
 #include "util/Cp1250.h"
 
 #include "ui_PanelSerwis.h"
 
-#include <QApplication>
 #include <QHideEvent>
 #include <QPlainTextEdit>
 #include <QShowEvent>
@@ -64,7 +60,8 @@ public:
         return panel_.runExchange(work, onLinkError);
     }
     bool busy() const override { return panel_.Busy(); }
-    void showProgress() override { panel_.showProgress(); }
+    void showProgress() override { panel_.host_->showProgressWindow(); }
+    void closeProgress() override { panel_.host_->closeProgressWindow(); }
     void reportLinkError() override { panel_.linkFailed({}); }
     bool writeAtOnce(const std::function<void(LinkSession &)> &write) override
     {
@@ -301,13 +298,6 @@ void TPanelSerwisowy::FormClose()
     host_->startLineMonitor();
 }
 
-void TPanelSerwisowy::showProgress()
-{
-    if (FPobieranieDanych && FPobieranieDanych->isHidden())
-        FPobieranieDanych->show();
-    QApplication::processEvents();
-}
-
 bool TPanelSerwisowy::runExchange(const std::function<void(PanelChannel &)> &work,
                                   const std::function<void()> &onLinkError)
 {
@@ -318,14 +308,17 @@ bool TPanelSerwisowy::runExchange(const std::function<void(PanelChannel &)> &wor
         ExchangeGuard panelGuard(panelLock_);
         ExchangeGuard mainGuard(host_->exchangeLock());
         LinkSession session = host_->welderSession();
-        WindowProgress progress(nullptr,
-                                [this](const QString &line) { Memo1->appendPlainText(line); });
-        PanelChannel channel(session, progress, *context_, PanelReplyLine);
+        const std::unique_ptr<ExchangeProgress> progress =
+            host_->exchangeProgress([this](const QString &line) { Memo1->appendPlainText(line); });
+        // The channel keeps the windows working while it waits for the welder.
+        PanelChannel channel(session, *progress, *context_, PanelReplyLine);
+        running_ = &channel;
         try {
             work(channel);
         } catch (const ECommError &) {
             failed = true;
         }
+        running_ = nullptr;
     }
     if (failed)
         linkFailed(onLinkError);
@@ -334,7 +327,7 @@ bool TPanelSerwisowy::runExchange(const std::function<void(PanelChannel &)> &wor
 
 void TPanelSerwisowy::linkFailed(const std::function<void()> &onLinkError)
 {
-    CloseProgressWindow();
+    host_->closeProgressWindow();
     tellPages(&ServicePanelPage::welderLinkLost);
     if (onLinkError)
         onLinkError();
@@ -347,6 +340,10 @@ bool TPanelSerwisowy::writeAtOnce(const std::function<void(LinkSession &)> &writ
     try {
         LinkSession session = host_->welderSession();
         write(session);
+        // A reply the running exchange waits for is mixed with what answers
+        // this frame now: that exchange gives up.
+        if (running_)
+            running_->interrupt();
         return true;
     } catch (const ECommError &) {
         // A running exchange meets the failure itself and starts the search.

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 
+class PanelChannel;
 class QFrame;
 class QPlainTextEdit;
 class QTabWidget;
@@ -126,12 +127,12 @@ private:
     void linkFailed(const std::function<void()> &onLinkError);
     bool writeAtOnce(const std::function<void(LinkSession &)> &write);
     void tellPages(void (ServicePanelPage::*event)());
-    void showProgress();
 
     std::unique_ptr<Ui::PanelSerwisowy> ui_;
     std::unique_ptr<PanelHost> host_;
     std::unique_ptr<Context> context_;
     ExchangeLock panelLock_;
+    PanelChannel *running_ = nullptr; // the channel of the exchange that runs
     std::array<ServicePanelPage *, ServicePageCount> pages_{};
     QString selectedWeld_;
     bool technicianMode_ = false;

@@ -41,8 +41,10 @@ public:
     // handler returns at once then, before any question.
     virtual bool busy() const = 0;
     // Shows the progress window for a long exchange (closed with
-    // CloseProgressWindow, or by a link error).
+    // closeProgress, or by a link error). While it shows, its cancel ends the
+    // running exchange's waits for the welder.
     virtual void showProgress() = 0;
+    virtual void closeProgress() = 0;
     // For an exchange that ran outside runExchange: closes the progress
     // window and starts the welder search.
     virtual void reportLinkError() = 0;

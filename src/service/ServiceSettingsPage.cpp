@@ -1,6 +1,5 @@
 #include "service/ServiceSettingsPage.h"
 
-#include "app/ExchangeWindows.h"
 #include "platform/Prompts.h"
 #include "service/PanelLink.h"
 #include "service/ServiceChecksExchange.h"
@@ -87,7 +86,7 @@ template <typename Work> static void RunSetting(ServicePanelContext &context, Wo
 {
     context.runExchange([&](PanelChannel &channel) {
         work(ServiceSettingsExchange(channel));
-        CloseProgressWindow();
+        context.closeProgress();
     });
 }
 

@@ -40,3 +40,5 @@ run_check(widgets "${TREE}/records/Clean.h;${TREE}/records/Widgety.cpp" "${windo
 run_check(unlisted "${TREE}/records/Clean.h" "" FALSE "app/Window.h: not named" "${window}")
 run_check(angled "${TREE}/records/Clean.h;${TREE}/records/Angled.h" "${window}" FALSE
           "records/Angled.h \\(floor core\\) includes app/Window.h \\(floor ui\\)")
+run_check(panel "${TREE}/records/Clean.h" "${window};${TREE}/service/Page.h" FALSE
+          "service/Page.h: includes a file of app/")

@@ -44,6 +44,53 @@ QByteArray handFrame(const QByteArray &lead, quint16 crc)
 
 enum Reader { Line, LineCr, Short };
 
+// The panel's reader kinds, as a wait for the welder can be in one.
+enum class Waiting { SingleLine, ShortRaw, MultiLine, FieldReply };
+
+void readWith(PanelChannel &channel, Waiting reader)
+{
+    switch (reader) {
+    case Waiting::SingleLine:
+        channel.ReadPanelReplyLine();
+        break;
+    case Waiting::ShortRaw:
+        channel.ReadShortRawReply();
+        break;
+    case Waiting::MultiLine:
+        channel.ReadReplyLinesToLog();
+        break;
+    case Waiting::FieldReply:
+        channel.ReadFieldReply(3);
+        break;
+    }
+}
+
+// A welder that keeps sending, a byte every 10 ms and never a line end, for `ms`.
+void babble(ScriptedLink &link, int ms)
+{
+    for (int at = 0; at < ms; at += 10)
+        link.arrive("z", quint64(at));
+}
+
+// The user's click on STOP at `clickAt` (ms after `start`), handled when the
+// windows work next: the frame goes out on the link and the channel hears of
+// it, as the panel's writeAtOnce does. Returns when the frame went (ms after
+// `start`), -1 before then.
+struct StopClick {
+    StopClick(ScriptedPanelRig &rig, quint64 start, quint64 clickAt)
+    {
+        rig.progress.onPump = [&rig, this, start, clickAt] {
+            if (sentAt < 0 && rig.clock.ticks() - start >= clickAt) {
+                sentAt = qint64(rig.clock.ticks() - start);
+                rig.link.written += "STOP";
+                rig.channel.interrupt();
+            }
+            return false;
+        };
+    }
+    qint64 sentAt = -1;
+};
+
 } // namespace
 
 class TestPanelLink : public QObject {
@@ -242,6 +289,113 @@ private slots:
         lines.channel.ReadReplyLinesToLog();
         QVERIFY(lines.took()
                 <= quint64(PanelChannel::MultiLineBoundMs + PanelChannel::ShortWaitMs));
+    }
+
+    // STOP clicked at any time while a reader waits for a line end that
+    // never comes goes out within half a second; the figure is the slowest
+    // click-to-frame time over clicks every 7 ms of the whole wait.
+    void stopGoesOutWhileAReaderWaits_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::newRow("single line") << int(Waiting::SingleLine);
+        QTest::newRow("short raw") << int(Waiting::ShortRaw);
+        QTest::newRow("multi line") << int(Waiting::MultiLine);
+        QTest::newRow("field reply") << int(Waiting::FieldReply);
+    }
+    void stopGoesOutWhileAReaderWaits()
+    {
+        QFETCH(int, reader);
+        qint64 slowest = 0;
+        quint64 waitMs = 0;
+        for (quint64 clickAt = 0;; clickAt += 7) {
+            Rig rig;
+            babble(rig.link, PanelChannel::MultiLineBoundMs + 5000);
+            StopClick click(rig, rig.start, clickAt);
+            readWith(rig.channel, Waiting(reader));
+            if (click.sentAt < 0) {
+                waitMs = rig.took();
+                break;
+            }
+            QCOMPARE(rig.link.written, QByteArray("STOP"));
+            slowest = qMax(slowest, click.sentAt - qint64(clickAt));
+        }
+        QVERIFY(waitMs >= quint64(PanelChannel::ReplyBoundMs)); // the reader really waited
+        QVERIFY2(slowest <= 500, qPrintable(QString::number(slowest)));
+        qInfo("STOP click to frame, at worst over a wait of %d ms: %d ms (manual clock)",
+              int(waitMs), int(slowest));
+    }
+
+    // The reply waited for comes before what answers the stop; that answer
+    // goes to the log and is not taken as the next reply.
+    void stopAnswerGoesToTheLogNotIntoAReply()
+    {
+        Rig rig;
+        StopClick click(rig, rig.start, 100);
+        rig.link.arrive("REPLY\r\n", 300);
+        rig.link.arrive("ZATRZYMANO\r\n", 350);
+        QCOMPARE(rig.channel.ReadPanelReplyLineToLog(), QByteArray("REPLY"));
+        QVERIFY(click.sentAt >= 100 && click.sentAt <= 150);
+        QCOMPARE(rig.progress.log, (QStringList{"REPLY", "ZATRZYMANO"}));
+        QCOMPARE(rig.channel.ReadPanelReplyLineToLog(), QByteArray());
+        QCOMPARE(rig.channel.givenUp(), PanelChannel::GiveUp::No);
+    }
+
+    // A welder that keeps sending without a line end: the first reader gives
+    // up at its bound, every later one of the exchange at once, and nothing
+    // more is sent.
+    void chainOfReadsGivesUpAsAWhole()
+    {
+        Rig rig;
+        babble(rig.link, 4 * PanelChannel::ReplyBoundMs);
+        for (int k = 0; k < 4; ++k) {
+            rig.channel.SendPanelCommand(PanelCommand::Button47Click,
+                                         PanelCommandFrame(PanelCommand::Button47Click));
+            QCOMPARE(rig.channel.ReadShortReply(), QByteArray());
+        }
+        QVERIFY(rig.took() <= quint64(PanelChannel::ReplyBoundMs + PanelChannel::PumpEveryMs));
+        QCOMPARE(rig.channel.givenUp(), PanelChannel::GiveUp::Bound);
+        QCOMPARE(rig.link.written.size(), CommandFrameSize);
+    }
+
+    // The progress window's cancel ends the wait within a pump, and the rest
+    // of the exchange with it.
+    void cancelEndsTheWait_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::newRow("single line") << int(Waiting::SingleLine);
+        QTest::newRow("multi line") << int(Waiting::MultiLine);
+    }
+    void cancelEndsTheWait()
+    {
+        QFETCH(int, reader);
+        Rig rig;
+        babble(rig.link, PanelChannel::MultiLineBoundMs);
+        rig.progress.onPump = [&rig] { return rig.took() >= 2000; };
+        readWith(rig.channel, Waiting(reader));
+        QVERIFY(rig.took() >= 2000);
+        QVERIFY(rig.took() <= 2000 + PanelChannel::PumpEveryMs + LinkSession::IdleSliceMs);
+        QCOMPARE(rig.channel.givenUp(), PanelChannel::GiveUp::Stopped);
+        rig.channel.SendPanelCommand(PanelCommand::Button47Click,
+                                     PanelCommandFrame(PanelCommand::Button47Click));
+        QVERIFY(rig.link.written.isEmpty());
+    }
+
+    // A silent welder: the windows work all through the wait.
+    void windowsWorkThroughASilentWait()
+    {
+        Rig rig;
+        QList<quint64> pumps;
+        rig.progress.onPump = [&] {
+            pumps << rig.took();
+            return false;
+        };
+        rig.channel.ReadReplyLinesToLog(); // a pause, then a quiet link
+        QVERIFY(!pumps.isEmpty());
+        for (qsizetype k = 1; k < pumps.size(); ++k)
+            QVERIFY(pumps[k] - pumps[k - 1]
+                    <= quint64(PanelChannel::PumpEveryMs + LinkSession::IdleSliceMs));
+        QVERIFY(rig.took() - pumps.last()
+                <= quint64(PanelChannel::PumpEveryMs + LinkSession::IdleSliceMs));
     }
 
     void replyLinesToLog()

@@ -13,17 +13,20 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 struct RecordingProgress final : ExchangeProgress {
     QStringList log;
     int notResponding = 0;
     int pumps = 0;
+    // What the windows do at a pump (a click); true: the user asked to stop.
+    std::function<bool()> onPump;
     void showActivity(const TextPair &) override {}
     void setProgress(int, int) override {}
     bool stopRequested() override
     {
         ++pumps;
-        return false;
+        return onPump && onPump();
     }
     void welderNotResponding() override { ++notResponding; }
     void logLine(const QString &line) override { log << line; }

@@ -1,0 +1,3 @@
+#pragma once
+// A page that reaches into the main window's folder.
+#include "app/Window.h"

@@ -152,6 +152,11 @@ void AdcPage::AutoReadTimer()
     BPobierzClick();
 }
 
+void AdcPage::welderLinkLost()
+{
+    ui_->CBAuto1->setChecked(false);
+}
+
 void AdcPage::showReading(const QByteArray &line)
 {
     for (int k = 0; k < ChannelCount; ++k) {

@@ -27,6 +27,9 @@ public:
     explicit AdcPage(ServicePanelContext &context, QWidget *parent = nullptr);
     ~AdcPage() override;
 
+    // The auto-read ends with the link: the box is cleared, so it stays off.
+    void welderLinkLost() override;
+
     void BPobierzClick();              // "Pobierz": read the channels
     void AutoReadTimer();              // the 300 ms re-read
     void Button9Click();               // "Programuj ustawienia ADC"

@@ -121,6 +121,12 @@ void TriacPage::panelClosed()
         stopSweep(true, false);
 }
 
+void TriacPage::welderLinkLost()
+{
+    if (AutoTriacRunning)
+        stopSweep(false, false);
+}
+
 void TriacPage::setCountQuietly(int count)
 {
     SetSliderQuietly(ui_->TrackBar1, quiet_, count);

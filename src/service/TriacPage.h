@@ -53,6 +53,8 @@ public:
 
     void pageShown() override;
     void panelClosed() override;
+    // The sweep ends with the link; nothing can be sent to switch the relay off.
+    void welderLinkLost() override;
 
     void TrackBar1Change();           // the count moved
     void Button13Click();             // "Wyślij"

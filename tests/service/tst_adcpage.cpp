@@ -281,6 +281,42 @@ private slots:
         QVERIFY(!b.sim().panelTexts().triacRelay);
         QVERIFY(QApplication::clipboard()->text().isEmpty()); // not run to its end
     }
+
+    // A lost link with the auto-read and the sweep running: one welder
+    // search, and neither goes on afterwards, whichever ticks first.
+    void lostLinkStartsOneSearchAndEndsTheRepeatingWork_data()
+    {
+        QTest::addColumn<bool>("sweepTicksFirst");
+        QTest::newRow("auto-read ticks first") << false;
+        QTest::newRow("sweep ticks first") << true;
+    }
+    void lostLinkStartsOneSearchAndEndsTheRepeatingWork()
+    {
+        QFETCH(bool, sweepTicksFirst);
+        AdcBench b;
+        b.c<QCheckBox>("CBAuto1")->setChecked(true);
+        b.adc->BPobierzClick();
+        b.c<QSlider>("TrackBar1")->setValue(10);
+        b.triac->SBStartAutroTriakClick();
+        QVERIFY(b.triac->AutoTriacRunning);
+        b.welder->Close();
+        b.prompts->answers = {Prompt::Cancel, Prompt::Cancel, Prompt::Cancel, Prompt::Cancel};
+        const auto tickBoth = [&] {
+            if (sweepTicksFirst)
+                b.triac->TimerTriakTimer();
+            b.adc->AutoReadTimer();
+            b.triac->TimerTriakTimer();
+        };
+        tickBoth();
+        const qsizetype askedBySearch = b.prompts->asked.size();
+        QVERIFY(askedBySearch > 0);
+        QVERIFY(!b.c<QCheckBox>("CBAuto1")->isChecked());
+        QVERIFY(!b.triac->AutoTriacRunning);
+        QVERIFY(!b.triac->TimerTriak->isActive());
+        tickBoth();
+        tickBoth();
+        QCOMPARE(b.prompts->asked.size(), askedBySearch);
+    }
 };
 
 QTEST_MAIN(TestAdcPage)

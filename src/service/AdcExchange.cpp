@@ -15,9 +15,12 @@ std::optional<QByteArray> AdcExchange::ReadChannels()
     return line;
 }
 
-void AdcExchange::ProgramChannels(const ChannelMask &mask)
+bool AdcExchange::ProgramChannels(const ChannelMask &mask)
 {
     channel_.Exchange(PanelCommand::Button9Click, ProgramChannelsFrame(mask));
+    if (!channel_.LineCame())
+        channel_.ReportNoReply();
+    return channel_.LineCame();
 }
 
 std::optional<ChannelMask> AdcExchange::ReadChannelMask()

@@ -16,8 +16,8 @@ public:
     // "I": the reply line (logged; silence logs the no-reply line).
     std::optional<QByteArray> ReadChannels();
     // "P": the channels the welder scans; its lines go to the log, then the
-    // monitor runs again.
-    void ProgramChannels(const AdcReplies::ChannelMask &mask);
+    // monitor runs again. False (and the no-reply state) without a line.
+    bool ProgramChannels(const AdcReplies::ChannelMask &mask);
     // "Q": the stored mask, read from the reply's raw bytes; nothing without
     // a reply of 8 bytes. The monitor runs again.
     std::optional<AdcReplies::ChannelMask> ReadChannelMask();

@@ -46,9 +46,12 @@ bool ServiceSettingsExchange::SetSaleAndFirstWeldDates(const QDate &sale,
                             SaleAndFirstWeldFrame(sale, first));
 }
 
-void ServiceSettingsExchange::ResetWeldCounters()
+bool ServiceSettingsExchange::ResetWeldCounters()
 {
     channel_.Exchange(PanelCommand::Button42Click, PanelCommandFrame(PanelCommand::Button42Click));
+    if (!channel_.LineCame())
+        channel_.ReportNoReply();
+    return channel_.LineCame();
 }
 
 bool ServiceSettingsExchange::SetEdition(Edition edition)

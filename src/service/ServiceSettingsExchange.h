@@ -29,8 +29,9 @@ public:
     bool SetClock(const ServiceSettings::ClockValue &clock);
     bool SetCalibrationDate(const QDate &date);
     bool SetSaleAndFirstWeldDates(const QDate &sale, const ServiceSettings::FirstWeldDate &first);
-    // Every line of the welder's reply goes into the log.
-    void ResetWeldCounters();
+    // Every line of the welder's reply goes into the log; false (and the
+    // no-reply state) without one.
+    bool ResetWeldCounters();
     enum class Edition { Bsc, Adv };
     bool SetEdition(Edition edition);
     // The welder doesn't answer these two; the monitor stays off after them.

@@ -6,6 +6,7 @@
 #include "service/AdcExchange.h"
 #include "service/PanelLink.h"
 #include "service/ResistanceExchange.h"
+#include "service/ServiceSettingsExchange.h"
 #include "service/TriacDacExchange.h"
 #include "texts/Tekstyekranowe.h"
 
@@ -38,7 +39,7 @@ private slots:
             QVERIFY(ReadChannel(*line, k, "1").raw);
         QCOMPARE(rig.progress.log.last(), QString::fromLatin1(*line));
 
-        adc.ProgramChannels({true, false, true});
+        QVERIFY(adc.ProgramChannels({true, false, true}));
         const auto mask = adc.ReadChannelMask();
         QVERIFY(mask);
         QCOMPARE(*mask, (ChannelMask{true, false, true}));
@@ -48,6 +49,27 @@ private slots:
         QVERIFY(ReadChannel(*line, 0, "1").raw != 0);
         QCOMPARE(ReadChannel(*line, 1, "1").rawText, QString("00000"));
         QCOMPARE(rig.commands(), (QStringList{"V6 0D", "I", "P", "Q", "I"}));
+    }
+
+    // The multi-line commands say so when the welder is silent, as the
+    // single-line ones do: "P" and the counter reset "VJ".
+    void silentWelderOnMultiLineCommands_data()
+    {
+        QTest::addColumn<bool>("counters");
+        QTest::newRow("P") << false;
+        QTest::newRow("VJ") << true;
+    }
+    void silentWelderOnMultiLineCommands()
+    {
+        QFETCH(bool, counters);
+        SimulatorOptions o;
+        o.silentFrames = {1};
+        Rig rig(o);
+        const bool answered = counters ? ServiceSettingsExchange(rig.channel).ResetWeldCounters()
+                                       : AdcExchange(rig.channel).ProgramChannels({true});
+        QVERIFY(!answered);
+        QCOMPARE(rig.progress.log, QStringList{NoReply});
+        QCOMPARE(rig.progress.notResponding, 1);
     }
 
     void silenceAndJunk_data()

@@ -228,9 +228,10 @@ private slots:
     {
         Rig rig;
         QVERIFY(rig.welder.engine().storedWelds() > 0);
-        ServiceSettingsExchange(rig.channel).ResetWeldCounters();
+        QVERIFY(ServiceSettingsExchange(rig.channel).ResetWeldCounters());
         QCOMPARE(rig.welder.engine().storedWelds(), 0);
         QVERIFY(rig.progress.log.contains("OK"));
+        QCOMPARE(rig.progress.notResponding, 0);
     }
 
     void identityGoesIntoTheIdentificationLine()

@@ -553,6 +553,9 @@ private:
     // window closes. A link error runs `afterLinkError` and a new search.
     void runWelderExchange(const std::function<WelderReply(LinkSession &, WindowProgress &)> &body,
                            const std::function<void()> &afterLinkError);
+    // A link error ended an exchange: the welder counts as disconnected, and
+    // the status and the commands show it (the welder search follows).
+    void NoteLinkLost();
     // Tells the user to wait when the welder is still sending; true then.
     bool WaitForWelderToFinish();
     // The welder went silent while connected (NoteWelderAnswered).

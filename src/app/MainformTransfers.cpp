@@ -54,6 +54,15 @@ const TextPair TxtEraseFailed{
     u"Unable to erase welder's memory! Check the cable or turn off/on the welder!"};
 const TextPair TxtRecoveryQuestion{u"Odzyskiwanie danych z pamięci zgrzewarki. Kontynuować?",
                                    u"Do you want to restore deleted fusion data?"};
+// A recovery cut short: how far it came, and why.
+const TextPair TxtSlotsOfCount{u"Odczytano %1 z %2 komórek pamięci. ",
+                               u"%1 of %2 memory slots were read. "};
+const TextPair TxtRecoveryStoppedWelderSilent{
+    u"Odzyskiwanie przerwane: zgrzewarka przestała odpowiadać.",
+    u"The recovery stopped: the welder stopped answering."};
+const TextPair TxtRecoveryStoppedLinkLost{
+    u"Odzyskiwanie przerwane: połączenie ze zgrzewarką zostało utracone.",
+    u"The recovery stopped: the link to the welder was lost."};
 
 QToolButton *transferButton(QWidget *bar, const char *name, const char *icon, const char16_t *hint)
 {
@@ -226,6 +235,7 @@ void TMForm::DownloadTextReport(TextReportKind kind)
             break;
         }
     } catch (const ECommError &) {
+        NoteLinkLost();
         SBWyszukajZgrzewarkeClick();
         return;
     }
@@ -361,6 +371,12 @@ void TMForm::SBOdzyskajZgrzewyClick()
         if (tableReset && Grid->rowCount() > GridData::MinRowCount)
             Grid->setRowCount(Grid->rowCount() - 1);
     };
+    // What was read so far, however the recovery ends.
+    RecoveryResult result;
+    const auto cutShort = [this, &result](const TextPair &why) {
+        return uiText(TxtSlotsOfCount).arg(result.slotsRead).arg(result.slotsAsked) + uiText(why)
+               + QLatin1Char('\n') + uiText(TxtRecoveredWelds) + QString::number(result.good);
+    };
 
     runWelderExchange(
         [&](LinkSession &session, WindowProgress &progress) {
@@ -384,18 +400,21 @@ void TMForm::SBOdzyskajZgrzewyClick()
 
             WeldTable::ColumnWidthTracker widths(Grid->font(), ColumnMaxWidth);
             RecordDump dump;
-            const RecoveryResult result =
-                recovery.RecoverSlots(WeldSlotCount, Grid->gridModel(), &dump, [&](int row) {
+            recovery.RecoverSlots(
+                WeldSlotCount, Grid->gridModel(), &dump,
+                [&](int row) {
                     AddRowToFilterLists(row);
                     widths.trackRow(Grid->cellsData(), row);
-                });
+                },
+                result);
 
             dropSpareRow();
             CloseProgressWindow();
             TakeWeldsFromWelder();
             if (result.end == RecoveryResult::End::NotResponding) {
                 NoteWelderAnswered(false);
-                showError(this, uiText(TxtFourTriesFailed));
+                showError(this, cutShort(TxtRecoveryStoppedWelderSilent) + QStringLiteral("\n\n")
+                                    + uiText(TxtFourTriesFailed));
                 return WelderReply::Answered;
             }
             ApplyColumnMaxWidths();
@@ -413,7 +432,9 @@ void TMForm::SBOdzyskajZgrzewyClick()
             ProgressBar->hide();
             CloseProgressWindow();
             dropSpareRow();
-            if (tableReset)
+            if (tableReset) {
                 TakeWeldsFromWelder();
+                showWarning(this, cutShort(TxtRecoveryStoppedLinkLost));
+            }
         });
 }

@@ -181,9 +181,20 @@ void TMForm::runWelderExchange(
             CloseProgressWindow();
         }
     } catch (const ECommError &) {
+        // The status says the link is gone while the handler tells what came.
+        NoteLinkLost();
         afterLinkError();
         SBWyszukajZgrzewarkeClick();
     }
+}
+
+void TMForm::NoteLinkLost()
+{
+    // Whatever the search that follows finds (nothing, when the user cancels
+    // its cable question), the welder no longer counts as connected.
+    WelderConnected = false;
+    ApplyLanguageTexts();
+    TimerStatusPolaczeniaTimer();
 }
 
 // ---- Weld download ----
@@ -278,12 +289,8 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
         },
         [&] {
             finishRows();
-            if (tableReset) {
-                // The link is gone: the status says so while the user reads what came.
-                WelderConnected = false;
-                TimerStatusPolaczeniaTimer();
+            if (tableReset)
                 showWarning(this, welds(TxtStoppedLinkLost));
-            }
         });
 }
 

@@ -34,8 +34,17 @@ RecoveryResult RecoveryExchange::RecoverSlots(int slotCount, GridModel &table, R
                                               const std::function<void(int row)> &rowStored)
 {
     RecoveryResult result;
-    int nextRow = 1;
+    RecoverSlots(slotCount, table, dump, rowStored, result);
+    return result;
+}
+
+void RecoveryExchange::RecoverSlots(int slotCount, GridModel &table, RecordDump *dump,
+                                    const std::function<void(int row)> &rowStored,
+                                    RecoveryResult &result)
+{
+    result = RecoveryResult();
     const int last = qMin(slotCount, FrameNumberMax);
+    result.slotsAsked = qMax(last, 0);
     for (int slot = 1; slot <= last; ++slot) {
         if (progress_.stopRequested()) {
             result.end = RecoveryResult::End::Stopped;
@@ -64,6 +73,7 @@ RecoveryResult RecoveryExchange::RecoverSlots(int slotCount, GridModel &table, R
             // named, and the slots after it are still read.
             progress_.showActivity(TxtSkippingFaultyRecords);
             result.skippedSlots.append(slot);
+            result.slotsRead = slot;
             LogEvent(QStringLiteral("Recovery slot %1: unreadable record skipped").arg(slot));
             progress_.setProgress(slot, last);
             continue;
@@ -72,6 +82,7 @@ RecoveryResult RecoveryExchange::RecoverSlots(int slotCount, GridModel &table, R
             result.end = RecoveryResult::End::NotResponding;
             break;
         }
+        result.slotsRead = slot;
         progress_.setProgress(slot, last);
         if (reply->contains(FaultyRecordMark)) {
             progress_.showActivity(TxtSkippingFaultyRecords);
@@ -81,15 +92,14 @@ RecoveryResult RecoveryExchange::RecoverSlots(int slotCount, GridModel &table, R
         }
         progress_.showActivity(TxtRecoveringData);
         ++result.good;
-        RecordLine::parseInto(*reply, table.cells(), nextRow);
-        table.refreshRow(nextRow);
+        const int row = result.rowsStored + 1;
+        RecordLine::parseInto(*reply, table.cells(), row);
+        table.refreshRow(row);
         if (dump)
             dump->Append(*reply);
+        result.rowsStored = row;
         if (rowStored)
-            rowStored(nextRow);
+            rowStored(row);
         table.setGridRowCount(table.gridRowCount() + 1);
-        ++nextRow;
     }
-    result.rowsStored = nextRow - 1;
-    return result;
 }

@@ -27,6 +27,8 @@ struct RecoveryResult {
     int good = 0;       // records stored in the table
     int faulty = 0;     // faulty records met (at most one: the first ends the run)
     int rowsStored = 0; // table rows 1..rowsStored hold welds
+    int slotsAsked = 0; // the slots the run was to read
+    int slotsRead = 0;  // slots 1..slotsRead were read (a skipped slot counts)
     // Slots that answered only with what can't be a weld's record (noise on
     // the line) on every try: no row, nothing in the dump.
     QList<int> skippedSlots;
@@ -46,6 +48,10 @@ public:
     // added. The spare row stays for the caller to drop.
     RecoveryResult RecoverSlots(int slotCount, GridModel &table, RecordDump *dump,
                                 const std::function<void(int row)> &rowStored);
+    // The same into `result`, which holds what was read so far however the
+    // run ends: a link error (ECommError) leaves it at the last slot read.
+    void RecoverSlots(int slotCount, GridModel &table, RecordDump *dump,
+                      const std::function<void(int row)> &rowStored, RecoveryResult &result);
 
 private:
     LinkSession &session_;

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
@@ -636,22 +637,58 @@ private slots:
         QVERIFY(form.TimerStatusPolaczenia->isActive());
     }
 
-    void recoveryOfASlotThatStopsAnsweringKeepsTheRowsRead()
+    // A recovery cut short keeps the rows read and says how far it came and
+    // why. After a lost link, with the search's cable question cancelled, the
+    // status no longer says the welder is connected.
+    void recoveryCutShortKeepsTheRowsReadAndSaysHowFar_data()
     {
+        QTest::addColumn<bool>("linkLost");
+        QTest::newRow("welder silent") << false;
+        QTest::newRow("link lost") << true;
+    }
+    void recoveryCutShortKeepsTheRowsReadAndSaysHowFar()
+    {
+        QFETCH(bool, linkLost);
         SimulatorOptions o;
         o.welds = 10;
-        o.silentAfterFrame = 6; // VZR, F, 4, slots 1-3
+        if (linkLost) {
+            o.dropAfterFrame = 6; // VZR, F, 4, slots 1-3
+            o.reconnectMs = -1;
+        } else {
+            o.silentAfterFrame = 6;
+        }
         MemoryBench bench(o);
         QVERIFY(bench.connectDirectly());
         TMForm &form = *bench.form;
         form.WeldSlotCount = 499;
-        bench.prompts->answers = {Prompt::Yes};
+        form.ApplyLanguageTexts();
+        form.TimerStatusPolaczeniaTimer();
+        QCOMPARE(form.statusText(0), QString("Welder connected"));
+        bench.prompts->answers = {Prompt::Yes, Prompt::Ok, Prompt::Cancel}; // Cancel: the cable
         form.SBOdzyskajZgrzewyClick();
-        QCOMPARE(bench.prompts->asked.size(), 2);
-        QCOMPARE(bench.prompts->asked[1].text,
-                 QString("Welder is not responding. Check the cable or turn off/on the welder!"));
+        const QString howFar = "3 of 499 memory slots were read. The recovery stopped: ";
+        if (linkLost) {
+            QCOMPARE(questionTexts(*bench.prompts).mid(1),
+                     (QStringList{howFar
+                                      + "the link to the welder was lost.\nWelds successfuly "
+                                        "uploaded: 3",
+                                  "Make sure welder is connected to this computer using the "
+                                  "right transmission cable and click OK."}));
+            QVERIFY(!form.WelderConnected);
+            QVERIFY(form.statusText(0) != QString("Welder connected"));
+            QCOMPARE(form.PanelConnectionColor(), QColor(0xFF, 0x00, 0x00));
+            QVERIFY(!form.Narzdzia1->menuAction()->isEnabled());
+        } else {
+            QCOMPARE(questionTexts(*bench.prompts).mid(1),
+                     QStringList{howFar
+                                 + "the welder stopped answering.\nWelds successfuly "
+                                   "uploaded: 3\n\nWelder is not responding. Check the "
+                                   "cable or turn off/on the welder!"});
+            QCOMPARE(bench.sim().commands().count("6"), 3 + 4);
+        }
         QCOMPARE(form.Grid->rowCount(), 4);
-        QCOMPARE(bench.sim().commands().count("6"), 3 + 4);
+        QVERIFY(!form.Grid->isHidden());
+        QVERIFY(form.HoldsUnsavedData());
         QVERIFY(form.USART->isActive());
     }
 

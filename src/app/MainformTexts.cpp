@@ -133,7 +133,7 @@ void TMForm::ApplyLanguageTexts()
     // Main window: details panel and filters, and the empty page's line.
     ApplyControlTexts(this, DetailsPanelTexts, lang);
     if (FirstSteps)
-        FirstSteps->applyLanguage(lang);
+        FirstSteps->applyLanguage(lang, WelderConnected, Pobierzzgrzewydotabeli1->text());
 
     SetGridHeaders();
     // A running exchange keeps its commands disabled through every refresh.

@@ -394,8 +394,9 @@ private slots:
         QCOMPARE(form.PanelConnectionColor(), QColor(Qt::green));
     }
 
-    // The empty page says what to do first, in the window's language, for as
-    // long as no table and no text is shown.
+    // The empty page says what to do next, in the window's language and with
+    // the captions the menus show, for as long as no table and no text is
+    // shown: connect or open a file; once connected, download or open a file.
     void emptyPageSaysWhatToDo()
     {
         TMForm form;
@@ -404,9 +405,19 @@ private slots:
         QVERIFY(!form.FirstSteps->isHidden());
         QCOMPARE(form.FirstSteps->text(),
                  QStringLiteral("Connect to a welder (the plug button) or open a file "
-                                "(File > Open...)."));
+                                "(File > Open)."));
+        form.WelderConnected = true;
+        form.ApplyLanguageTexts();
+        QCOMPARE(form.FirstSteps->text(),
+                 QStringLiteral("Welder connected: download its welds into the table (Data "
+                                "transfer > Pobierz zgrzewy do tabeli) or open a file (File > "
+                                "Open)."));
+        QCOMPARE(form.FirstSteps->accessibleName(), form.FirstSteps->text());
+        form.WelderConnected = false;
         form.SBPolskiClick();
-        QVERIFY(form.FirstSteps->text().startsWith(QStringLiteral("Połącz się ze zgrzewarką")));
+        QCOMPARE(form.FirstSteps->text(),
+                 QStringLiteral("Połącz się ze zgrzewarką (przycisk z wtyczką) albo otwórz plik "
+                                "(Plik > Otwórz)."));
         for (QWidget *view : QList<QWidget *>{form.Grid, form.StringGridFiltr, form.Pulpit}) {
             view->show();
             QVERIFY(form.FirstSteps->isHidden());

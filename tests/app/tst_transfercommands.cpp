@@ -12,6 +12,8 @@
 #include "weldersim/WeldData.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -370,6 +372,104 @@ private slots:
         QCOMPARE(written.readAll(), report.join("\r\n") + "\r\n");
         QVERIFY(!form.HoldsUnsavedData());
         written.remove();
+    }
+
+    // Whatever is on screen and in no file (a filtered download, a report
+    // from the welder, typed text), every command that replaces or closes it
+    // asks first, and the answer that keeps it keeps it as it was shown.
+    void nothingUnsavedGoesWithoutAQuestion_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("command");
+        for (const char *state : {"filtered welds", "welder report", "typed text"})
+            for (const char *command :
+                 {"exit", "open", "download", "recovery", "report", "clear screen", "erase, exit"})
+                QTest::addRow("%s, %s", state, command) << QString(state) << QString(command);
+    }
+    void nothingUnsavedGoesWithoutAQuestion()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, command);
+        SimulatorOptions o;
+        o.welds = 12;
+        MemoryBench bench(o);
+        QVERIFY(bench.connectDirectly());
+        TMForm &form = *bench.form;
+        form.WeldSlotCount = 20;
+        form.TextStream.Reset();
+        if (state == "filtered welds") {
+            answerStartDialog(false);
+            form.SBPobierzZgrzewyDoTabeliClick();
+            form.findChild<QCheckBox *>("CheckBoxFiltrOperator")->setChecked(true);
+            emit form.findChild<QComboBox *>("ComboOperator")->activated(0);
+            QVERIFY(!form.StringGridFiltr->isHidden());
+            QVERIFY(form.StringGridFiltr->rowCount() < form.Grid->rowCount());
+        } else if (state == "welder report") {
+            form.SBPobierzRapPelnyClick();
+            runStream(bench);
+        } else {
+            const QString file = QDir(Paths::workingFolder()).filePath("notes41.txt");
+            QFile text(file);
+            QVERIFY(text.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            text.write("RAPORT\r\n");
+            text.close();
+            bench.prompts->files = {file};
+            form.Otwrz1Click();
+            QTest::keyClicks(form.Pulpit, QStringLiteral("typed "));
+        }
+        manualClock().advance(1000); // the welder has been quiet a while
+        form.USARTTimer();
+        QVERIFY(form.HoldsUnsavedData());
+        const auto shown = [&form] {
+            if (!form.Pulpit->isHidden())
+                return QStringLiteral("text:") + form.Pulpit->toPlainText();
+            const StringGrid *grid = form.ShownGrid();
+            return grid ? QStringLiteral("table:%1:%2").arg(grid->rowCount()).arg(grid->cell(0, 1))
+                        : QStringLiteral("nothing");
+        };
+        const QString before = shown();
+        bench.prompts->asked.clear();
+        bench.prompts->files.clear(); // a save dialog is cancelled
+
+        const QString closeQuestion = "Do you want to save changes?";
+        const QString transferQuestion =
+            "Before connecting to the welder data window must be closed.Save data to a file?";
+        QString question = closeQuestion;
+        bool canClose = true;
+        if (command == "exit") {
+            bench.prompts->answers = {Prompt::Cancel};
+            form.FormCloseQuery(canClose);
+            QVERIFY(!canClose);
+        } else if (command == "open") {
+            bench.prompts->answers = {Prompt::Cancel};
+            form.Otwrz1Click();
+        } else if (command == "download") {
+            answerStartDialog(false);
+            bench.prompts->answers = {Prompt::Yes};
+            form.SBPobierzZgrzewyDoTabeliClick();
+            question = transferQuestion;
+        } else if (command == "recovery") {
+            bench.prompts->answers = {Prompt::Yes, Prompt::Yes};
+            form.SBOdzyskajZgrzewyClick();
+            question = transferQuestion;
+        } else if (command == "report") {
+            bench.prompts->answers = {Prompt::Yes};
+            form.SBPobierzRapUproszczonyClick();
+            question = transferQuestion;
+        } else if (command == "clear screen") {
+            bench.prompts->answers = {Prompt::Cancel};
+            form.Wyczyekran1Click();
+            question = "Save data to the file?";
+        } else {
+            bench.prompts->answers = {Prompt::Yes, Prompt::Cancel};
+            form.SBUsunZgrzewyClick();
+            form.FormCloseQuery(canClose);
+            QVERIFY(!canClose);
+        }
+        QVERIFY2(questionTexts(*bench.prompts).contains(question),
+                 qPrintable(questionTexts(*bench.prompts).join(" | ")));
+        QVERIFY(form.HoldsUnsavedData());
+        QCOMPARE(shown(), before);
     }
 
     // A report that stops in the middle of a line: the unfinished line is

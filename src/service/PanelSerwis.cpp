@@ -31,6 +31,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 TPanelSerwisowy *PanelSerwisowy = nullptr;
 
@@ -121,8 +122,10 @@ TPanelSerwisowy::TPanelSerwisowy(std::unique_ptr<PanelHost> host, QWidget *paren
     AutoSystemClockRefresh = makeTimer(this, "AutoSystemClockRefresh", 300, true);
     connect(TMonitorRS232, &QTimer::timeout, this, &TPanelSerwisowy::TMonitorRS232Timer);
 
-    // While a panel exchange runs the pages and the tool bar wait.
-    panelLock_.setCommands({PageControl1->tabBar(), ToolBar1});
+    // While a panel exchange runs the pages and the tool bar wait. The tabs
+    // can still be changed, so a weld's STOP on its page stays in reach; a
+    // page opened meanwhile is not read.
+    panelLock_.setCommands({ToolBar1});
 
     // Tool bar.
     connect(ui_->SpeedButton1, &QToolButton::clicked, this, &TPanelSerwisowy::SpeedButton1Click);
@@ -279,8 +282,14 @@ void TPanelSerwisowy::showEvent(QShowEvent *event)
 
 void TPanelSerwisowy::hideEvent(QHideEvent *event)
 {
-    if (!event->spontaneous())
-        FormClose();
+    // Closed while its exchange waits for the welder: the pages end their
+    // work once it is over, when they can talk to the welder again.
+    if (!event->spontaneous()) {
+        if (running_)
+            closedWhileRunning_ = true;
+        else
+            FormClose();
+    }
     QWidget::hideEvent(event);
 }
 
@@ -320,6 +329,8 @@ bool TPanelSerwisowy::runExchange(const std::function<void(PanelChannel &)> &wor
         }
         running_ = nullptr;
     }
+    if (std::exchange(closedWhileRunning_, false) && isHidden())
+        FormClose();
     if (failed)
         linkFailed(onLinkError);
     return true;
@@ -379,7 +390,7 @@ void TPanelSerwisowy::PageControl1Change(int index)
         showPage(ServicePage::IdentificationData);
         return;
     }
-    if (!isVisible())
+    if (!isVisible() || Busy())
         return;
     if (ServicePanelPage *p = pages_[size_t(index)])
         p->pageShown();

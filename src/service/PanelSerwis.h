@@ -133,6 +133,7 @@ private:
     std::unique_ptr<Context> context_;
     ExchangeLock panelLock_;
     PanelChannel *running_ = nullptr; // the channel of the exchange that runs
+    bool closedWhileRunning_ = false;
     std::array<ServicePanelPage *, ServicePageCount> pages_{};
     QString selectedWeld_;
     bool technicianMode_ = false;

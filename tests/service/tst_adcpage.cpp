@@ -282,6 +282,22 @@ private slots:
         QVERIFY(QApplication::clipboard()->text().isEmpty()); // not run to its end
     }
 
+    // Closed while an exchange waits for the welder (the window works
+    // meanwhile): the sweep ends with its relay switched off once the
+    // exchange is over.
+    void closingThePanelDuringAnExchangeEndsTheSweepAfterIt()
+    {
+        AdcBench b;
+        b.c<QSlider>("TrackBar1")->setValue(10);
+        b.triac->SBStartAutroTriakClick();
+        QTimer::singleShot(0, b.panel, [&] { b.panel->close(); });
+        b.adc->BPobierzClick();
+        QVERIFY(b.panel->isHidden());
+        QVERIFY(!b.triac->AutoTriacRunning);
+        QVERIFY(!b.sim().panelTexts().triacRelay);
+        QCOMPARE(b.commands().last(), QString("Z"));
+    }
+
     // A lost link with the auto-read and the sweep running: one welder
     // search, and neither goes on afterwards, whichever ticks first.
     void lostLinkStartsOneSearchAndEndsTheRepeatingWork_data()

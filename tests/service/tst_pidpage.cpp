@@ -5,7 +5,9 @@
 // calibration buttons.
 
 #include "PanelPageBench.h"
+#include "service/AdcPage.h"
 #include "service/IdentificationPage.h"
+#include "service/PanelLink.h"
 #include "service/PidFrames.h"
 #include "service/PidPage.h"
 
@@ -185,6 +187,61 @@ private slots:
         QVERIFY(b.log().contains("ZGRZEWANIE PRZERWANE (STOP)"));
         b.monitorFor(200000);
         QVERIFY(!b.log().contains("KONIEC ZGRZEWANIA"));
+    }
+
+    // A weld runs and another page's command waits for a reply that never
+    // ends (the welder sends bytes without a line end): STOP clicked about 3 s into
+    // the wait reaches the welder within half a second, and the command
+    // still ends within its bound.
+    void stopGoesOutWhateverThePanelWaitsFor_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::newRow("single line: PID read") << 0;
+        QTest::newRow("multi line: ADC programming") << 1;
+        QTest::newRow("short raw: ADC mask") << 2;
+    }
+    void stopGoesOutWhateverThePanelWaitsFor()
+    {
+        QFETCH(int, reader);
+        SimulatorOptions o;
+        o.babble = true;      // bytes without a line end all the time
+        o.silentFrames = {2}; // and no reply to the command
+        o.timeScale = 1000;   // nor a line of the weld's meanwhile
+        qint64 keyAt = -1;
+        o.keyPressed = [&keyAt](int code) {
+            if (code == 11 && keyAt < 0)
+                keyAt = qint64(Clock::source().ticks());
+        };
+        PidBench b(std::move(o));
+        b.control<QPushButton>("SpeedButton54")->click();
+        b.monitorFor(25); // the weld's first line
+        auto *stop = b.control<QPushButton>("SpeedButton51");
+        const quint64 commandAt = b.clock().ticks();
+        const quint64 clickAt = commandAt + 3017;
+        // The click is handled when the windows work next.
+        QTimer press;
+        connect(&press, &QTimer::timeout, b.panel, [&] {
+            if (b.clock().ticks() < clickAt)
+                return;
+            press.stop();
+            stop->click();
+        });
+        press.start(0);
+        auto *adc = b.panel->page<AdcPage>();
+        if (reader == 0)
+            b.page->BOdczytajPIDClick();
+        else if (reader == 1)
+            adc->Button9Click();
+        else
+            adc->Button10Click();
+        QVERIFY(keyAt >= 0);
+        QVERIFY2(quint64(keyAt) - clickAt <= 500, qPrintable(QString::number(keyAt - clickAt)));
+        qInfo("STOP click to frame: %d ms (manual clock)", int(quint64(keyAt) - clickAt));
+        QCOMPARE(b.sim().pidState().weldStops, 1);
+        QVERIFY(b.clock().ticks() - commandAt
+                <= quint64(PanelChannel::MultiLineBoundMs + PanelChannel::DrainBoundMs
+                           + PanelChannel::ShortWaitMs));
+        QCOMPARE(b.commands().size(), 3); // the start, the command, the stop
     }
 
     void repetition()

@@ -484,18 +484,21 @@ private slots:
     void oneExchangeAtATime()
     {
         PanelBench b;
-        bool pagesEnabled = true, mainCommandEnabled = true;
+        bool pagesEnabled = true, mainCommandEnabled = true, tabsEnabled = false;
         QString cellWhileBusy;
         QTimer::singleShot(0, b.panel, [&] {
-            pagesEnabled =
-                b.panel->PageControl1->tabBar()->isEnabled() || b.identification()->isEnabled();
+            pagesEnabled = b.panel->ToolBar1->isEnabled() || b.identification()->isEnabled();
+            tabsEnabled = b.panel->PageControl1->tabBar()->isEnabled();
             mainCommandEnabled = b.form->SBWyszukajZgrzewarke->isEnabled();
             b.identification()->Button28Click();    // a second command
             b.panel->TMonitorRS232Timer();          // the monitor's tick
             b.identification()->BZerujLicznClick(); // a write: not even its question
+            b.openOwnerPage();                      // shown, but not read meanwhile
+            b.panel->showPage(ServicePage::IdentificationData);
         });
         b.identification()->Button20Click();
         QVERIFY(!pagesEnabled);
+        QVERIFY(tabsEnabled); // another page's STOP stays in reach
         QVERIFY(!mainCommandEnabled);
         QCOMPARE(b.commands(), QStringList{"VA"});
         QVERIFY(b.asked().isEmpty());

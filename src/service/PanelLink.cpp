@@ -7,6 +7,8 @@
 #include "service/PanelEntries.h"
 #include "util/Cp1250.h"
 
+#include <utility>
+
 PanelChannel::PanelChannel(LinkSession &session, ExchangeProgress &progress, PanelTimers &timers,
                            QByteArray &replyLine)
     : PanelReplyLine(replyLine), session_(session), progress_(progress), timers_(timers)
@@ -39,6 +41,12 @@ bool PanelChannel::pump()
             giveUp(GiveUp::Stopped);
     }
     return givenUp_ != GiveUp::No;
+}
+
+void PanelChannel::noteWait(quint64 start)
+{
+    if (longWait_ && session_.elapsed(start) >= quint64(LongWaitMs))
+        std::exchange(longWait_, {})();
 }
 
 void PanelChannel::logWhatAnswersTheInterrupt()
@@ -225,6 +233,7 @@ std::optional<QByteArray> PanelChannel::readLineUntilEnd(LineEnd end, int waitMs
         }
         if (quiet >= quint64(waitMs))
             return std::nullopt;
+        noteWait(start);
         session_.waitForInput(int(quint64(waitMs) - quiet));
     }
     return line;
@@ -323,6 +332,7 @@ void PanelChannel::readLinesUntilQuiet(const std::function<bool(const QByteArray
             const quint64 quiet = session_.elapsed(last);
             if (quiet >= quint64(ShortWaitMs))
                 return;
+            noteWait(start);
             session_.waitForInput(int(quint64(ShortWaitMs) - quiet));
             continue;
         }

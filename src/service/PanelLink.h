@@ -59,7 +59,8 @@ public:
     static constexpr int ShortBufferSize = 300;
     static constexpr int ReplyBoundMs = 10000; // no reader takes longer than this
     static constexpr int MultiLineBoundMs = 20000;
-    static constexpr int PumpEveryMs = 50; // the windows' work while the channel waits
+    static constexpr int PumpEveryMs = 50;  // the windows' work while the channel waits
+    static constexpr int LongWaitMs = 1500; // a reader's wait that calls the long-wait hook
     static constexpr const char *NoReplyLogLine = ":Brak odpowiedzi zgrzewarki!";
 
     // `replyLine` is the panel's PanelReplyLine; it outlives the channel.
@@ -72,6 +73,9 @@ public:
     // A frame went out on the link at once, past this channel (the remote
     // weld's stop): its answer is logged after the reply waited for.
     void interrupt() { interrupted_ = true; }
+    // Runs once, when a reader has waited LongWaitMs (the progress window
+    // shows, so that its cancel is at hand).
+    void setLongWaitHook(std::function<void()> hook) { longWait_ = std::move(hook); }
     // Why the channel gave up: nothing more is sent or read then.
     enum class GiveUp { No, Bound, Stopped };
     GiveUp givenUp() const { return givenUp_; }
@@ -143,6 +147,8 @@ private:
     // Lets the windows work when PumpEveryMs have passed since they last did;
     // true when the channel gave up (by then or before).
     bool pump();
+    // Runs the long-wait hook once a reader that began at `start` has waited LongWaitMs.
+    void noteWait(quint64 start);
     void giveUp(GiveUp why);
     // After an interrupt: the lines that come until the link is quiet go to
     // the log, what is left of a line is dropped.
@@ -157,4 +163,5 @@ private:
     bool pumping_ = false;
     bool pumped_ = false;
     quint64 lastPump_ = 0;
+    std::function<void()> longWait_;
 };

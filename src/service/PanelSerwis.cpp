@@ -321,6 +321,12 @@ bool TPanelSerwisowy::runExchange(const std::function<void(PanelChannel &)> &wor
             host_->exchangeProgress([this](const QString &line) { Memo1->appendPlainText(line); });
         // The channel keeps the windows working while it waits for the welder.
         PanelChannel channel(session, *progress, *context_, PanelReplyLine);
+        // A long wait shows the progress window, whose cancel ends it.
+        bool progressShown = false;
+        channel.setLongWaitHook([this, &progressShown] {
+            progressShown = true;
+            host_->showProgressWindow();
+        });
         running_ = &channel;
         try {
             work(channel);
@@ -328,6 +334,8 @@ bool TPanelSerwisowy::runExchange(const std::function<void(PanelChannel &)> &wor
             failed = true;
         }
         running_ = nullptr;
+        if (progressShown)
+            host_->closeProgressWindow();
     }
     if (std::exchange(closedWhileRunning_, false) && isHidden())
         FormClose();

@@ -380,6 +380,28 @@ private slots:
         QVERIFY(rig.link.written.isEmpty());
     }
 
+    // A reader that waits long calls the long-wait hook (the progress
+    // window, with its cancel) once; a reply in time does not.
+    void longWaitHook()
+    {
+        Rig slow;
+        babble(slow.link, PanelChannel::ReplyBoundMs);
+        QList<quint64> calls;
+        slow.channel.setLongWaitHook([&] { calls << slow.took(); });
+        slow.channel.ReadPanelReplyLine();
+        slow.channel.ReadPanelReplyLine();
+        QCOMPARE(calls.size(), 1);
+        QVERIFY(calls[0] >= quint64(PanelChannel::LongWaitMs));
+        QVERIFY(calls[0] <= quint64(PanelChannel::LongWaitMs + LinkSession::IdleSliceMs));
+
+        Rig quick;
+        bool called = false;
+        quick.channel.setLongWaitHook([&] { called = true; });
+        quick.link.arrive("OK\r\n", 1000);
+        QCOMPARE(quick.channel.ReadPanelReplyLine(), QByteArray("OK"));
+        QVERIFY(!called);
+    }
+
     // A silent welder: the windows work all through the wait.
     void windowsWorkThroughASilentWait()
     {

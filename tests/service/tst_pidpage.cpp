@@ -10,6 +10,7 @@
 #include "service/PanelLink.h"
 #include "service/PidFrames.h"
 #include "service/PidPage.h"
+#include "transfers/PobieranieDanych.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -242,6 +243,38 @@ private slots:
                 <= quint64(PanelChannel::MultiLineBoundMs + PanelChannel::DrainBoundMs
                            + PanelChannel::ShortWaitMs));
         QCOMPARE(b.commands().size(), 3); // the start, the command, the stop
+    }
+
+    // A welder that keeps sending without a line end: the long wait shows
+    // the progress window, and its cancel ends the command at once.
+    void progressWindowsCancelEndsALongWait()
+    {
+        SimulatorOptions o;
+        o.babble = true;
+        o.silentFrames = {1};
+        PidBench b(std::move(o));
+        const quint64 commandAt = b.clock().ticks();
+        quint64 shownAt = 0, cancelAt = 0;
+        QTimer press;
+        connect(&press, &QTimer::timeout, b.panel, [&] {
+            if (!b.progress->isVisible())
+                return;
+            if (!shownAt)
+                shownAt = b.clock().ticks();
+            if (b.clock().ticks() >= shownAt + 1000 && !cancelAt) {
+                cancelAt = b.clock().ticks();
+                b.progress->Button->click();
+            }
+        });
+        press.start(0);
+        b.panel->page<AdcPage>()->Button9Click(); // "P", a multi-line reply
+        QVERIFY(shownAt - commandAt >= quint64(PanelChannel::LongWaitMs));
+        QVERIFY(cancelAt > 0);
+        // Then only the no-reply display.
+        QVERIFY(b.clock().ticks() - cancelAt
+                <= quint64(PanelChannel::PumpEveryMs + TFPobieranieDanych::NoReplyDisplayMs));
+        QVERIFY(b.progress->isHidden());
+        QCOMPARE(b.commands(), QStringList{"P"});
     }
 
     void repetition()

@@ -95,10 +95,10 @@ void PanelChannel::SendPanelCommand(PanelCommand command, const CommandFrame &fr
     const PanelCommandSpec &spec = PanelCommandSpecOf(command);
     switch (spec.drain) {
     case PanelDrain::Bounded:
-        drain(DrainBoundMs);
+        Drain(DrainBoundMs);
         break;
     case PanelDrain::UntilEmpty:
-        drain(NoTimeBound);
+        Drain(NoTimeBound);
         break;
     case PanelDrain::Purge:
     case PanelDrain::None:
@@ -121,11 +121,13 @@ void PanelChannel::SendPanelCommand(PanelCommand command, const CommandFrame &fr
 void PanelChannel::purgeLink()
 {
     if (!session_.link().Purge())
-        drain(NoTimeBound);
+        Drain(NoTimeBound);
 }
 
-void PanelChannel::drain(int boundMs)
+void PanelChannel::Drain(int boundMs)
 {
+    if (givenUp_ != GiveUp::No)
+        return;
     const int bound = boundMs < 0 ? DrainLinkSafetyBoundMs : qMin(boundMs, DrainLinkSafetyBoundMs);
     WelderLink &link = session_.link();
     const quint64 start = session_.now();

@@ -95,6 +95,10 @@ public:
     void SendPanelCommand(PanelCommand command, const CommandFrame &frame,
                           PanelSendMode mode = PanelSendMode::WholeFrame);
 
+    // Drops what is waiting, for at most `boundMs` (NoTimeBound: the safety
+    // bound), the windows working meanwhile; nothing once the channel gave up.
+    void Drain(int boundMs);
+
     // Sends and reads the reply with the command's reader. Returns
     // PanelReplyLine (empty: no reply; ReadReplyLinesToLog leaves it empty).
     QByteArray Exchange(PanelCommand command, const CommandFrame &frame,
@@ -142,8 +146,6 @@ private:
     void log(const QByteArray &line);
     void writeFrame(const CommandFrame &frame, PanelSendMode mode);
     void purgeLink();
-    // Drops what is waiting, for at most `boundMs` (NoTimeBound: the safety bound).
-    void drain(int boundMs);
     // Lets the windows work when PumpEveryMs have passed since they last did;
     // true when the channel gave up (by then or before).
     bool pump();

@@ -3,6 +3,7 @@
 #include "link/ExchangeSeams.h"
 #include "link/LinkSession.h"
 #include "link/WelderLink.h"
+#include "link/ZwrotnicaDanych.h"
 #include "service/PanelLink.h"
 #include "service/WeldMemoryFrames.h"
 #include "util/Cp1250.h"
@@ -41,9 +42,8 @@ std::optional<QString> ServiceChecksExchange::PlainLineProblem(const QString &te
 QByteArray ServiceChecksExchange::SendPlainLine(const QString &text)
 {
     channel_.PanelReplyLine.clear();
-    LinkSession &session = channel_.session();
-    session.drain(PanelChannel::DrainChunk);
-    WelderLink &link = session.link();
+    channel_.Drain(NoTimeBound);
+    WelderLink &link = channel_.session().link();
     const QByteArray bytes = Cp1250::encode(text.left(PlainLineLimit)) + "\r\n";
     for (const char b : bytes)
         link.WriteByte(quint8(b));

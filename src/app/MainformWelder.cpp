@@ -23,6 +23,7 @@
 #include "transfers/ExchangeGuard.h"
 #include "transfers/PobieranieDanych.h"
 #include "transfers/WeldDownloadExchange.h"
+#include "transfers/WeldDownloadFormat.h"
 #include "transfers/WybierzDaneDoPobrania.h"
 #include "util/Cp1250.h"
 #include "util/EventLog.h"
@@ -230,10 +231,19 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
         ApplyLanguageTexts();
         TakeWeldsFromWelder();
     };
-    // A download that ended early says how many of the welds came, and why.
-    const auto welds = [this, &weldCount](const TextPair &why) {
+    // A download that ended early says how many of the welds came, which of
+    // them lack their series when the measurement pass stopped, and why.
+    bool seriesStopped = false;
+    const auto welds = [this, &weldCount, &seriesStopped](const TextPair &why) {
         const int stored = Grid->cellsData().isRowEmpty(1) ? 0 : Grid->rowCount() - 1;
-        return uiText(TxtWeldsOfCount).arg(stored).arg(weldCount) + uiText(why);
+        QString text = uiText(TxtWeldsOfCount).arg(stored).arg(weldCount);
+        int without = 0;
+        const QString numbers =
+            WeldDownload::weldsWithoutSeries(Grid->cellsData(), stored, &without);
+        // After a lost link: the pass had begun when some weld has its series.
+        if (seriesStopped || (MeasurementsWanted && without > 0 && without < stored))
+            text += uiText(TxtWeldsWithoutSeries).arg(without).arg(numbers);
+        return text + uiText(why);
     };
 
     ApplyLanguageTexts();
@@ -277,6 +287,7 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
             }();
 
             finishRows();
+            seriesStopped = result.measurementPassStopped;
             if (result.end == DownloadResult::End::NotResponding) {
                 NoteWelderAnswered(false);
                 showError(this, welds(TxtStoppedWelderSilent) + QStringLiteral("\n\n")

@@ -30,12 +30,20 @@ const TextPair TxtTextFileTooLarge{u"Plik ma %1 MB. Widok tekstu otwiera pliki d
 const TextPair TxtWelderMemoryEmpty{u"Pamięć zgrzewarki jest pusta!", u"Welder memory is empty!"};
 const TextPair TxtWelderStillSending{u"Zgrzewarka wciąż wysyła dane. Poczekaj, aż skończy, i spróbuj ponownie.",
                                      u"The welder is still sending data. Wait until it has finished and try again."};
+const TextPair TxtPanelKeepsWelderSending{u"Polecenie nie zostało wykonane, bo zgrzewarka wysyła dane na polecenie panelu serwisowego: %1", u"The command was not started because the welder is sending data for the service panel: %1"};
+const TextPair TxtPanelRemoteWeldRuns{u"trwa zdalny zgrzew. Zatrzymaj go przyciskiem \"Zgrzew STOP\" na stronie \"PID\" panelu serwisowego albo poczekaj, aż się skończy.", u"a remote weld is running. Stop it with \"Zgrzew STOP\" on the page \"PID\" of the service panel, or wait until it has ended."};
+const TextPair TxtPanelCalibrationRuns{u"trwa kalibracja. Poczekaj, aż zgrzewarka ją skończy.", u"a calibration is running. Wait until the welder has finished it."};
+const TextPair TxtPanelRegisterPreviewRuns{u"trwa podgląd rejestrów. Poczekaj, aż zgrzewarka przestanie wysyłać rejestry.", u"the register preview is running. Wait until the welder stops sending its registers."};
+const TextPair TxtPanelConverterTransmissionRuns{u"trwa transmisja danych przetwornika MCP3425. Zatrzymaj ją przyciskiem \"STOP\" w grupie \"Transmituj dane ADC MCP3425\" (strona \"ADC\", zakładka \"AVR\") panelu serwisowego.", u"the MCP3425 converter's data transmission is running. Stop it with \"STOP\" in the group \"Transmituj dane ADC MCP3425\" (page \"ADC\", tab \"AVR\") of the service panel."};
+const TextPair TxtStopWeldBeforeClosing{u"Zdalny zgrzew wciąż trwa. Zatrzymać go przed zamknięciem panelu?", u"A remote weld is still running. Stop it before the panel closes?"};
+const TextPair TxtWeldNotStopped{u"Nie udało się zatrzymać zgrzewu z komputera: połączenie ze zgrzewarką zostało przerwane. Zatrzymaj zgrzew na zgrzewarce.", u"The weld could not be stopped from here: the link to the welder was lost. Stop the weld on the welder."};
 const TextPair TxtRecoveringData{u"Odzyskiwanie danych...", u"Retrieving deleted data..."};
 const TextPair TxtRecoveredWelds{u"Odzyskano poprawnych zgrzewów: ", u"Welds successfuly uploaded: "};
 const TextPair TxtFaultyOrEmptyRecords{u" w tym zgrzewów błędnych lub pustych rekordów: ", u" ,empty or faulty records: "};
 const TextPair TxtNothingRecovered{u"Nie odzyskano żadnego zgrzewu: zgrzewarka nie podała ani jednego poprawnego rekordu.", u"No weld was recovered: the welder gave no sound record."};
 const TextPair TxtUnreadableSlotsSkipped{u"Pominięto nieczytelne rekordy (%1), numery: %2", u"Unreadable records were skipped (%1), numbers: %2"};
 const TextPair TxtWeldsOfCount{u"Pobrano %1 z %2 zgrzewów. ", u"%1 of %2 welds were downloaded. "};
+const TextPair TxtWeldsWithoutSeries{u"Bez serii pomiarów: %1 z nich, numery: %2. ", u"Without their measurement series: %1 of them, numbers: %2. "};
 const TextPair TxtStoppedWelderSilent{u"Pobieranie przerwane: zgrzewarka przestała odpowiadać.", u"The download stopped: the welder stopped answering."};
 const TextPair TxtStoppedLinkLost{u"Pobieranie przerwane: połączenie ze zgrzewarką zostało utracone.", u"The download stopped: the link to the welder was lost."};
 const TextPair TxtStoppedCancelled{u"Pobieranie przerwane przez użytkownika.", u"The download was cancelled."};

@@ -60,6 +60,18 @@ extern const char16_t TxtCannotCreateFile[];
 extern const char16_t TxtWriteFailed[];
 // A command was asked for while the welder's report is still streaming in.
 extern const TextPair TxtWelderStillSending;
+// A command of the main window refused while the service panel has the
+// welder send on its own: %1 is what runs and how it ends (one of the four
+// below).
+extern const TextPair TxtPanelKeepsWelderSending;
+extern const TextPair TxtPanelRemoteWeldRuns;
+extern const TextPair TxtPanelCalibrationRuns;
+extern const TextPair TxtPanelRegisterPreviewRuns;
+extern const TextPair TxtPanelConverterTransmissionRuns;
+// The service panel closed while its remote weld runs; its STOP could not
+// reach the welder.
+extern const TextPair TxtStopWeldBeforeClosing;
+extern const TextPair TxtWeldNotStopped;
 extern const TextPair TxtRecoveringData;
 extern const TextPair TxtRecoveredWelds;
 extern const TextPair TxtFaultyOrEmptyRecords;
@@ -69,6 +81,8 @@ extern const TextPair TxtNothingRecovered;
 extern const TextPair TxtUnreadableSlotsSkipped;
 // A download that ended early: %1 welds of %2 came, and why it stopped.
 extern const TextPair TxtWeldsOfCount;
+// ... %1 of them without their measurement series, %2 their numbers.
+extern const TextPair TxtWeldsWithoutSeries;
 extern const TextPair TxtStoppedWelderSilent;
 extern const TextPair TxtStoppedLinkLost;
 extern const TextPair TxtStoppedCancelled;

@@ -69,6 +69,13 @@ std::optional<QByteArray> ReadMeasurementBlock(LinkSession &session)
     return block;
 }
 
+bool NothingFollows(LinkSession &session, int quietMs)
+{
+    if (session.link().BytesAvailable() > 0)
+        return false;
+    return !session.waitForBytes(1, quietMs, session.now());
+}
+
 void DrainStaleReply(LinkSession &session, int quietMs)
 {
     const quint64 start = session.now();

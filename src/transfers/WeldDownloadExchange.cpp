@@ -126,6 +126,7 @@ DownloadResult WeldDownloadExchange::DownloadWelds(int count, bool measurements,
     for (int m = 1; m <= count; ++m) {
         if (progress_.stopRequested()) {
             result.end = DownloadResult::End::Stopped;
+            result.measurementPassStopped = m > 1;
             break;
         }
         QByteArray block;
@@ -133,11 +134,18 @@ DownloadResult WeldDownloadExchange::DownloadWelds(int count, bool measurements,
             std::optional<QByteArray> b = ReadMeasurementBlock(session_);
             if (!b)
                 return Reply::None;
+            if (!NothingFollows(session_, ReplyReaders::BlockTailQuietMs)) {
+                LogEvent(QStringLiteral("Weld %1: measurement block not alone on the line, "
+                                        "asked again")
+                             .arg(m));
+                return Reply::Unsound;
+            }
             block = std::move(*b);
             return Reply::Taken;
         });
         if (answer != Reply::Taken) {
             result.end = DownloadResult::End::NotResponding;
+            result.measurementPassStopped = true;
             return result;
         }
         progress_.showActivity(TxtLoadingWeldData);

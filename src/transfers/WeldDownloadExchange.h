@@ -26,6 +26,9 @@ struct DownloadResult {
     End end = End::Completed;
     int rowsStored = 0;      // table rows 1..rowsStored hold welds
     QList<int> skippedWelds; // welds whose record came faulty or never as a weld's
+    // The measurement pass had asked for series and stopped before the last
+    // weld's: some stored welds are without their series.
+    bool measurementPassStopped = false;
 };
 
 class WeldDownloadExchange {
@@ -47,8 +50,10 @@ public:
     // again; a weld that never gives a sound record is skipped like a faulty
     // one. Every skipped weld is written to the event log. With
     // `measurements` the four series of each weld follow into columns 37..40
-    // (numbers written with `decimalPoint`); without, those columns are
-    // emptied. The spare row stays for the caller to drop.
+    // (numbers written with `decimalPoint`); a block followed at once by more
+    // bytes is asked for again like an unsound record, never stored. Without
+    // measurements those columns are emptied. The spare row stays for the
+    // caller to drop.
     DownloadResult DownloadWelds(int count, bool measurements, const QString &decimalPoint,
                                  GridModel &table, const std::function<void(int row)> &rowStored);
 

@@ -4,7 +4,9 @@
 #include "records/GridData.h"
 #include "records/WeldTable.h"
 
+#include <QStringList>
 #include <climits>
+#include <optional>
 
 namespace WeldDownload {
 
@@ -98,3 +100,39 @@ void fillMeasurementColumns(GridData &grid, int row, QByteArrayView block,
 }
 
 } // namespace WeldDownload
+
+QString WeldDownload::weldsWithoutSeries(const GridData &grid, int rows, int *count)
+{
+    QStringList parts;
+    int found = 0;
+    // A run of consecutive numbers in progress: its first and last.
+    std::optional<int> first, last;
+    const auto closeRun = [&] {
+        if (first)
+            parts << (*first == *last ? QString::number(*first)
+                                      : QStringLiteral("%1-%2").arg(*first).arg(*last));
+        first.reset();
+        last.reset();
+    };
+    for (int r = 1; r <= rows; ++r) {
+        if (!grid.cellView(WeldTable::Dat::SeriesWeldVoltage, r).isEmpty())
+            continue;
+        ++found;
+        const QString text = grid.cell(0, r).trimmed();
+        bool isNumber = false;
+        const int number = text.toInt(&isNumber);
+        if (isNumber && last && number == *last + 1) {
+            last = number;
+            continue;
+        }
+        closeRun();
+        if (isNumber)
+            first = last = number;
+        else
+            parts << text;
+    }
+    closeRun();
+    if (count)
+        *count = found;
+    return parts.join(QStringLiteral(", "));
+}

@@ -32,4 +32,9 @@ QString formatMeasurementSeries(QByteArrayView block, int series, const QString 
 void fillMeasurementColumns(GridData &grid, int row, QByteArrayView block,
                             const QString &decimalPoint);
 
+// The weld numbers (column 0, trimmed) of table rows 1..rows whose
+// measurement series are empty, consecutive numbers joined as a span
+// ("3, 6-20"); `count` gets how many rows those are.
+QString weldsWithoutSeries(const GridData &grid, int rows, int *count);
+
 } // namespace WeldDownload

@@ -9,12 +9,15 @@
 #include "link/LinkSession.h"
 #include "link/WelderSearchExchange.h"
 #include "link/ZwrotnicaDanych.h"
+#include "records/GridData.h"
 #include "records/GridModel.h"
 #include "records/RecordLine.h"
 #include "records/WeldTable.h"
 #include "texts/Tekstyekranowe.h"
 #include "transfers/ReplyReaders.h"
 #include "transfers/WeldDownloadExchange.h"
+#include "transfers/WeldDownloadFormat.h"
+#include "weldersim/WeldData.h"
 
 #include <QtTest>
 #include <cstring>
@@ -266,6 +269,68 @@ private slots:
         QCOMPARE(int(result.end), int(DownloadResult::End::NotResponding));
         QCOMPARE(result.rowsStored, 2);
         QCOMPARE(rig.welder.engine().commands().count("3"), 2 + 4);
+    }
+
+    // Bytes before a measurement block push its end out behind it: such a
+    // block is asked for again, and only the welder's own series are stored.
+    // A weld whose block never comes alone stops the pass, its series empty.
+    void measurementBlockNotAloneIsAskedAgain_data()
+    {
+        // Frames: the count 1, the records 2-4, then the blocks.
+        QTest::addColumn<QList<int>>("garbageFrames");
+        QTest::addColumn<int>("blockRequests");
+        QTest::addColumn<int>("weldsWithSeries");
+        QTest::newRow("first block") << QList<int>{5} << 4 << 3;
+        QTest::newRow("twice in a row") << QList<int>{6, 7} << 5 << 3;
+        QTest::newRow("last block") << QList<int>{7} << 4 << 3;
+        QTest::newRow("never alone") << QList<int>{6, 7, 8, 9} << 5 << 1;
+    }
+    void measurementBlockNotAloneIsAskedAgain()
+    {
+        QFETCH(QList<int>, garbageFrames);
+        QFETCH(int, blockRequests);
+        QFETCH(int, weldsWithSeries);
+        SimulatorOptions o;
+        o.welds = 3;
+        o.garbageFrames = QSet<int>(garbageFrames.begin(), garbageFrames.end());
+        Rig rig(o);
+        rig.open();
+        WeldDownloadExchange download(rig.session, rig.progress);
+        QCOMPARE(download.ReadWeldCount(), std::optional<int>(3));
+        GridModel table;
+        WeldTable::resetTable(table.cells(), WeldTable::KindDat, 1);
+        const DownloadResult result = download.DownloadWelds(3, true, ".", table, {});
+        QCOMPARE(result.end == DownloadResult::End::Completed, weldsWithSeries == 3);
+        QCOMPARE(result.measurementPassStopped, weldsWithSeries < 3);
+        QCOMPARE(rig.welder.engine().commands().count("V1"), blockRequests);
+        for (int r = 1; r <= 3; ++r)
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(table.cell(WeldTable::Dat::SeriesWeldVoltage + i, r),
+                         r <= weldsWithSeries ? WeldDownload::formatMeasurementSeries(
+                             weldersim::MeasurementBlock(r), i, ".")
+                                              : QString());
+        int without = 0;
+        const QString numbers = WeldDownload::weldsWithoutSeries(table.cells(), 3, &without);
+        QCOMPARE(without, 3 - weldsWithSeries);
+        QCOMPARE(numbers, weldsWithSeries < 3 ? QString("2-3") : QString());
+    }
+
+    // The welds without series as the message names them: runs of
+    // consecutive numbers as spans, other texts as they stand.
+    void weldsWithoutSeriesAreNamedAsSpans()
+    {
+        GridData grid;
+        grid.setRowCount(8);
+        const char *numbers[] = {"0001", "0002", "0003", "0004", "0006", "abc", "0008"};
+        const bool withSeries[] = {false, true, false, false, false, false, true};
+        for (int r = 1; r <= 7; ++r) {
+            grid.setCell(0, r, QString::fromLatin1(numbers[r - 1]));
+            if (withSeries[r - 1])
+                grid.setCell(WeldTable::Dat::SeriesWeldVoltage, r, QStringLiteral("39.5"));
+        }
+        int count = 0;
+        QCOMPARE(WeldDownload::weldsWithoutSeries(grid, 7, &count), QString("1, 3-4, 6, abc"));
+        QCOMPARE(count, 5);
     }
 
     // A drain ends at once when nothing is waiting: it doesn't wait for more.

@@ -300,6 +300,26 @@ private slots:
         timersRunAgain(bench);
     }
 
+    // The measurement pass stops at weld 3: the message names the welds
+    // that came without their series.
+    void stoppedMeasurementPassNamesTheWeldsWithoutSeries()
+    {
+        SimulatorOptions o;
+        o.welds = 5;
+        o.silentAfterFrame = 9; // register, count, five records, two blocks
+        MemoryBench bench(o);
+        QVERIFY(bench.connectDirectly());
+        download(bench, true);
+        QCOMPARE(bench.prompts->asked.size(), 1);
+        QCOMPARE(bench.prompts->asked[0].text,
+                 QString("5 of 5 welds were downloaded. Without their measurement series: 3 of "
+                         "them, numbers: 3-5. The download stopped: the welder stopped "
+                         "answering.\n\nWelder is not responding. Check the cable or turn "
+                         "off/on the welder!"));
+        QCOMPARE(bench.form->Grid->cell(37, 2), series(2, 0));
+        QCOMPARE(bench.form->Grid->cell(37, 3), QString());
+    }
+
     void cancelKeepsWeldsReadSoFar()
     {
         Bench bench;

@@ -556,8 +556,12 @@ private:
     // A link error ended an exchange: the welder counts as disconnected, and
     // the status and the commands show it (the welder search follows).
     void NoteLinkLost();
-    // Tells the user to wait when the welder is still sending; true then.
+    // Tells the user to wait when the welder is still sending, or what the
+    // service panel has it send and how that ends; true then.
     bool WaitForWelderToFinish();
+    // The service panel's part of it: true (with the message) while the
+    // panel has the welder send on its own (a remote weld, ...).
+    bool PanelKeepsWelderSending();
     // The welder went silent while connected (NoteWelderAnswered).
     bool welderSilent_ = false;
     // A report that stops with a line unfinished: the line is shown, and a

@@ -298,6 +298,9 @@ void TMForm::USARTTimer()
         }
         TextStreamActive = true;
         streamBytesAt_ = Clock::source().ticks();
+        // A calibration the panel started goes on while its lines come.
+        if (PanelSerwisowy)
+            PanelSerwisowy->welderLinesArrived();
         appendLines(Pulpit, lines);
     } catch (const ECommError &) {
         // The next tick looks again; a search is the user's to start.
@@ -326,8 +329,35 @@ bool TMForm::WelderStillSending() const
                    && Clock::source().ticks() - *streamBytesAt_ < quint64(StreamQuietMs)));
 }
 
+bool TMForm::PanelKeepsWelderSending()
+{
+    const WelderActivity activity =
+        PanelSerwisowy ? PanelSerwisowy->welderActivity() : WelderActivity::None;
+    const TextPair *what = nullptr;
+    switch (activity) {
+    case WelderActivity::None:
+        return false;
+    case WelderActivity::RemoteWeld:
+        what = &TxtPanelRemoteWeldRuns;
+        break;
+    case WelderActivity::Calibration:
+        what = &TxtPanelCalibrationRuns;
+        break;
+    case WelderActivity::RegisterPreview:
+        what = &TxtPanelRegisterPreviewRuns;
+        break;
+    case WelderActivity::ConverterTransmission:
+        what = &TxtPanelConverterTransmissionRuns;
+        break;
+    }
+    showWarning(this, uiText(TxtPanelKeepsWelderSending).arg(uiText(*what)));
+    return true;
+}
+
 bool TMForm::WaitForWelderToFinish()
 {
+    if (PanelKeepsWelderSending())
+        return true;
     if (!WelderStillSending())
         return false;
     showWarning(this, uiText(TxtWelderStillSending));

@@ -3,6 +3,7 @@
 #include "platform/Prompts.h"
 #include "service/AdcExchange.h"
 #include "service/PanelLink.h"
+#include "service/ResistanceExchange.h"
 #include "service/TriacDacExchange.h"
 #include "service/TriacPage.h"
 
@@ -392,7 +393,27 @@ void AdcPage::SpeedButton83Click()
 
 void AdcPage::BitBtn10Click(int tag)
 {
-    SendResistanceSetting(context(), ResistanceSetting::Transmission, tag);
+    // A START that may have reached the welder counts; a STOP only once its
+    // frame went out whole.
+    bool sent = false;
+    const bool ran = context().runExchange([&](PanelChannel &channel) {
+        ResistanceExchange(channel).Send(ResistanceSetting::Transmission, tag);
+        sent = true;
+    });
+    if (tag == 1)
+        transmitting_ = transmitting_ || ran;
+    else if (sent)
+        transmitting_ = false;
+}
+
+WelderActivity AdcPage::welderActivity() const
+{
+    return transmitting_ ? WelderActivity::ConverterTransmission : WelderActivity::None;
+}
+
+void AdcPage::stopWelderActivity()
+{
+    BitBtn10Click(0);
 }
 
 void AdcPage::BitBtn13Click(int tag)

@@ -54,6 +54,10 @@ public:
     void SpeedButton99Click(int tag);  // resistance relay (as on the triac page)
     void SpeedButton101Click(int tag); // ohms gain (as on the triac page)
 
+    // The converter's transmission runs from its START until a STOP went out.
+    WelderActivity welderActivity() const override;
+    void stopWelderActivity() override;
+
     // The last read got its reply: the re-read may run.
     bool AdcReadDone = false;
     QTimer *AutoSystemClockRefresh = nullptr; // 300 ms
@@ -77,4 +81,5 @@ private:
     std::array<ChannelControls, AdcReplies::ChannelCount> channels_{};
     std::array<AdcReplies::RunningStat, AdcReplies::ChannelCount> rawStats_{}, voltStats_{};
     bool sendingDac_ = false;
+    bool transmitting_ = false;
 };

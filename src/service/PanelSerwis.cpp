@@ -4,6 +4,7 @@
 #include "link/CommPort.h"
 #include "link/ExchangeSeams.h"
 #include "link/LinkSession.h"
+#include "platform/Clock.h"
 #include "platform/Prompts.h"
 #include "service/AdcPage.h"
 #include "service/AdvancedPage.h"
@@ -23,6 +24,7 @@
 
 #include "ui_PanelSerwis.h"
 
+#include <QCloseEvent>
 #include <QHideEvent>
 #include <QPlainTextEdit>
 #include <QShowEvent>
@@ -31,6 +33,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 TPanelSerwisowy *PanelSerwisowy = nullptr;
@@ -64,9 +67,10 @@ public:
     void showProgress() override { panel_.host_->showProgressWindow(); }
     void closeProgress() override { panel_.host_->closeProgressWindow(); }
     void reportLinkError() override { panel_.linkFailed({}); }
-    bool writeAtOnce(const std::function<void(LinkSession &)> &write) override
+    bool writeAtOnce(const std::function<void(LinkSession &)> &write,
+                     const std::function<void()> &onLinkError) override
     {
-        return panel_.writeAtOnce(write);
+        return panel_.writeAtOnce(write, onLinkError);
     }
     void appendLog(const QString &line) override { panel_.Memo1->appendPlainText(line); }
     QString logText() const override { return panel_.Memo1->toPlainText(); }
@@ -297,7 +301,33 @@ void TPanelSerwisowy::FormShow()
 {
     TMonitorRS232->start();
     host_->stopLineMonitor();
-    showPage(ServicePage::IdentificationData);
+    // A page whose work still runs on the welder (a weld) comes back with
+    // its stop at hand.
+    ServicePanelPage *running =
+        host_->technicianMode() ? pageRunning(WelderActivity::None) : nullptr;
+    const auto k = std::find(pages_.begin(), pages_.end(), running);
+    showPage(running ? ServicePage(k - pages_.begin()) : ServicePage::IdentificationData);
+}
+
+void TPanelSerwisowy::closeEvent(QCloseEvent *event)
+{
+    // Closed, the panel would leave the weld running with its STOP out of
+    // reach: the user chooses to stop it, to let it run, or to stay.
+    ServicePanelPage *weld = pageRunning(WelderActivity::RemoteWeld);
+    if (weld && weld->welderActivityOnceClosed() == WelderActivity::RemoteWeld) {
+        switch (prompts().ask(this, Prompt::Kind::Warning, uiText(TxtStopWeldBeforeClosing),
+                              Prompt::Yes | Prompt::No | Prompt::Cancel, Prompt::Cancel)) {
+        case Prompt::Yes:
+            weld->stopWelderActivity();
+            break;
+        case Prompt::No:
+            break;
+        default:
+            event->ignore();
+            return;
+        }
+    }
+    QWidget::closeEvent(event);
 }
 
 void TPanelSerwisowy::FormClose()
@@ -354,7 +384,8 @@ void TPanelSerwisowy::linkFailed(const std::function<void()> &onLinkError)
     host_->startWelderSearch();
 }
 
-bool TPanelSerwisowy::writeAtOnce(const std::function<void(LinkSession &)> &write)
+bool TPanelSerwisowy::writeAtOnce(const std::function<void(LinkSession &)> &write,
+                                  const std::function<void()> &onLinkError)
 {
     try {
         LinkSession session = host_->welderSession();
@@ -366,10 +397,13 @@ bool TPanelSerwisowy::writeAtOnce(const std::function<void(LinkSession &)> &writ
         return true;
     } catch (const ECommError &) {
         // A running exchange meets the failure itself and starts the search.
-        if (Busy())
+        if (Busy()) {
             tellPages(&ServicePanelPage::welderLinkLost);
-        else
-            linkFailed({});
+            if (onLinkError)
+                onLinkError();
+        } else {
+            linkFailed(onLinkError);
+        }
         return false;
     }
 }
@@ -377,6 +411,32 @@ bool TPanelSerwisowy::writeAtOnce(const std::function<void(LinkSession &)> &writ
 void TPanelSerwisowy::welderSearchStarted()
 {
     tellPages(&ServicePanelPage::welderLinkLost);
+}
+
+ServicePanelPage *TPanelSerwisowy::pageRunning(WelderActivity activity) const
+{
+    for (ServicePanelPage *p : pages_)
+        if (p && p->welderActivity() != WelderActivity::None
+            && (activity == WelderActivity::None || p->welderActivity() == activity))
+            return p;
+    return nullptr;
+}
+
+WelderActivity TPanelSerwisowy::welderActivity() const
+{
+    if (const ServicePanelPage *p = pageRunning(WelderActivity::None))
+        return p->welderActivity();
+    // The calibration and the register preview end on the welder's side:
+    // they run while its lines keep coming.
+    if (toolBarActivity_ != WelderActivity::None
+        && Clock::source().ticks() - welderLinesAt_ < quint64(ToolBarActivityQuietMs))
+        return toolBarActivity_;
+    return WelderActivity::None;
+}
+
+void TPanelSerwisowy::welderLinesArrived()
+{
+    welderLinesAt_ = Clock::source().ticks();
 }
 
 void TPanelSerwisowy::tellPages(void (ServicePanelPage::*event)())
@@ -435,11 +495,14 @@ void TPanelSerwisowy::SpeedButton60Click()
 
 void TPanelSerwisowy::RozpocznijKalibracje(int tag)
 {
-    runExchange(
-        [tag](PanelChannel &channel) {
-            PidExchange(channel).StartCalibration(CalibrationStart(tag));
-        },
-        {});
+    if (runExchange(
+            [tag](PanelChannel &channel) {
+                PidExchange(channel).StartCalibration(CalibrationStart(tag));
+            },
+            {})) {
+        toolBarActivity_ = tag == 1 ? WelderActivity::Calibration : WelderActivity::RegisterPreview;
+        welderLinesAt_ = Clock::source().ticks();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -463,6 +526,7 @@ void TPanelSerwisowy::TMonitorRS232Timer()
         const int n = link.Read(buffer.data(), int(buffer.size()));
         if (n <= 0)
             return;
+        welderLinesAt_ = Clock::source().ticks();
         for (const QByteArray &line : MonitorPendingText.feed(QByteArrayView(buffer).first(n)))
             Memo1->appendPlainText(Cp1250::decode(line));
     } catch (const ECommError &) {

@@ -52,6 +52,15 @@ public:
     // A welder search starts (also after a link error): what a page keeps
     // sending to the welder stops.
     void welderSearchStarted();
+    // What the panel has the welder send on its own now (a remote weld, a
+    // calibration, ...): the main window starts no transfer meanwhile.
+    WelderActivity welderActivity() const;
+    // The welder's lines came in through the main window's monitor (the
+    // panel's own is off while the panel is closed).
+    void welderLinesArrived();
+    // How long the welder must have been quiet after a calibration or a
+    // register preview was started before they count as ended.
+    static constexpr int ToolBarActivityQuietMs = 5000;
 
     // Puts a new Page into `tab` (a placeholder until then) and returns it.
     // addPages() calls it, one line a page.
@@ -108,6 +117,7 @@ public:
     void TMonitorRS232Timer();
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -125,7 +135,9 @@ private:
     bool runExchange(const std::function<void(PanelChannel &)> &work,
                      const std::function<void()> &onLinkError);
     void linkFailed(const std::function<void()> &onLinkError);
-    bool writeAtOnce(const std::function<void(LinkSession &)> &write);
+    bool writeAtOnce(const std::function<void(LinkSession &)> &write,
+                     const std::function<void()> &onLinkError);
+    ServicePanelPage *pageRunning(WelderActivity activity) const;
     void tellPages(void (ServicePanelPage::*event)());
 
     std::unique_ptr<Ui::PanelSerwisowy> ui_;
@@ -137,6 +149,10 @@ private:
     std::array<ServicePanelPage *, ServicePageCount> pages_{};
     QString selectedWeld_;
     bool technicianMode_ = false;
+    // The tool bar's calibration or register preview, and when the welder's
+    // lines last came in since.
+    WelderActivity toolBarActivity_ = WelderActivity::None;
+    quint64 welderLinesAt_ = 0;
 };
 
 // The program's service panel (null until created).

@@ -1,15 +1,19 @@
 #include "service/PidPage.h"
 
+#include "platform/Clock.h"
 #include "platform/Prompts.h"
 #include "service/PanelLink.h"
 #include "service/PidExchange.h"
 #include "service/RemoteWeldExchange.h"
+#include "texts/ControlTexts.h"
+#include "texts/Tekstyekranowe.h"
 
 #include "ui_PidPage.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTimer>
+#include <algorithm>
 
 using namespace Pid;
 
@@ -161,6 +165,11 @@ bool PidPage::ZdalnyStartZgrzewania(const RemoteWeld &weld)
         RemoteWeldExchange(channel).Start(weld);
         sent = true;
     });
+    if (sent) {
+        const quint64 ends = Clock::source().ticks() + quint64(RepeatIntervalMs(weld.weldSeconds))
+                             + quint64(weld.coolingSeconds) * 1000;
+        weldEndsAt_ = std::max(weldEndsAt_.value_or(0), ends);
+    }
     // Busy: this start waits for the next one.
     return sent || !ran;
 }
@@ -177,7 +186,32 @@ void PidPage::SpeedButton51Click()
 {
     // Never refused: not while another exchange runs, not when busy.
     endRepetition();
-    context().writeAtOnce([](LinkSession &session) { RemoteWeldExchange::Stop(session); });
+    // Without the link the weld goes on: the user reads so before the
+    // search, and the weld still counts as running.
+    const bool sent =
+        context().writeAtOnce([](LinkSession &session) { RemoteWeldExchange::Stop(session); },
+                              [this] {
+                                  context().appendLog(uiText(TxtWeldNotStopped));
+                                  showWarning(this, uiText(TxtWeldNotStopped));
+                              });
+    if (sent)
+        weldEndsAt_.reset();
+}
+
+WelderActivity PidPage::welderActivity() const
+{
+    return TAutoStartZgrz->isActive() ? WelderActivity::RemoteWeld : welderActivityOnceClosed();
+}
+
+WelderActivity PidPage::welderActivityOnceClosed() const
+{
+    const bool welding = weldEndsAt_ && Clock::source().ticks() < *weldEndsAt_;
+    return welding ? WelderActivity::RemoteWeld : WelderActivity::None;
+}
+
+void PidPage::stopWelderActivity()
+{
+    SpeedButton51Click();
 }
 
 void PidPage::CheckBox6Click()

@@ -8,6 +8,11 @@
 // The repetition ends on STOP, when its box is unticked, when the panel
 // closes, when the link fails or a welder search starts, when a start can't
 // be sent and when a value no longer fits at a tick.
+//
+// A weld started here counts as running (the main window's transfers wait)
+// while the repetition is on, and until STOP reached the welder or the weld's
+// time, its cooling and the repetition's margin have passed; a STOP that
+// could not be sent leaves it running.
 
 #include "service/PidFrames.h"
 #include "service/ServicePanelPage.h"
@@ -49,6 +54,9 @@ public:
     QList<QObject *> lockedWhileBusy() override;
     void panelClosed() override;
     void welderLinkLost() override;
+    WelderActivity welderActivity() const override;
+    WelderActivity welderActivityOnceClosed() const override;
+    void stopWelderActivity() override;
 
 private:
     // The start's values, or nothing (with the message shown) when one
@@ -60,4 +68,7 @@ private:
     void showBadValue(const Pid::BadField &field);
 
     std::unique_ptr<Ui::PidPage> ui_;
+    // When the last weld started here has surely ended (clock ticks); none
+    // after a STOP that reached the welder.
+    std::optional<quint64> weldEndsAt_;
 };

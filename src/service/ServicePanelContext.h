@@ -26,6 +26,16 @@ enum class ServicePage {
 };
 inline constexpr int ServicePageCount = int(ServicePage::Barcodes) + 1;
 
+// What the panel can have the welder do that makes it send lines on its own
+// for a while: no transfer of the main window may run meanwhile.
+enum class WelderActivity {
+    None,
+    RemoteWeld,            // the PID page's remote weld (and its repetition)
+    Calibration,           // the tool bar's "Rozpocznij kalibrację"
+    RegisterPreview,       // the tool bar's "Uruchom podgląd rejestrów"
+    ConverterTransmission, // the MCP3425 converter's data transmission
+};
+
 class ServicePanelContext {
 public:
     virtual ~ServicePanelContext() = default;
@@ -52,9 +62,11 @@ public:
     // For a frame that must always reach the welder (the remote weld's
     // stop): runs `write` on the welder's link at once, while another
     // exchange runs too, without the lock, a drain or a read, so a running
-    // exchange keeps its reply. False when the link failed (the welder
-    // search is started then, unless an exchange runs: that one reports it).
-    virtual bool writeAtOnce(const std::function<void(LinkSession &)> &write) = 0;
+    // exchange keeps its reply. False when the link failed: `onLinkError`
+    // runs, then the welder search starts (unless an exchange runs: that one
+    // reports it).
+    virtual bool writeAtOnce(const std::function<void(LinkSession &)> &write,
+                             const std::function<void()> &onLinkError = {}) = 0;
 
     virtual void appendLog(const QString &line) = 0;
     // The whole log, and emptying it.

@@ -27,6 +27,13 @@ public:
     virtual void panelClosed() {}
     // The link to the welder failed or a welder search starts.
     virtual void welderLinkLost() {}
+    // What the page has the welder send on its own right now, and ending it
+    // (the page's stop).
+    virtual WelderActivity welderActivity() const { return WelderActivity::None; }
+    virtual void stopWelderActivity() {}
+    // What of it goes on once the panel has closed (the page's repeated
+    // work ends with the panel).
+    virtual WelderActivity welderActivityOnceClosed() const { return welderActivity(); }
 
 protected:
     ServicePanelContext &context() const { return context_; }

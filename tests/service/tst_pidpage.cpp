@@ -5,6 +5,7 @@
 // calibration buttons.
 
 #include "PanelPageBench.h"
+#include "records/StringGrid.h"
 #include "service/AdcPage.h"
 #include "service/IdentificationPage.h"
 #include "service/PanelLink.h"
@@ -51,6 +52,13 @@ struct PidBench : PanelPageBench {
 
     PidPage *page = nullptr;
 };
+
+const QString Refused =
+    "The command was not started because the welder is sending data for the service panel: ";
+const QString WeldRuns = "a remote weld is running. Stop it with \"Zgrzew STOP\" on the page "
+                         "\"PID\" of the service panel, or wait until it has ended.";
+const QString WeldNotStopped = "The weld could not be stopped from here: the link to the welder "
+                               "was lost. Stop the weld on the welder.";
 
 SimulatorOptions fastWelder()
 {
@@ -275,6 +283,169 @@ private slots:
                 <= quint64(PanelChannel::PumpEveryMs + TFPobieranieDanych::NoReplyDisplayMs));
         QVERIFY(b.progress->isHidden());
         QCOMPARE(b.commands(), QStringList{"P"});
+    }
+
+    // While the panel has the welder send on its own, no transfer of the
+    // main window starts: each says what runs and how it ends, sends nothing
+    // and leaves the table as it was. Once it has ended they start again.
+    void transfersWaitWhileThePanelHasTheWelderSend_data()
+    {
+        QTest::addColumn<QString>("activity");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("remote weld") << "weld" << WeldRuns;
+        QTest::newRow("weld repetition") << "repetition" << WeldRuns;
+        QTest::newRow("calibration")
+            << "calibration"
+            << "a calibration is running. Wait until the welder has finished it.";
+        QTest::newRow("register preview")
+            << "registers"
+            << "the register preview is running. Wait until the welder stops sending its "
+               "registers.";
+        QTest::newRow("converter transmission")
+            << "transmission"
+            << "the MCP3425 converter's data transmission is running. Stop it with \"STOP\" in "
+               "the group \"Transmituj dane ADC MCP3425\" (page \"ADC\", tab \"AVR\") of the "
+               "service panel.";
+    }
+    void transfersWaitWhileThePanelHasTheWelderSend()
+    {
+        QFETCH(QString, activity);
+        QFETCH(QString, message);
+        PidBench b;
+        b.setWeld("20");
+        b.form->Grid->setRowCount(3);
+        b.form->Grid->setCell(0, 1, "kept");
+        if (activity == "weld")
+            b.click("SpeedButton54");
+        else if (activity == "repetition")
+            b.tickRepetition(true); // its first start is still to come
+        else if (activity == "calibration")
+            b.control<QToolButton>("SpeedButton42")->click();
+        else if (activity == "registers")
+            b.control<QToolButton>("SpeedButton41")->click();
+        else
+            b.click("BitBtn11");
+        b.monitorFor(1500); // the welder's lines come a second apart
+        const QStringList sent = b.commands();
+        const bool tableHidden = b.form->Grid->isHidden();
+
+        using Transfer = void (TMForm::*)();
+        const Transfer transfers[] = {&TMForm::SBPobierzZgrzewyDoTabeliClick,
+                                      &TMForm::SBOdzyskajZgrzewyClick,
+                                      &TMForm::SBPobierzRapUproszczonyClick,
+                                      &TMForm::SBPobierzRapPelnyClick,
+                                      &TMForm::SBUsunZgrzewyClick,
+                                      &TMForm::Wyczyekran1Click};
+        for (const Transfer transfer : transfers) {
+            b.prompts->asked.clear();
+            (b.form.get()->*transfer)();
+            QCOMPARE(b.asked(), QStringList{Refused + message});
+        }
+        QCOMPARE(b.commands(), sent);
+        QCOMPARE(b.form->Grid->cell(0, 1), QString("kept"));
+        QCOMPARE(b.form->Grid->isHidden(), tableHidden);
+
+        // Ended: by its stop, or by the welder once its time has passed.
+        if (activity == "weld" || activity == "repetition")
+            b.click("SpeedButton51");
+        else if (activity == "transmission")
+            b.click("BitBtn10");
+        else
+            b.monitorFor(3000); // its last lines
+        if (activity == "calibration" || activity == "registers")
+            b.clock().advance(TPanelSerwisowy::ToolBarActivityQuietMs);
+        QCOMPARE(int(b.panel->welderActivity()), int(WelderActivity::None));
+        b.monitorFor(100); // the welder's last line
+        b.monitorFor(100); // and quiet since
+        b.prompts->asked.clear();
+        answerStartDialog(false);
+        b.form->SBPobierzZgrzewyDoTabeliClick();
+        QVERIFY(b.asked().isEmpty());
+        QCOMPARE(b.form->Grid->rowCount(), 37); // the welder's 36 welds
+    }
+
+    // A weld ends by itself once its time, its cooling and the margin of
+    // the repetition have passed.
+    void weldCountsAsRunningForItsTime()
+    {
+        PidBench b;
+        b.setWeld("20");
+        b.edit("ECzasStudz")->setText("5");
+        b.click("SpeedButton54");
+        b.clock().advance(20000 + 5000 + 12000 - 1);
+        QCOMPARE(int(b.panel->welderActivity()), int(WelderActivity::RemoteWeld));
+        b.clock().advance(1);
+        QCOMPARE(int(b.panel->welderActivity()), int(WelderActivity::None));
+    }
+
+    // Closing the panel mid-weld asks first: Yes stops the weld, No lets it
+    // run (the transfers keep waiting, and the panel comes back on its PID
+    // page), Cancel keeps the panel open.
+    void closingThePanelMidWeldAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("stops");
+        QTest::newRow("stop it") << int(Prompt::Yes) << true << 1;
+        QTest::newRow("let it run") << int(Prompt::No) << true << 0;
+        QTest::newRow("stay") << int(Prompt::Cancel) << false << 0;
+    }
+    void closingThePanelMidWeldAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(int, stops);
+        PidBench b;
+        b.click("SpeedButton54");
+        b.monitorFor(1500);
+        b.prompts->answers = {Prompt::Button(answer)};
+        b.panel->close();
+        QCOMPARE(b.asked(),
+                 QStringList{"A remote weld is still running. Stop it before the panel closes?"});
+        QCOMPARE(b.panel->isHidden(), closed);
+        QCOMPARE(b.sim().pidState().weldStops, stops);
+        QCOMPARE(b.panel->welderActivity() == WelderActivity::RemoteWeld, stops == 0);
+        if (answer != int(Prompt::No))
+            return;
+        b.prompts->asked.clear();
+        b.form->SBPobierzZgrzewyDoTabeliClick();
+        QCOMPARE(b.asked(), QStringList{Refused + WeldRuns});
+        b.form->SBPanelSerwisowyClick();
+        QCOMPARE(b.panel->PageControl1->currentIndex(), int(ServicePage::Pid));
+
+        // Without a weld the panel closes without a word.
+        b.click("SpeedButton51");
+        b.prompts->asked.clear();
+        b.panel->close();
+        QVERIFY(b.panel->isHidden());
+        QVERIFY(b.asked().isEmpty());
+    }
+
+    // STOP on a dropped link: the user reads that the weld could not be
+    // stopped before the search; the weld still counts as running and STOP
+    // stays usable, so once the link is back it gets through.
+    void stopOnADroppedLinkSaysTheWeldGoesOn()
+    {
+        PidBench b;
+        b.click("SpeedButton54");
+        b.monitorFor(1500);
+        b.welder->Close();
+        b.prompts->answers = {Prompt::Ok, Prompt::Cancel}; // the message, the search's question
+        b.click("SpeedButton51");
+        QVERIFY(b.asked().size() >= 2);
+        QCOMPARE(b.asked().first(), WeldNotStopped);
+        QVERIFY(b.log().contains(WeldNotStopped));
+        QCOMPARE(b.sim().pidState().weldStops, 0);
+        QCOMPARE(int(b.panel->welderActivity()), int(WelderActivity::RemoteWeld));
+        auto *stop = b.control<QPushButton>("SpeedButton51");
+        QVERIFY(stop->isEnabled());
+
+        QVERIFY(b.connectDirectly());
+        b.prompts->asked.clear();
+        stop->click();
+        QVERIFY(b.asked().isEmpty());
+        QCOMPARE(b.sim().pidState().weldStops, 1);
+        QCOMPARE(int(b.panel->welderActivity()), int(WelderActivity::None));
     }
 
     void repetition()

@@ -2,7 +2,8 @@
 // "P" and "Q" write and read the channels scanned, "X" sets the triac count,
 // "Z" the triac relay, "V6" 0D..0F the DAC, its routing and the power relay,
 // "V5" 04 the converter's scanning delay, "V6" 05..0B the resistance
-// measurement and the converter's settings.
+// measurement and the converter's settings; while the converter's data
+// transmission ("V6" 0A 1) runs, a reading a second until "V6" 0A 0.
 
 #include "weldersim/PanelHandlers.h"
 
@@ -31,6 +32,19 @@ QByteArray channelLine(PanelTexts &t)
             line += "  ";
     }
     return line + "\r\n";
+}
+
+const QByteArray TransmissionSource = "transmission";
+constexpr int TransmissionLines = 600; // ten minutes of the welder's
+
+void startTransmission(PanelState &state)
+{
+    state.timedLines.removeIf(
+        [](const TimedLine &line) { return line.source == TransmissionSource; });
+    for (int k = 1; k <= TransmissionLines; ++k)
+        AddTimedLine(state, {state.nowUs + qint64(k * 1'000'000.0 * state.timeScale),
+                             "MCP3425 ADC=" + QByteArray::number(12000 + k % 17) + "\r\n",
+                             TransmissionSource});
 }
 
 QByteArray hexName(const char *letters, quint8 sub)
@@ -95,6 +109,12 @@ void AddAdcHandlers(PanelHandlerTable &table)
                           return PanelOk;
                       }
                       t.converterSettings[sub - 0x05] = value;
+                      if (sub == 0x0A && value == 1)
+                          startTransmission(state);
+                      else if (sub == 0x0A)
+                          state.timedLines.removeIf([](const TimedLine &line) {
+                              return line.source == TransmissionSource;
+                          });
                       return PanelOk;
                   }});
     // "V5" 04: the scanning delay, not answered.

@@ -270,8 +270,11 @@ void TMForm::USARTTimer()
     // replies to itself; a protocol being built keeps its commands.
     if (exchangeLock().active())
         return;
-    // While the service panel is shown, its monitor reads the link instead.
-    if (PanelSerwisowy && PanelSerwisowy->isVisible())
+    // While the service panel is shown, its monitor reads the link instead;
+    // what the welder sends for the panel (a weld's lines) waits for its log.
+    if (PanelSerwisowy
+        && (PanelSerwisowy->isVisible()
+            || PanelSerwisowy->welderActivity() != WelderActivity::None))
         return;
     if (!WeldingProtocolBusy()) {
         if (TextStreamActive) {

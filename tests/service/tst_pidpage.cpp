@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -410,8 +412,14 @@ private slots:
         b.prompts->asked.clear();
         b.form->SBPobierzZgrzewyDoTabeliClick();
         QCOMPARE(b.asked(), QStringList{Refused + WeldRuns});
+        // The weld's lines wait for the panel's log, not the hidden text view.
+        b.clock().advance(3000);
+        b.form->USARTTimer();
+        QVERIFY(b.form->Pulpit->document()->isEmpty());
         b.form->SBPanelSerwisowyClick();
         QCOMPARE(b.panel->PageControl1->currentIndex(), int(ServicePage::Pid));
+        b.monitorFor(10);
+        QVERIFY(b.log().contains("ZGRZEWANIE t=4 s"));
 
         // Without a weld the panel closes without a word.
         b.click("SpeedButton51");

@@ -818,6 +818,10 @@ private slots:
         QCOMPARE(questionTexts(*bench.prompts),
                  QStringList{"Make sure welder is connected to this computer using the right "
                              "transmission cable and click OK."});
+        // The search was cancelled: the welder no longer counts as connected.
+        QVERIFY(!bench.form->WelderConnected);
+        QVERIFY(bench.form->statusText(0) != QString("Welder connected"));
+        QCOMPARE(bench.form->PanelConnectionColor(), QColor(0xFF, 0x00, 0x00));
     }
 
     // The transfer buttons sit in the transfer tool bar, bound to their menu

@@ -4,6 +4,7 @@
 #include "online/PlatformWeb.h"
 #include "online/WebPage.h"
 #include "platform/Keyring.h"
+#include "platform/KeyringWaitDialog.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
 #include "texts/ControlTexts.h"
@@ -127,10 +128,13 @@ void TPlatformPage::LoginClick()
     QString login, password;
     if (settings) {
         login = PlatformPassword::ReadLogin(*settings);
-        const PlatformPassword::ReadResult read =
-            PlatformPassword::ReadPassword(*settings, keyring());
-        if (!read.error.isEmpty()) {
-            showError(this, uiText(TxtKeyringReadFailed) + read.error);
+        PlatformPassword::ReadResult read;
+        {
+            const KeyringWaitDialog wait(this);
+            read = PlatformPassword::ReadPassword(*settings, keyring());
+        }
+        if (read.failure) {
+            showError(this, uiText(TxtKeyringReadFailed) + KeyringProblemText(*read.failure));
             return;
         }
         password = read.password;

@@ -36,6 +36,28 @@ QString ReadLogin(const TSettings &settings)
     return settings.HasValue(key(LoginKey)) ? settings.ReadValue(key(LoginKey)) : QString();
 }
 
+namespace {
+
+void storeInFile(TSettings &settings, const QString &enciphered)
+{
+    settings.WriteValue(key(PasswordKey), enciphered);
+    markInKeyring(settings, false);
+}
+
+QString reasonOf(const Keyring::Result &failure)
+{
+    switch (failure.status) {
+    case Keyring::Status::NoAnswer:
+        return QStringLiteral("no answer");
+    case Keyring::Status::Cancelled:
+        return QStringLiteral("cancelled");
+    default:
+        return failure.error;
+    }
+}
+
+} // namespace
+
 ReadResult ReadPassword(TSettings &settings, Keyring &keyring)
 {
     ReadResult result;
@@ -43,8 +65,8 @@ ReadResult ReadPassword(TSettings &settings, Keyring &keyring)
         const Keyring::Result read = keyring.read(key(KeyringKey));
         if (read.ok())
             result.password = read.value;
-        else if (read.status == Keyring::Status::Failed)
-            result.error = read.error;
+        else if (read.failed())
+            result.failure = read;
         return result;
     }
 
@@ -53,10 +75,16 @@ ReadResult ReadPassword(TSettings &settings, Keyring &keyring)
     if (stored.isEmpty())
         return result;
     result.password = DecryptStoredText(stored);
-    if (result.password.isEmpty() || !keyring.isAvailable())
+    if (result.password.isEmpty() || keyring.moveFailed() || !keyring.isAvailable())
         return result;
-    if (!keyring.write(key(KeyringKey), result.password).ok())
-        return result; // stays in the file; tried again at the next login
+    if (const Keyring::Result moved = keyring.write(key(KeyringKey), result.password);
+        !moved.ok()) {
+        keyring.setMoveFailed();
+        LogEvent(QStringLiteral("The zAvizavad password stays in the settings file: the system "
+                                "keyring did not take it (")
+                 + reasonOf(moved) + QLatin1Char(')'));
+        return result;
+    }
     markInKeyring(settings, true);
     try {
         settings.Save();
@@ -67,32 +95,38 @@ ReadResult ReadPassword(TSettings &settings, Keyring &keyring)
     return result;
 }
 
-QString StorePassword(TSettings &settings, Keyring &keyring, const QString &password)
+StoreResult StorePassword(TSettings &settings, Keyring &keyring, const QString &password)
 {
+    StoreResult result;
     const bool available = keyring.isAvailable();
     if (password.isEmpty()) {
         if (available) {
             const Keyring::Result removed = keyring.remove(key(KeyringKey));
-            if (!removed.ok())
-                return removed.error;
+            if (!removed.ok()) {
+                result.stored = false;
+                result.keyringFailure = removed;
+                return result;
+            }
         }
-        settings.WriteValue(key(PasswordKey), QString());
-        markInKeyring(settings, false);
-        return {};
-    }
-    if (available) {
-        const Keyring::Result written = keyring.write(key(KeyringKey), password);
-        if (!written.ok())
-            return written.error;
-        markInKeyring(settings, true);
-        return {};
+        storeInFile(settings, QString());
+        return result;
     }
     const std::optional<QString> enciphered = EncryptStoredText(password);
-    if (!enciphered)
-        return QStringLiteral("password too long");
-    settings.WriteValue(key(PasswordKey), *enciphered);
-    markInKeyring(settings, false);
-    return {};
+    if (available) {
+        const Keyring::Result written = keyring.write(key(KeyringKey), password);
+        if (written.ok()) {
+            markInKeyring(settings, true);
+            return result;
+        }
+        result.keyringFailure = written;
+        keyring.setMoveFailed(); // the next login does not wait for it again
+    }
+    if (!enciphered) {
+        result.stored = false;
+        return result;
+    }
+    storeInFile(settings, *enciphered);
+    return result;
 }
 
 } // namespace PlatformPassword

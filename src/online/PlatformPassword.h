@@ -7,10 +7,12 @@
 // "zAvizavadPasswordInKeyring" ("true" while the keyring holds it). The
 // keyring keeps the password under the key "zAvizavadPassword".
 
+#include "platform/Keyring.h"
+
 #include <QString>
+#include <optional>
 
 class TSettings;
-class Keyring;
 
 namespace PlatformPassword {
 
@@ -21,7 +23,8 @@ inline constexpr char16_t KeyringKey[] = u"zAvizavadPassword";
 
 struct ReadResult {
     QString password; // empty when none is stored
-    QString error;    // the keyring's reason when it could not be read
+    // Set when the keyring holds the password and did not give it.
+    std::optional<Keyring::Result> failure;
 };
 
 // The stored login ("" when the key is missing).
@@ -29,13 +32,23 @@ QString ReadLogin(const TSettings &settings);
 
 // The stored password. A password still kept in the settings file moves into
 // the keyring when one is there: the marker and the emptied value are written
-// (and the settings file saved) only once the keyring has taken it.
+// (and the settings file saved) only once the keyring has taken it. A move
+// that failed is logged and not tried again while the program runs; the
+// password stays in the settings file.
 ReadResult ReadPassword(TSettings &settings, Keyring &keyring);
 
+struct StoreResult {
+    // False: nothing was changed (the keyring did not remove the password).
+    bool stored = true;
+    // Why the keyring was not used. With `stored` the password went into the
+    // settings file instead.
+    std::optional<Keyring::Result> keyringFailure;
+};
+
 // Stores `password` (the options window): into the keyring when there is one,
-// else enciphered into the settings file; an empty password removes it.
-// Only the settings store is changed, not the file. Returns the keyring's
-// reason when it refused; nothing is changed then.
-QString StorePassword(TSettings &settings, Keyring &keyring, const QString &password);
+// else enciphered into the settings file, as also when the keyring does not
+// take it; an empty password removes it. Only the settings store is changed,
+// not the file.
+StoreResult StorePassword(TSettings &settings, Keyring &keyring, const QString &password);
 
 } // namespace PlatformPassword

@@ -4,49 +4,116 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QEventLoop>
 #include <QTimer>
 #include <functional>
 #include <qt6keychain/keychain.h>
+#include <utility>
 
 namespace {
 
 const QString SecretService = QStringLiteral("org.freedesktop.secrets");
 
-// Runs a job to its end, or until the time-out; the job deletes itself.
+// How long a call may take before the wait line shows.
+constexpr int WaitLineAfterMs = 200;
+
+KeyringWait *&installedWait()
+{
+    static KeyringWait *wait = nullptr;
+    return wait;
+}
+
+// Asks the service for something it answers without the user (its list of
+// collections), so that one that does not answer at all is known within
+// KeyringAnswerTimeoutMs.
+QDBusPendingCall askWhetherThere()
+{
+    QDBusMessage probe = QDBusMessage::createMethodCall(
+        SecretService, QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    probe << QStringLiteral("org.freedesktop.Secret.Service") << QStringLiteral("Collections");
+    return QDBusConnection::sessionBus().asyncCall(probe, KeyringAnswerTimeoutMs);
+}
+
+// Runs a job to its end, or until the keyring is found not to answer, the
+// time-out passes or the user cancels; the job deletes itself.
 Keyring::Result runJob(QKeychain::Job *job, const std::function<QString()> &value)
 {
     Keyring::Result result;
     QEventLoop loop;
-    bool finished = false;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job *done) {
+    bool finished = false, started = false;
+    const auto finish = [&](Keyring::Status status) {
+        if (finished)
+            return;
         finished = true;
+        result.status = status;
+        loop.quit();
+    };
+    QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job *done) {
         switch (done->error()) {
         case QKeychain::NoError:
-            result.status = Keyring::Status::Ok;
             if (value)
                 result.value = value();
+            finish(Keyring::Status::Ok);
             break;
         case QKeychain::EntryNotFound:
-            result.status = Keyring::Status::NotFound;
+            finish(Keyring::Status::NotFound);
             break;
         default:
-            result.status = Keyring::Status::Failed;
             result.error = done->errorString();
+            finish(Keyring::Status::Failed);
             break;
         }
-        loop.quit();
     });
-    QTimer::singleShot(KeyringTimeoutMs, &loop, &QEventLoop::quit);
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, [&] { finish(Keyring::Status::NoAnswer); });
     job->setAutoDelete(true);
-    job->start();
+
+    QDBusPendingCallWatcher probe(askWhetherThere());
+    QObject::connect(&probe, &QDBusPendingCallWatcher::finished, &loop, [&] {
+        if (finished)
+            return;
+        const QDBusError::ErrorType error = probe.error().type();
+        if (error == QDBusError::NoReply || error == QDBusError::Timeout
+            || error == QDBusError::TimedOut) {
+            finish(Keyring::Status::NoAnswer);
+            return;
+        }
+        // It is there: the job may take as long as the user needs to unlock.
+        timeout.start(KeyringTimeoutMs);
+        started = true;
+        job->start();
+    });
+    // The probe's own bound, should the bus itself not answer.
+    timeout.start(KeyringAnswerTimeoutMs + 500);
+
+    // A keyring that answers at once shows no wait line: the first moment
+    // passes without user input, as does the whole wait without a display.
+    KeyringWait *wait = installedWait();
+    bool waitShown = false;
+    QTimer::singleShot(WaitLineAfterMs, &loop, [&] {
+        if (wait && !waitShown)
+            loop.quit();
+    });
     if (!finished)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!finished) {
-        QObject::disconnect(job, nullptr, &loop, nullptr);
-        result.status = Keyring::Status::Failed;
-        result.error = QStringLiteral("no answer within %1 s").arg(KeyringTimeoutMs / 1000);
+    if (!finished && wait) {
+        waitShown = true;
+        wait->begin([&] { finish(Keyring::Status::Cancelled); });
+        if (!finished)
+            loop.exec();
+        wait->end();
     }
+    if (!finished) // the program is quitting
+        result.status = Keyring::Status::Cancelled;
+    QObject::disconnect(job, nullptr, &loop, nullptr);
+    probe.disconnect();
+    // A job that ran is left to end on its own; one that never started goes now.
+    if (!started)
+        job->deleteLater();
     return result;
 }
 
@@ -114,4 +181,14 @@ std::unique_ptr<Keyring> installKeyring(std::unique_ptr<Keyring> k)
     std::unique_ptr<Keyring> previous = std::move(installed());
     installed() = std::move(k);
     return previous;
+}
+
+KeyringWait *keyringWait()
+{
+    return installedWait();
+}
+
+KeyringWait *setKeyringWait(KeyringWait *wait)
+{
+    return std::exchange(installedWait(), wait);
 }

@@ -2,6 +2,7 @@
 
 #include "online/PlatformWeb.h"
 #include "platform/Keyring.h"
+#include "platform/KeyringWaitDialog.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
 #include "reports/OptionsHost.h"
@@ -455,16 +456,22 @@ bool TFormOpcje::SBSaveClick()
     entries.login = ui->EditLogin->text();
     entries.passwordEntered = passwordEntered_;
     entries.password = ui->EditPassword->text();
-    const Opcje::SaveResult saved =
-        Opcje::SaveOptions(entries, *WorkSettings, *settings, keyring());
+    Opcje::SaveResult saved;
+    {
+        const KeyringWaitDialog wait(this);
+        saved = Opcje::SaveOptions(entries, *WorkSettings, *settings, keyring());
+    }
     switch (saved.problem) {
     case Opcje::SaveProblem::None:
+        if (saved.keyring)
+            showInformation(this,
+                            KeyringProblemText(*saved.keyring) + uiText(TxtKeyringPasswordInFile));
         break;
     case Opcje::SaveProblem::Unencodable:
         showError(this, uiText(TxtPlatformLoginUnencodable));
         return false;
     case Opcje::SaveProblem::KeyringError:
-        showError(this, saved.message);
+        showError(this, uiText(TxtKeyringRemoveFailed) + KeyringProblemText(*saved.keyring));
         return false;
     case Opcje::SaveProblem::SaveFailed:
         showError(this, saved.message);

@@ -147,10 +147,12 @@ SaveResult SaveOptions(const SaveEntries &entries, TSettings &work, TSettings &s
     StoreMemoTexts(work, entries.companyLines, entries.subtitleLines);
     work.WriteValue(QString::fromUtf16(PlatformPassword::LoginKey), entries.login);
     if (entries.passwordEntered) {
-        const QString refused = PlatformPassword::StorePassword(work, keyring, entries.password);
-        if (!refused.isEmpty()) {
-            result.problem = SaveProblem::KeyringError;
-            result.message = refused;
+        const PlatformPassword::StoreResult stored =
+            PlatformPassword::StorePassword(work, keyring, entries.password);
+        result.keyring = stored.keyringFailure;
+        if (!stored.stored) {
+            result.problem =
+                stored.keyringFailure ? SaveProblem::KeyringError : SaveProblem::Unencodable;
             return result;
         }
     }

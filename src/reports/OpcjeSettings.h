@@ -7,6 +7,8 @@
 // The window keeps one OptionsState per control group and moves it between
 // its controls and these functions; every rule of the options lives here.
 
+#include "platform/Keyring.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -14,7 +16,6 @@
 #include <optional>
 
 class TSettings;
-class Keyring;
 
 namespace Opcje {
 
@@ -87,12 +88,15 @@ struct SaveEntries {
 enum class SaveProblem {
     None,
     Unencodable,  // a character outside Windows-1250, or a password over 100 bytes
-    KeyringError, // the keyring refused; `message` holds its reason
+    KeyringError, // the keyring did not remove the password; `keyring` says why
     SaveFailed,   // the settings file could not be written; `message` says why
 };
 struct SaveResult {
     SaveProblem problem = SaveProblem::None;
     QString message;
+    // Why the keyring was not used: with KeyringError nothing was saved,
+    // else the password went into the settings file instead.
+    std::optional<Keyring::Result> keyring;
     bool ok() const { return problem == SaveProblem::None; }
 };
 

@@ -76,6 +76,11 @@ const TextPair TxtHelpNeedsInternet{u"Musisz mieć połączenie internetowe!", u
 const TextPair TxtNoInternet{u"Brak połączenia internetowego!", u"No internet connection!"};
 const TextPair TxtPlatformLoginUnencodable{u"Login i hasło mogą zawierać tylko znaki alfabetu łacińskiego (także polskie), cyfry i zwykłe znaki.", u"Login and password may only hold Latin letters (Polish ones included), digits and common signs."};
 const TextPair TxtKeyringReadFailed{u"Nie udało się odczytać hasła do zAvizavady z magazynu haseł systemu: ", u"Could not read the zAvizavad password from the system keyring: "};
+const TextPair TxtKeyringWaiting{u"Oczekiwanie na magazyn haseł systemu...", u"Waiting for the system keyring..."};
+const TextPair TxtKeyringNoAnswer{u"Magazyn haseł systemu nie odpowiada.", u"The system keyring does not answer."};
+const TextPair TxtKeyringCancelled{u"Przerwano oczekiwanie na magazyn haseł systemu.", u"Waiting for the system keyring was cancelled."};
+const TextPair TxtKeyringPasswordInFile{u"\nHasło do zAvizavady pozostaje w pliku ustawień programu.", u"\nThe zAvizavad password stays in the program's settings file."};
+const TextPair TxtKeyringRemoveFailed{u"Nie udało się usunąć hasła do zAvizavady z magazynu haseł systemu: ", u"Could not remove the zAvizavad password from the system keyring: "};
 const TextPair TxtMapOpenElsewhere{u"Mapa pokazuje tylko strony mapy. Czy chcesz otworzyć ten adres w domyślnej przeglądarce?\n\n", u"The map shows map pages only. Would you like to open this address in the default browser?\n\n"};
 const char16_t TxtNoInternetConnection[] = u"Brak połączenia internetowego.";
 const char16_t TxtHelpPanelStart[] = u"Kliknij ikonę \"home\" aby przejść do pomocy";

@@ -117,7 +117,12 @@ extern const TextPair TxtHelpNeedsInternet;
 extern const TextPair TxtNoInternet;
 extern const TextPair TxtPlatformLoginUnencodable;
 extern const TextPair TxtKeyringReadFailed; // followed by the keyring's reason
-extern const TextPair TxtMapOpenElsewhere;  // followed by the refused address
+extern const TextPair TxtKeyringWaiting;
+extern const TextPair TxtKeyringNoAnswer;
+extern const TextPair TxtKeyringCancelled;
+extern const TextPair TxtKeyringPasswordInFile; // after the keyring's reason
+extern const TextPair TxtKeyringRemoveFailed;   // followed by the keyring's reason
+extern const TextPair TxtMapOpenElsewhere;      // followed by the refused address
 // Texts of the platform page and the help window that exist in Polish only.
 extern const char16_t TxtNoInternetConnection[];
 extern const char16_t TxtHelpPanelStart[];

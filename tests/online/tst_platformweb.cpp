@@ -23,6 +23,16 @@ QByteArray decoded(const QString &encoded)
 
 } // namespace
 
+namespace {
+
+// Stored where it belongs, with the keyring used when there is one.
+bool storedAsAsked(const PlatformPassword::StoreResult &r)
+{
+    return r.stored && !r.keyringFailure;
+}
+
+} // namespace
+
 class TestPlatformWeb : public QObject {
     Q_OBJECT
 private slots:
@@ -233,16 +243,16 @@ private slots:
     {
         TSettings settings("StoreTest");
         MemoryKeyring keyring;
-        QVERIFY(PlatformPassword::StorePassword(settings, keyring, "tajne").isEmpty());
+        QVERIFY(storedAsAsked(PlatformPassword::StorePassword(settings, keyring, "tajne")));
         QCOMPARE(keyring.entries.at("zAvizavadPassword"), QString("tajne"));
         QCOMPARE(settings.ReadValue("zAvizavadPasswordInKeyring"), QString("true"));
         QCOMPARE(settings.ReadValue("zAvizavadPassword"), QString());
         const PlatformPassword::ReadResult read = PlatformPassword::ReadPassword(settings, keyring);
         QCOMPARE(read.password, QString("tajne"));
-        QVERIFY(read.error.isEmpty());
+        QVERIFY(!read.failure);
 
         // Removing it empties both.
-        QVERIFY(PlatformPassword::StorePassword(settings, keyring, QString()).isEmpty());
+        QVERIFY(storedAsAsked(PlatformPassword::StorePassword(settings, keyring, QString())));
         QVERIFY(keyring.entries.empty());
         QCOMPARE(settings.ReadValue("zAvizavadPasswordInKeyring"), QString("false"));
         QCOMPARE(PlatformPassword::ReadPassword(settings, keyring).password, QString());
@@ -253,7 +263,7 @@ private slots:
         TSettings settings("StoreTest");
         MemoryKeyring keyring;
         keyring.available = false;
-        QVERIFY(PlatformPassword::StorePassword(settings, keyring, "tajne").isEmpty());
+        QVERIFY(storedAsAsked(PlatformPassword::StorePassword(settings, keyring, "tajne")));
         const QString stored = settings.ReadValue("zAvizavadPassword");
         QCOMPARE(stored.size(), 136);
         QVERIFY(!stored.contains("tajne"));
@@ -293,6 +303,11 @@ private slots:
         QCOMPARE(PlatformPassword::ReadPassword(settings, keyring).password, QString("secret"));
         QCOMPARE(settings.ReadValue("zAvizavadPassword"), stored);
         QVERIFY(!settings.HasValue("zAvizavadPasswordInKeyring"));
+        // Not tried again while the program runs: the next login waits for nothing.
+        keyring.failing = false;
+        QCOMPARE(PlatformPassword::ReadPassword(settings, keyring).password, QString("secret"));
+        QCOMPARE(keyring.writes, 1);
+        QCOMPARE(settings.ReadValue("zAvizavadPassword"), stored);
     }
 
     void unreadableKeyringGivesItsReason()
@@ -303,23 +318,51 @@ private slots:
         keyring.failing = true;
         const PlatformPassword::ReadResult read = PlatformPassword::ReadPassword(settings, keyring);
         QCOMPARE(read.password, QString());
-        QCOMPARE(read.error, QString("locked"));
+        QVERIFY(read.failure);
+        QCOMPARE(read.failure->status, Keyring::Status::Failed);
+        QCOMPARE(read.failure->error, QString("locked"));
         // A marker whose entry is gone reads as no password (the login then says what to do).
         keyring.failing = false;
         const PlatformPassword::ReadResult none = PlatformPassword::ReadPassword(settings, keyring);
         QCOMPARE(none.password, QString());
-        QVERIFY(none.error.isEmpty());
+        QVERIFY(!none.failure);
     }
 
-    void refusedWriteChangesNothing()
+    // A keyring that does not take the new password: it goes into the file,
+    // enciphered, and the caller hears why; the next login does not try to move it.
+    void refusedWriteKeepsThePasswordInTheFile()
     {
         TSettings settings("StoreTest");
-        settings.WriteValue("zAvizavadPassword", "old");
+        settings.WriteValue("zAvizavadPasswordInKeyring", "true");
         MemoryKeyring keyring;
+        keyring.entries["zAvizavadPassword"] = "old";
         keyring.failing = true;
-        QCOMPARE(PlatformPassword::StorePassword(settings, keyring, "new"), QString("locked"));
-        QCOMPARE(settings.ReadValue("zAvizavadPassword"), QString("old"));
-        QVERIFY(!settings.HasValue("zAvizavadPasswordInKeyring"));
+        const PlatformPassword::StoreResult stored =
+            PlatformPassword::StorePassword(settings, keyring, "new");
+        QVERIFY(stored.stored);
+        QVERIFY(stored.keyringFailure);
+        QCOMPARE(stored.keyringFailure->error, QString("locked"));
+        QCOMPARE(DecryptStoredText(settings.ReadValue("zAvizavadPassword")), QString("new"));
+        QCOMPARE(settings.ReadValue("zAvizavadPasswordInKeyring"), QString("false"));
+        keyring.failing = false;
+        QCOMPARE(PlatformPassword::ReadPassword(settings, keyring).password, QString("new"));
+        QCOMPARE(keyring.writes, 1);
+    }
+
+    // A password the keyring does not remove stays where it was.
+    void refusedRemovalChangesNothing()
+    {
+        TSettings settings("StoreTest");
+        settings.WriteValue("zAvizavadPasswordInKeyring", "true");
+        MemoryKeyring keyring;
+        keyring.entries["zAvizavadPassword"] = "old";
+        keyring.failing = true;
+        const PlatformPassword::StoreResult removed =
+            PlatformPassword::StorePassword(settings, keyring, QString());
+        QVERIFY(!removed.stored);
+        QCOMPARE(removed.keyringFailure->error, QString("locked"));
+        QCOMPARE(settings.ReadValue("zAvizavadPasswordInKeyring"), QString("true"));
+        QCOMPARE(keyring.entries.at("zAvizavadPassword"), QString("old"));
     }
 };
 

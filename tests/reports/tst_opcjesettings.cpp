@@ -211,7 +211,7 @@ private slots:
     // the login, the password where it belongs.
     void save_data()
     {
-        QTest::addColumn<bool>("keyringThere");
+        QTest::addColumn<int>("keyringState"); // 0 absent, 1 there, 2 there but refusing
         QTest::addColumn<bool>("passwordEntered");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QByteArray>("tail");      // the file after the common keys
@@ -220,27 +220,32 @@ private slots:
         const QByteArray stored =
             "zAvizavadPassword=" + EncryptStoredText(QStringLiteral("stare"))->toLatin1() + "\r\n";
         QTest::newRow("password not reopened: left as it is")
-            << true << false << "" << stored + "zAvizavadLogin=jan\r\n"
+            << 1 << false << "" << stored + "zAvizavadLogin=jan\r\n"
             << "";
         QTest::newRow("new password into the keyring")
-            << true << true << "nowe"
+            << 1 << true << "nowe"
             << QByteArray("zAvizavadPassword=\r\nzAvizavadLogin=jan\r\n"
                           "zAvizavadPasswordInKeyring=true\r\n")
             << "nowe";
         QTest::newRow("emptied password removed")
-            << true << true << ""
+            << 1 << true << ""
             << QByteArray("zAvizavadPassword=\r\nzAvizavadLogin=jan\r\n"
                           "zAvizavadPasswordInKeyring=false\r\n")
             << "";
         QTest::newRow("no keyring: enciphered in the file")
-            << false << true << "nowe"
+            << 0 << true << "nowe"
+            << "zAvizavadPassword=" + EncryptStoredText(QStringLiteral("nowe"))->toLatin1()
+                   + "\r\nzAvizavadLogin=jan\r\nzAvizavadPasswordInKeyring=false\r\n"
+            << "";
+        QTest::newRow("keyring refuses: enciphered in the file")
+            << 2 << true << "nowe"
             << "zAvizavadPassword=" + EncryptStoredText(QStringLiteral("nowe"))->toLatin1()
                    + "\r\nzAvizavadLogin=jan\r\nzAvizavadPasswordInKeyring=false\r\n"
             << "";
     }
     void save()
     {
-        QFETCH(bool, keyringThere);
+        QFETCH(int, keyringState);
         QFETCH(bool, passwordEntered);
         QFETCH(QString, password);
         QFETCH(QByteArray, tail);
@@ -256,7 +261,8 @@ private slots:
         work.WriteValue(QStringLiteral("ShowSubtitle"), Opcje::FlagText(false));
 
         MemoryKeyring keyring;
-        keyring.available = keyringThere;
+        keyring.available = keyringState != 0;
+        keyring.failing = keyringState == 2;
         Opcje::SaveEntries entries;
         entries.companyLines = {"  Firma ", "", "ul. Długa 1"};
         entries.subtitleLines = {""};
@@ -265,6 +271,8 @@ private slots:
         entries.password = password;
         const Opcje::SaveResult saved = Opcje::SaveOptions(entries, work, settings, keyring);
         QVERIFY2(saved.ok(), qPrintable(saved.message));
+        // The window tells the user why the password went into the file.
+        QCOMPARE(saved.keyring.has_value(), keyringState == 2);
 
         const QByteArray expected =
             QByteArray(

@@ -12,6 +12,7 @@
 #include "reports/Opcje.h"
 #include "reports/WeldingProtocol.h"
 #include "settings/Settings.h"
+#include "util/Myutils.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -131,6 +132,37 @@ private slots:
         QCOMPARE(b.asked->asked.first().kind, Prompt::Kind::Error);
         QCOMPARE(fileBytes(b.window->AppSettings->FilePath()), before);
         QVERIFY(b.opcje->isVisible());
+    }
+
+    // A keyring that does not answer: the save goes on with the password in
+    // the settings file, and says so in the interface language.
+    void keyringWithoutAnswerKeepsThePasswordInTheFile()
+    {
+        OptionsBench b;
+        // The settings file outlives the test: no password for the next one.
+        const struct NoPasswordAfter {
+            TSettings &settings;
+            ~NoPasswordAfter()
+            {
+                settings.WriteValue(QStringLiteral("zAvizavadPassword"), QString());
+                settings.Save();
+            }
+        } noPasswordAfter{*b.window->AppSettings};
+        b.keyring->failing = true;
+        b.keyring->failure = Keyring::Status::NoAnswer;
+        b.control<QPushButton>("BEnterPassord")->click();
+        b.control<QLineEdit>("EditPassword")->setText(QStringLiteral("tajne"));
+        QVERIFY(b.opcje->SBSaveClick());
+        QCOMPARE(b.asked->asked.size(), 1);
+        QCOMPARE(b.asked->asked.first().kind, Prompt::Kind::Information);
+        QCOMPARE(b.asked->asked.first().text,
+                 QStringLiteral("Magazyn haseł systemu nie odpowiada.\nHasło do zAvizavady "
+                                "pozostaje w pliku ustawień programu."));
+        TSettings saved(QStringLiteral("SolvarenkoX"));
+        QVERIFY(saved.Load());
+        QCOMPARE(DecryptStoredText(saved.ReadValue(QStringLiteral("zAvizavadPassword"))),
+                 QStringLiteral("tajne"));
+        QVERIFY(b.keyring->entries.empty());
     }
 
     void logoFromAnotherFolder()

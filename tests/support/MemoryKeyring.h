@@ -10,6 +10,7 @@ class MemoryKeyring : public Keyring {
 public:
     bool available = true;
     bool failing = false;
+    Status failure = Status::Failed; // how a failing keyring fails
     std::map<QString, QString> entries;
     int writes = 0;
 
@@ -17,7 +18,7 @@ public:
     Result read(const QString &key) override
     {
         if (failing)
-            return {Status::Failed, {}, QStringLiteral("locked")};
+            return {failure, {}, QStringLiteral("locked")};
         const auto it = entries.find(key);
         if (it == entries.end())
             return {Status::NotFound, {}, {}};
@@ -27,14 +28,14 @@ public:
     {
         ++writes;
         if (failing)
-            return {Status::Failed, {}, QStringLiteral("locked")};
+            return {failure, {}, QStringLiteral("locked")};
         entries[key] = value;
         return {Status::Ok, {}, {}};
     }
     Result remove(const QString &key) override
     {
         if (failing)
-            return {Status::Failed, {}, QStringLiteral("locked")};
+            return {failure, {}, QStringLiteral("locked")};
         entries.erase(key);
         return {Status::Ok, {}, {}};
     }

@@ -1,5 +1,7 @@
 #include "service/PanelEntries.h"
 
+#include "util/Cp1250.h"
+
 namespace PanelEntries {
 
 bool IsWelderCharacter(QChar c)
@@ -40,6 +42,18 @@ void PutText(CommandFrame &frame, int position, const QString &text)
 {
     for (qsizetype n = 0; n < text.size() && position + n < FrameCrcPosition; ++n)
         frame[position + n] = static_cast<quint8>(text.at(n).unicode() & 0xFF);
+}
+
+QString FourDigitNumberOrText(QByteArrayView reply)
+{
+    int value = 0;
+    bool digits = reply.size() >= 4;
+    for (int k = 0; digits && k < 4; ++k) {
+        const char c = reply.at(k);
+        digits = c >= '0' && c <= '9';
+        value = value * 10 + (c - '0');
+    }
+    return digits ? QString::number(value) : Cp1250::decode(reply.data(), reply.size());
 }
 
 QStringList SplitFields(QByteArrayView line, int count)

@@ -52,6 +52,10 @@ void PutText(CommandFrame &frame, int position, const QString &text);
 // of the text is shorter or empty.
 QStringList SplitFields(QByteArrayView line, int count);
 
+// A reply that starts with a four-digit number, as that number ("0042" is
+// "42"); any other reply as the welder's text (Windows-1250), for the log.
+QString FourDigitNumberOrText(QByteArrayView reply);
+
 // The configuration word (bits 0..15).
 inline constexpr int TraceabilityBit = 0x02;     // the welder reads traceability codes
 inline constexpr int OwnerStartScreenBit = 0x10; // the start screen shows the owner data

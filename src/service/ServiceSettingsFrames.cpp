@@ -177,18 +177,7 @@ CommandFrame LanguageFrame(int index)
 
 QString ClockReplyLogLine(QByteArrayView reply)
 {
-    if (reply.size() >= 4) {
-        int number = 0;
-        bool digits = true;
-        for (int k = 0; k < 4 && digits; ++k) {
-            const char c = reply.at(k);
-            digits = c >= '0' && c <= '9';
-            number = number * 10 + (c - '0');
-        }
-        if (digits)
-            return QString::number(number);
-    }
-    return QString::fromLatin1(reply);
+    return PanelEntries::FourDigitNumberOrText(reply);
 }
 
 QStringList ClockEditTexts(const QDateTime &now)

@@ -1,6 +1,6 @@
 #include "service/WeldMemoryFrames.h"
 
-#include "util/Cp1250.h"
+#include "service/PanelEntries.h"
 
 namespace WeldMemory {
 
@@ -102,14 +102,7 @@ PanelCommand CounterCommand(WeldCounter counter)
 
 QString WeldCountLine(const QByteArray &reply)
 {
-    int value = 0;
-    bool digits = reply.size() >= 4;
-    for (int k = 0; digits && k < 4; ++k) {
-        const char c = reply.at(k);
-        digits = c >= '0' && c <= '9';
-        value = value * 10 + (c - '0');
-    }
-    return digits ? QString::number(value) : Cp1250::decode(reply);
+    return PanelEntries::FourDigitNumberOrText(reply);
 }
 
 const QStringList &WeldFieldNames()

@@ -148,6 +148,7 @@ private slots:
         QTest::newRow("more after them") << QByteArray("2024 OK") << "2024";
         QTest::newRow("short") << QByteArray("12") << "12";
         QTest::newRow("not digits") << QByteArray("12a4") << "12a4";
+        QTest::newRow("welder's text") << QByteArray("B\xb3\xb9\x64") << QStringLiteral(u"Błąd");
         QTest::newRow("empty") << QByteArray() << "";
     }
     void clockReplyLine()

@@ -137,6 +137,9 @@ void TPlatformPage::LoginClick()
             showError(this, uiText(TxtKeyringReadFailed) + KeyringProblemText(*read.failure));
             return;
         }
+        if (read.moveFailure)
+            showInformation(this, KeyringProblemText(*read.moveFailure)
+                                      + uiText(TxtKeyringPasswordInFile));
         password = read.password;
     }
     const PlatformWeb::LoginRequestResult built = PlatformWeb::BuildLoginRequest(login, password);

@@ -80,6 +80,7 @@ ReadResult ReadPassword(TSettings &settings, Keyring &keyring)
     if (const Keyring::Result moved = keyring.write(key(KeyringKey), result.password);
         !moved.ok()) {
         keyring.setMoveFailed();
+        result.moveFailure = moved;
         LogEvent(QStringLiteral("The zAvizavad password stays in the settings file: the system "
                                 "keyring did not take it (")
                  + reasonOf(moved) + QLatin1Char(')'));

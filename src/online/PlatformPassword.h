@@ -25,6 +25,10 @@ struct ReadResult {
     QString password; // empty when none is stored
     // Set when the keyring holds the password and did not give it.
     std::optional<Keyring::Result> failure;
+    // Set when the password was to move into the keyring and did not: it
+    // stays in the settings file (the user is told once, as it is not tried
+    // again).
+    std::optional<Keyring::Result> moveFailure;
 };
 
 // The stored login ("" when the key is missing).

@@ -3,6 +3,7 @@
 // closed port.
 
 #include "LoopbackHttpServer.h"
+#include "MemoryKeyring.h"
 #include "ScriptedPrompts.h"
 #include "WebTestSupport.h"
 #include "online/PlatformBrowser.h"
@@ -174,6 +175,35 @@ private slots:
         prompts->answers = {Prompt::Yes};
         view->OpenInDefaultBrowserClick();
         QCOMPARE(opener->opened, QList<QUrl>{PlatformWeb::LandingPageUrl()});
+    }
+
+    // A keyring that does not take the password at the first login: the login
+    // goes on with the password from the settings file, the user is told once
+    // that it stays there, and the next login neither asks the keyring nor
+    // tells again.
+    void loginWhenTheKeyringDoesNotAnswer()
+    {
+        auto owned = std::make_unique<MemoryKeyring>();
+        MemoryKeyring &keyring = *owned;
+        struct Back {
+            std::unique_ptr<Keyring> previous;
+            ~Back() { installKeyring(std::move(previous)); }
+        } back{installKeyring(std::move(owned))};
+        keyring.failing = true;
+        keyring.failure = Keyring::Status::NoAnswer;
+        settings->WriteValue("zAvizavadLogin", QStringLiteral("jan"));
+        settings->WriteValue("zAvizavadPassword", *EncryptStoredText(QStringLiteral("tajne")));
+        view->LoginClick();
+        QCOMPARE(prompts->asked.size(), 1);
+        QCOMPARE(prompts->asked[0].kind, Prompt::Kind::Information);
+        QCOMPARE(prompts->asked[0].text,
+                 TxtKeyringNoAnswer.text(0) + TxtKeyringPasswordInFile.text(0));
+        QTRY_COMPARE_WITH_TIMEOUT(pagesAsked(platform).size(), 1, WebWaitMs);
+        QVERIFY(pagesAsked(platform).first().target.startsWith(LoginPrefix + "jan/password/tajne"));
+        view->LoginClick();
+        QTRY_COMPARE_WITH_TIMEOUT(pagesAsked(platform).size(), 2, WebWaitMs);
+        QCOMPARE(prompts->asked.size(), 1);
+        QCOMPARE(keyring.writes, 1);
     }
 
     void loginWithoutCredentials_data()

@@ -300,12 +300,18 @@ private slots:
         settings.WriteValue("zAvizavadPassword", stored);
         MemoryKeyring keyring;
         keyring.failing = true;
-        QCOMPARE(PlatformPassword::ReadPassword(settings, keyring).password, QString("secret"));
+        PlatformPassword::ReadResult read = PlatformPassword::ReadPassword(settings, keyring);
+        QCOMPARE(read.password, QString("secret"));
+        QVERIFY(!read.failure);
+        QCOMPARE(read.moveFailure->error, QString("locked"));
         QCOMPARE(settings.ReadValue("zAvizavadPassword"), stored);
         QVERIFY(!settings.HasValue("zAvizavadPasswordInKeyring"));
-        // Not tried again while the program runs: the next login waits for nothing.
+        // Not tried again while the program runs: the next login waits for
+        // nothing and tells nothing.
         keyring.failing = false;
-        QCOMPARE(PlatformPassword::ReadPassword(settings, keyring).password, QString("secret"));
+        read = PlatformPassword::ReadPassword(settings, keyring);
+        QCOMPARE(read.password, QString("secret"));
+        QVERIFY(!read.moveFailure);
         QCOMPARE(keyring.writes, 1);
         QCOMPARE(settings.ReadValue("zAvizavadPassword"), stored);
     }

@@ -322,7 +322,7 @@ bool TMForm::Zapiszjako1Click(SaveScope scope)
 void TMForm::Wyczyekran1Click()
 {
     // Its drain would take the lines the welder sends for the service panel.
-    if (PanelKeepsWelderSending())
+    if (WelderPortIsOpen && WelderPortIsOpen() && PanelKeepsWelderSending())
         return;
     // Right after a save nothing is lost by clearing: no question then.
     const bool textLines = !Pulpit->isHidden() && !Pulpit->document()->isEmpty();

@@ -5,10 +5,10 @@
 // reaches only through the page's virtual calls. Without technician mode
 // only the identification and owner pages are shown.
 //
-// One exchange at a time: while a panel command talks to the welder (its
-// readers let the windows work between lines), the pages and the tool bar
-// are disabled, every other panel command and the panel's timers return at
-// once, and the main window's exchange commands wait too. The panel also
+// One exchange at a time: while a panel command talks to the welder (the
+// windows work meanwhile), the pages and the tool bar are disabled (not the
+// tabs: a weld's STOP stays in reach), the other panel commands and timers
+// return at once, and the main window's exchange commands wait too. The panel also
 // waits while one of the main window's exchanges runs.
 //
 // The panel reaches the main window only through the PanelHost it is given.

@@ -390,8 +390,8 @@ bool TPanelSerwisowy::writeAtOnce(const std::function<void(LinkSession &)> &writ
     try {
         LinkSession session = host_->welderSession();
         write(session);
-        // A reply the running exchange waits for is mixed with what answers
-        // this frame now: that exchange gives up.
+        // What answers this frame comes after the reply the running exchange
+        // waits for: that exchange logs it rather than take it as a reply.
         if (running_)
             running_->interrupt();
         return true;

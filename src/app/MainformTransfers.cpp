@@ -399,10 +399,16 @@ void TMForm::SBOdzyskajZgrzewyClick()
         || !WelderConnected || !OfferToSaveBeforeTransfer())
         return;
 
+    // However the recovery ends, the rows read get their spare row dropped,
+    // their columns sized and the details panel back, as after a download.
     bool tableReset = false;
-    const auto dropSpareRow = [this, &tableReset] {
-        if (tableReset && Grid->rowCount() > GridData::MinRowCount)
+    const auto finishRows = [this, &tableReset] {
+        if (!tableReset)
+            return;
+        if (Grid->rowCount() > GridData::MinRowCount)
             Grid->setRowCount(Grid->rowCount() - 1);
+        ApplyColumnMaxWidths();
+        PanelZgrzewu->show();
     };
     // What was read so far, however the recovery ends.
     RecoveryResult result;
@@ -441,7 +447,7 @@ void TMForm::SBOdzyskajZgrzewyClick()
                 },
                 result);
 
-            dropSpareRow();
+            finishRows();
             CloseProgressWindow();
             TakeWeldsFromWelder();
             if (result.end == RecoveryResult::End::NotResponding) {
@@ -450,8 +456,6 @@ void TMForm::SBOdzyskajZgrzewyClick()
                                     + uiText(TxtFourTriesFailed));
                 return WelderReply::Answered;
             }
-            ApplyColumnMaxWidths();
-            PanelZgrzewu->show();
             ShowSkippedRecords(this, TxtUnreadableSlotsSkipped, result.skippedSlots);
             if (result.good > 0)
                 showInformation(this, uiText(TxtRecoveredWelds) + QString::number(result.good)
@@ -464,7 +468,7 @@ void TMForm::SBOdzyskajZgrzewyClick()
         [&] {
             ProgressBar->hide();
             CloseProgressWindow();
-            dropSpareRow();
+            finishRows();
             if (tableReset) {
                 TakeWeldsFromWelder();
                 showWarning(this, cutShort(TxtRecoveryStoppedLinkLost));

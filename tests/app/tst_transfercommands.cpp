@@ -738,8 +738,9 @@ private slots:
     }
 
     // A recovery cut short keeps the rows read and says how far it came and
-    // why. After a lost link, with the search's cable question cancelled, the
-    // status no longer says the welder is connected.
+    // why; the rows are shown as after any recovery, with their columns sized
+    // and the weld's details below. After a lost link, with the search's cable
+    // question cancelled, the status no longer says the welder is connected.
     void recoveryCutShortKeepsTheRowsReadAndSaysHowFar_data()
     {
         QTest::addColumn<bool>("linkLost");
@@ -788,6 +789,11 @@ private slots:
         }
         QCOMPARE(form.Grid->rowCount(), 4);
         QVERIFY(!form.Grid->isHidden());
+        QVERIFY(!form.PanelZgrzewu->isHidden());
+        const QFontMetrics metrics(form.Grid->font());
+        for (int row = 1; row < 4; ++row)
+            QVERIFY2(metrics.horizontalAdvance(form.Grid->cell(1, row)) < form.Grid->colWidth(1),
+                     qPrintable(form.Grid->cell(1, row)));
         QVERIFY(form.HoldsUnsavedData());
         QVERIFY(form.USART->isActive());
     }

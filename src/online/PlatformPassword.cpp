@@ -122,8 +122,9 @@ StoreResult StorePassword(TSettings &settings, Keyring &keyring, const QString &
         result.keyringFailure = written;
         keyring.setMoveFailed(); // the next login does not wait for it again
     }
-    if (!enciphered) {
+    if (!enciphered) { // too long for its stored form: refused for that alone
         result.stored = false;
+        result.keyringFailure.reset();
         return result;
     }
     storeInFile(settings, *enciphered);

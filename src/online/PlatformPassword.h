@@ -42,7 +42,8 @@ QString ReadLogin(const TSettings &settings);
 ReadResult ReadPassword(TSettings &settings, Keyring &keyring);
 
 struct StoreResult {
-    // False: nothing was changed (the keyring did not remove the password).
+    // False: nothing was changed: the keyring did not remove the password
+    // (`keyringFailure` says why), or it is too long for the settings file.
     bool stored = true;
     // Why the keyring was not used. With `stored` the password went into the
     // settings file instead.

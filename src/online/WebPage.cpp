@@ -135,7 +135,7 @@ void GuardedWebPage::post(const QUrl &url, const QByteArray &body, const QByteAr
 
 bool GuardedWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    // A load the program asked for (home, login, a popup's address) is the
+    // A load the program asked for (the home button, the login) is the
     // user's own: its refusal is always reported.
     if (type == NavigationTypeTyped)
         refusalReported_ = false;

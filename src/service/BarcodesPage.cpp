@@ -31,13 +31,17 @@ BarcodesPage::BarcodesPage(ServicePanelContext &context, QWidget *parent)
         ui_->ModyfIndex->addItem(name);
     ui_->ModyfIndex->setCurrentIndex(-1); // "Index": no field chosen
     connect(ui_->BWyslikModyf, &QPushButton::clicked, this, &BarcodesPage::BWyslikModyfClick);
+    // Typing (or pasting) a number keeps it; emptying the field lets the
+    // selection fill it in again.
+    connect(ui_->ModyfZgrzew, &QLineEdit::textEdited, this,
+            [this](const QString &text) { weldTyped_ = !text.trimmed().isEmpty(); });
 }
 
 BarcodesPage::~BarcodesPage() = default;
 
 void BarcodesPage::selectedWeldChanged(const QString &weldNumber)
 {
-    if (!weldNumber.isEmpty())
+    if (!weldNumber.isEmpty() && !weldTyped_)
         ui_->ModyfZgrzew->setText(weldNumber);
 }
 
@@ -74,6 +78,10 @@ void BarcodesPage::BWyslikModyfClick()
     const std::optional<int> value =
         CheckedNumber(this, ui_->ModyfVal, QStringLiteral("Wartość"), WordMax);
     if (!value)
+        return;
+    const QString what =
+        QStringLiteral("zgrzew nr %1, %2").arg(*weld).arg(ui_->ModyfIndex->currentText().trimmed());
+    if (!ConfirmMemoryWrite(this, what, *value))
         return;
     context().runExchange([&](PanelChannel &channel) {
         WeldMemoryExchange(channel).ChangeWeldField(*weld, field, *value);

@@ -26,4 +26,6 @@ public:
 
 private:
     std::unique_ptr<Ui::BarcodesPage> ui_;
+    // The technician typed a weld number: a selection no longer fills it in.
+    bool weldTyped_ = false;
 };

@@ -20,3 +20,12 @@ inline std::optional<int> CheckedNumber(QWidget *page, QLineEdit *edit, const QS
     }
     return value;
 }
+
+// Asks before a write that changes what the welder's memory holds, naming
+// what it writes: true on Yes (No is the default).
+inline bool ConfirmMemoryWrite(QWidget *page, const QString &what, int value)
+{
+    const QString text =
+        QStringLiteral("Zapisać w pamięci zgrzewarki: %1 = %2?").arg(what).arg(value);
+    return askQuestion(page, text, Prompt::Yes | Prompt::No, Prompt::No) == Prompt::Yes;
+}

@@ -358,15 +358,18 @@ void PanelChannel::readLinesUntilQuiet(const std::function<bool(const QByteArray
     }
 }
 
-void PanelChannel::ReadReplyLinesToLog()
+QList<QByteArray> PanelChannel::ReadReplyLinesToLog()
 {
     PanelReplyLine.clear();
     lineCame_ = false;
-    readLines([this](const QByteArray &line) {
+    QList<QByteArray> lines;
+    readLines([&](const QByteArray &line) {
         log(line);
         lineCame_ = true;
+        lines << line;
         return true;
     });
+    return lines;
 }
 
 void PanelChannel::ReportNoReply()

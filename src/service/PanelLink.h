@@ -122,8 +122,9 @@ public:
     QByteArray ReadShortRawReply();
     // Every line of a longer reply into the log, until the link has been
     // quiet for ShortWaitMs; bytes outside 32..124 become blanks and empty
-    // lines are not logged. LineCame() says whether a line came.
-    void ReadReplyLinesToLog();
+    // lines are not logged. LineCame() says whether a line came. Returns
+    // the lines as logged.
+    QList<QByteArray> ReadReplyLinesToLog();
     // The welder did not answer a command whose reader says nothing of it:
     // the log gets NoReplyLogLine, and the no-reply display shows.
     void ReportNoReply();

@@ -163,8 +163,15 @@ void VinculumMemoryPage::Button6Click()
 
 void VinculumMemoryPage::SpeedButton3Click()
 {
-    if (run([](PanelChannel &channel) { WeldMemoryExchange(channel).ReadCounters(); }))
-        context().startMonitor();
+    std::array<std::optional<int>, 3> values;
+    if (!run([&](PanelChannel &channel) { values = WeldMemoryExchange(channel).ReadCounters(); }))
+        return;
+    // The edits show what the welder holds, where its reply says it.
+    const QList<QLineEdit *> edits = {ui_->Edit12, ui_->Edit13, ui_->Edit14};
+    for (int k = 0; k < edits.size(); ++k)
+        if (values[size_t(k)])
+            edits[k]->setText(QString::number(*values[size_t(k)]));
+    context().startMonitor();
 }
 
 void VinculumMemoryPage::writeCounter(WeldCounter counter, QLineEdit *edit, const QString &field)
@@ -172,7 +179,7 @@ void VinculumMemoryPage::writeCounter(WeldCounter counter, QLineEdit *edit, cons
     if (context().busy())
         return;
     const std::optional<int> value = entry(edit, field, FourDigitMax);
-    if (!value)
+    if (!value || !ConfirmMemoryWrite(this, field, *value))
         return;
     run([&](PanelChannel &channel) { WeldMemoryExchange(channel).WriteCounter(counter, *value); });
 }

@@ -9,10 +9,20 @@ namespace {
 const QString BlankLogLine = QStringLiteral(" ");
 } // namespace
 
-void WeldMemoryExchange::dumpToLog(PanelCommand command, const CommandFrame &frame)
+QList<QByteArray> WeldMemoryExchange::dumpToLog(PanelCommand command, const CommandFrame &frame)
 {
-    channel_.Exchange(command, frame);
+    channel_.SendPanelCommand(command, frame);
+    QList<QByteArray> lines = channel_.ReadReplyLinesToLog();
     channel_.progress().logLine(BlankLogLine);
+    return lines;
+}
+
+QByteArray WeldMemoryExchange::write(PanelCommand command, const CommandFrame &frame)
+{
+    const QByteArray reply = channel_.Exchange(command, frame);
+    if (!channel_.LineCame())
+        channel_.ReportNoReply();
+    return reply;
 }
 
 void WeldMemoryExchange::DumpWeld(int weld)
@@ -25,9 +35,13 @@ void WeldMemoryExchange::DumpMemoryPage(int page, int chip)
     dumpToLog(PanelCommand::Button4Click, MemoryPageFrame(page, chip));
 }
 
-void WeldMemoryExchange::ReadCounters()
+std::array<std::optional<int>, 3> WeldMemoryExchange::ReadCounters()
 {
-    dumpToLog(PanelCommand::SpeedButton3Click, PanelCommandFrame(PanelCommand::SpeedButton3Click));
+    const QList<QByteArray> lines = dumpToLog(PanelCommand::SpeedButton3Click,
+                                              PanelCommandFrame(PanelCommand::SpeedButton3Click));
+    return {CounterFromReply(lines, WeldCounter::WritePointer),
+            CounterFromReply(lines, WeldCounter::WeldsMade),
+            CounterFromReply(lines, WeldCounter::WeldCounter)};
 }
 
 void WeldMemoryExchange::LockEepromWrites(bool locked)
@@ -64,10 +78,10 @@ QByteArray WeldMemoryExchange::ReadWelderType()
 QByteArray WeldMemoryExchange::WriteCounter(WeldCounter counter, int value)
 {
     const PanelCommand command = CounterCommand(counter);
-    return channel_.Exchange(command, CounterFrame(command, value));
+    return write(command, CounterFrame(command, value));
 }
 
 QByteArray WeldMemoryExchange::ChangeWeldField(int weld, int field, int value)
 {
-    return channel_.Exchange(PanelCommand::BWyslikModyfClick, FieldChangeFrame(weld, field, value));
+    return write(PanelCommand::BWyslikModyfClick, FieldChangeFrame(weld, field, value));
 }

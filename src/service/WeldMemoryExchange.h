@@ -8,6 +8,8 @@
 #include "service/WeldMemoryFrames.h"
 
 #include <QByteArray>
+#include <QList>
+#include <array>
 #include <optional>
 
 class PanelChannel;
@@ -19,7 +21,8 @@ public:
     // Every line of the reply into the log, then a blank line.
     void DumpWeld(int weld);
     void DumpMemoryPage(int page, int chip);
-    void ReadCounters();                // "Odczytaj"
+    // "Odczytaj": the reply into the log; the values it gives, by WeldCounter.
+    std::array<std::optional<int>, 3> ReadCounters();
     void LockEepromWrites(bool locked); // lock or unlock
     // Every line of the test into the log.
     void TestMemory(int chip);
@@ -27,13 +30,15 @@ public:
     // The weld count as its log line (WeldMemory::WeldCountLine); nothing
     // when no reply came (the log then says so).
     std::optional<QString> ReadWeldCount();
-    // One reply line each; empty when none came.
+    // One reply line each; empty when none came. A write the welder doesn't
+    // answer is named in the log and the no-reply display.
     QByteArray ReadWelderType();
     QByteArray WriteCounter(WeldMemory::WeldCounter counter, int value);
     QByteArray ChangeWeldField(int weld, int field, int value);
 
 private:
-    void dumpToLog(PanelCommand command, const CommandFrame &frame);
+    QList<QByteArray> dumpToLog(PanelCommand command, const CommandFrame &frame);
+    QByteArray write(PanelCommand command, const CommandFrame &frame);
 
     PanelChannel &channel_;
 };

@@ -2,6 +2,8 @@
 
 #include "service/PanelEntries.h"
 
+#include <algorithm>
+
 namespace WeldMemory {
 
 std::optional<int> NumberEntry(const QString &text, int max)
@@ -98,6 +100,35 @@ PanelCommand CounterCommand(WeldCounter counter)
         break;
     }
     return PanelCommand::SpeedButton8Click;
+}
+
+QByteArray CounterName(WeldCounter counter)
+{
+    switch (counter) {
+    case WeldCounter::WritePointer:
+        return QByteArrayLiteral("IndeksBazowyZapisuZgrzewow");
+    case WeldCounter::WeldsMade:
+        return QByteArrayLiteral("LiczbaZgrzewow");
+    case WeldCounter::WeldCounter:
+        break;
+    }
+    return QByteArrayLiteral("NrZgrzewu");
+}
+
+std::optional<int> CounterFromReply(const QList<QByteArray> &lines, WeldCounter counter)
+{
+    const QByteArray name = CounterName(counter) + ':';
+    for (const QByteArray &line : lines) {
+        const QByteArray text = line.trimmed();
+        if (!text.startsWith(name))
+            continue;
+        const QByteArray number = text.mid(name.size()).trimmed();
+        const bool digits = !number.isEmpty() && number.size() <= 4
+                            && std::all_of(number.begin(), number.end(),
+                                           [](char c) { return c >= '0' && c <= '9'; });
+        return digits ? std::optional<int>(number.toInt()) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 QString WeldCountLine(const QByteArray &reply)

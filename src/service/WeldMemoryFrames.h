@@ -51,6 +51,12 @@ inline constexpr char SeriesLetters[4] = {'U', 'I', 'Z', 'F'};
 // The three rows of the write pointer and the counters, in the page's order.
 enum class WeldCounter { WritePointer, WeldsMade, WeldCounter };
 PanelCommand CounterCommand(WeldCounter counter);
+// The name the welder gives a counter in its reply to "Odczytaj".
+QByteArray CounterName(WeldCounter counter);
+// The value of `counter` in the reply lines to "Odczytaj": the first line
+// "<name>: <number>" (0..9999, blanks around it allowed); nothing when no
+// line gives it.
+std::optional<int> CounterFromReply(const QList<QByteArray> &lines, WeldCounter counter);
 
 // The log line of the weld count reply: the number of its first four
 // characters when they are digits, otherwise the reply as it came.

@@ -194,9 +194,99 @@ private slots:
         QCOMPARE(b.edit("ModyfZgrzew")->text(), QString("5"));
         b.control<QComboBox>("ModyfIndex")->setCurrentIndex(24);
         b.edit("ModyfVal")->setText("3");
+        b.prompts->answers = {Prompt::Yes};
         b.barcodes()->BWyslikModyfClick();
+        QCOMPARE(b.asked(),
+                 QStringList{"Zapisać w pamięci zgrzewarki: zgrzew nr 5, KodBledu = 3?"});
         QCOMPARE(b.commands(), QStringList{"V6"});
         QCOMPARE(weldersim::RecordField(b.sim().welds().at(4).line, 128, 2), QByteArray("03"));
+    }
+
+    // A number the technician typed stays whatever is selected in the table
+    // afterwards; emptying the field lets the selection fill it again.
+    void typedWeldNumberStays()
+    {
+        PageBench b;
+        b.panel->showPage(ServicePage::Barcodes);
+        QLineEdit *weld = b.edit("ModyfZgrzew");
+        weld->selectAll();
+        QTest::keyClicks(weld, "17");
+        b.panel->setSelectedWeld("0003"); // a click on row 3, or a download
+        QCOMPARE(weld->text(), QString("17"));
+        b.control<QComboBox>("ModyfIndex")->setCurrentIndex(24);
+        b.edit("ModyfVal")->setText("9");
+        b.prompts->answers = {Prompt::Yes};
+        b.barcodes()->BWyslikModyfClick();
+        QCOMPARE(b.asked(),
+                 QStringList{"Zapisać w pamięci zgrzewarki: zgrzew nr 17, KodBledu = 9?"});
+        const auto &welds = b.sim().welds();
+        QCOMPARE(weldersim::RecordField(welds.at(16).line, 128, 2), QByteArray("09"));
+        QVERIFY(weldersim::RecordField(welds.at(2).line, 128, 2) != QByteArray("09"));
+
+        weld->selectAll();
+        QTest::keyClick(weld, Qt::Key_Backspace);
+        b.panel->setSelectedWeld("0004");
+        QCOMPARE(weld->text(), QString("0004"));
+    }
+
+    // Every write that changes what the welder's memory holds asks first,
+    // naming what it writes; No sends nothing.
+    void memoryWritesAskFirst_data()
+    {
+        QTest::addColumn<Handler>("press");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("pointer") << Handler([](PageBench &b) { b.memory()->SpeedButton2Click(); })
+                                 << "Zapisać w pamięci zgrzewarki: Wskaznik zapisu = 1?"
+                                 << "VC";
+        QTest::newRow("welds made") << Handler([](PageBench &b) {
+            b.edit("Edit13")->setText("0");
+            b.memory()->SpeedButton6Click();
+        }) << "Zapisać w pamięci zgrzewarki: Liczba wykonanych zgrzewów = 0?"
+                                    << "VD";
+        QTest::newRow("weld counter")
+            << Handler([](PageBench &b) { b.memory()->SpeedButton8Click(); })
+            << "Zapisać w pamięci zgrzewarki: Licznik zgrzewów = 1?"
+            << "VE";
+        QTest::newRow("field change") << Handler([](PageBench &b) {
+            b.control<QComboBox>("ModyfIndex")->setCurrentIndex(0);
+            b.barcodes()->BWyslikModyfClick();
+        }) << "Zapisać w pamięci zgrzewarki: zgrzew nr 1, NrZgrzewu = 1?"
+                                      << "V6";
+    }
+    void memoryWritesAskFirst()
+    {
+        QFETCH(Handler, press);
+        QFETCH(QString, question);
+        QFETCH(QString, command);
+        PageBench b;
+        const int stored = b.sim().storedWelds();
+        b.prompts->answers = {Prompt::No};
+        press(b);
+        QCOMPARE(b.asked(), QStringList{question});
+        QVERIFY(b.commands().isEmpty());
+        QCOMPARE(b.sim().storedWelds(), stored);
+        b.prompts->answers = {Prompt::Yes};
+        press(b);
+        QCOMPARE(b.commands(), QStringList{command});
+    }
+
+    // "Odczytaj" puts the welder's values into the edits the writes send.
+    void readCountersFillsTheEdits()
+    {
+        PageBench b;
+        b.edit("Edit12")->setText("42");
+        b.edit("Edit14")->setText("250");
+        b.prompts->answers = {Prompt::Yes, Prompt::Yes};
+        b.memory()->SpeedButton2Click();
+        b.memory()->SpeedButton8Click();
+        b.edit("Edit12")->setText("x");
+        b.edit("Edit13")->clear();
+        b.edit("Edit14")->clear();
+        b.memory()->SpeedButton3Click();
+        QCOMPARE(b.edit("Edit12")->text(), QString("42"));
+        QCOMPARE(b.edit("Edit13")->text(), QString::number(b.sim().storedWelds()));
+        QCOMPARE(b.edit("Edit14")->text(), QString("250"));
     }
 
     void seriesWithIncrement()

@@ -28,8 +28,9 @@ struct LogProgress final : ExchangeProgress {
     void showActivity(const TextPair &) override {}
     void setProgress(int, int) override {}
     bool stopRequested() override { return false; }
-    void welderNotResponding() override {}
+    void welderNotResponding() override { ++notResponding; }
     void logLine(const QString &line) override { log << line; }
+    int notResponding = 0;
 };
 
 struct MonitorTimers final : PanelTimers {
@@ -262,6 +263,38 @@ private slots:
         QCOMPARE(WeldCountLine(reply), line);
     }
 
+    // The values of "Odczytaj" as the edits take them.
+    void countersFromTheReply_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("pointer"); // -1: not given
+        QTest::addColumn<int>("made");
+        QTest::addColumn<int>("counter");
+        QTest::newRow("all three")
+            << QByteArray("IndeksBazowyZapisuZgrzewow: 100\nLiczbaZgrzewow: 30\nNrZgrzewu: 0")
+            << 100 << 30 << 0;
+        QTest::newRow("blanks, another order")
+            << QByteArray("  NrZgrzewu:   7 \nIndeksBazowyZapisuZgrzewow:12") << 12 << -1 << 7;
+        QTest::newRow("not a number")
+            << QByteArray("LiczbaZgrzewow: 3x\nNrZgrzewu: -1") << -1 << -1 << -1;
+        QTest::newRow("five digits") << QByteArray("LiczbaZgrzewow: 12345") << -1 << -1 << -1;
+        QTest::newRow("the first line decides")
+            << QByteArray("LiczbaZgrzewow: ?\nLiczbaZgrzewow: 5") << -1 << -1 << -1;
+        QTest::newRow("other lines")
+            << QByteArray("OK\nZAPIS DO EEPROM ZABLOKOWANY") << -1 << -1 << -1;
+    }
+    void countersFromTheReply()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, pointer);
+        QFETCH(int, made);
+        QFETCH(int, counter);
+        const QList<QByteArray> lines = reply.split('\n');
+        QCOMPARE(CounterFromReply(lines, WeldCounter::WritePointer).value_or(-1), pointer);
+        QCOMPARE(CounterFromReply(lines, WeldCounter::WeldsMade).value_or(-1), made);
+        QCOMPARE(CounterFromReply(lines, WeldCounter::WeldCounter).value_or(-1), counter);
+    }
+
     // ---- Exchanges with the welder ----
     void weldDumpAndBlankLine()
     {
@@ -305,7 +338,10 @@ private slots:
         QCOMPARE(memory.WriteCounter(WeldCounter::WeldCounter, 0), QByteArray("OK"));
         QCOMPARE(memory.WriteCounter(WeldCounter::WeldsMade, 30), QByteArray("OK"));
         rig.log().clear();
-        memory.ReadCounters();
+        const std::array<std::optional<int>, 3> read = memory.ReadCounters();
+        QCOMPARE(read[0].value_or(-1), 100);
+        QCOMPARE(read[1].value_or(-1), 30);
+        QCOMPARE(read[2].value_or(-1), 0);
         QCOMPARE(rig.log(), (QStringList{"IndeksBazowyZapisuZgrzewow: 100", "LiczbaZgrzewow: 30",
                                          "NrZgrzewu: 0", " "}));
         QCOMPARE(rig.welder.engine().storedWelds(), 30);
@@ -341,6 +377,34 @@ private slots:
         QCOMPARE(WeldMemoryExchange(rig.channel).ChangeWeldField(5, 24, 3), QByteArray("OK"));
         const QByteArray line = rig.welder.engine().welds().at(4).line;
         QCOMPARE(weldersim::RecordField(line, 128, 2), QByteArray("03"));
+    }
+
+    // A write the welder leaves unanswered is named in the log and the
+    // no-reply display; an answered one is not.
+    void silentWritesAreNamed_data()
+    {
+        QTest::addColumn<int>("kind"); // 0..2 the counters, 3 the field change
+        QTest::addColumn<bool>("silent");
+        for (int kind = 0; kind < 4; ++kind) {
+            const char *name[] = {"VC", "VD", "VE", "V6"};
+            QTest::addRow("%s silent", name[kind]) << kind << true;
+            QTest::addRow("%s answered", name[kind]) << kind << false;
+        }
+    }
+    void silentWritesAreNamed()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, silent);
+        SimulatorOptions o;
+        if (silent)
+            o.silentFrames = {1};
+        Rig rig(o);
+        WeldMemoryExchange memory(rig.channel);
+        const QByteArray reply =
+            kind < 3 ? memory.WriteCounter(WeldCounter(kind), 5) : memory.ChangeWeldField(5, 24, 3);
+        QCOMPARE(reply.isEmpty(), silent);
+        QCOMPARE(rig.on.progress.notResponding, silent ? 1 : 0);
+        QCOMPARE(rig.log().contains(PanelChannel::NoReplyLogLine), silent);
     }
 
     void streamingWelderEndsWithinTheBound()

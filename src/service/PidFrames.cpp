@@ -2,6 +2,8 @@
 
 #include "service/PanelCommands.h"
 
+#include <algorithm>
+
 namespace Pid {
 
 namespace {
@@ -71,7 +73,10 @@ CommandFrame RegulatorFrame(const Regulator &regulator)
 
 std::optional<RegulatorTexts> ParseRegulatorReply(const QByteArray &line)
 {
-    if (line.size() < RegulatorReplyLength)
+    if (line.size() != RegulatorReplyLength || !line.startsWith(RegulatorReplyPrefix))
+        return std::nullopt;
+    const QByteArray digits = line.mid(qsizetype(sizeof RegulatorReplyPrefix) - 1);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     // Positions counted from 1, as the welder's line is laid out.
     const auto part = [&line](int from, int to) {

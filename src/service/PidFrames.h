@@ -53,10 +53,12 @@ std::variant<Regulator, BadField> CheckRegulator(const RegulatorTexts &texts);
 // the scaling high and low in 17-18, the angle in 19, the delay in 20.
 CommandFrame RegulatorFrame(const Regulator &regulator);
 
-// The edits' texts from the "V9R" reply: positions 6-27 of the line
-// (counted from 1), two characters a term, five for the scaling, two for the
-// angle, three for the delay. Nothing when the line is shorter than 27.
+// The edits' texts from the "V9R" reply "PID: " and 22 digits: positions
+// 6-27 of the line (counted from 1), two characters a term, five for the
+// scaling, two for the angle, three for the delay. Nothing for any other
+// line (another prefix, a character that is not a digit, shorter or longer).
 inline constexpr int RegulatorReplyLength = 27;
+inline constexpr char RegulatorReplyPrefix[] = "PID: ";
 std::optional<RegulatorTexts> ParseRegulatorReply(const QByteArray &line);
 
 // "Oblicz": 255 divided by the scaling factor in the general format with up

@@ -222,8 +222,27 @@ private slots:
         QCOMPARE(t->scaling, QString("05000"));
         QCOMPARE(t->triacAngle, QString("15"));
         QCOMPARE(t->regulatorDelay, QString("003"));
-        QVERIFY(!ParseRegulatorReply("PID: 010002000300050001500"));
-        QVERIFY(!ParseRegulatorReply(""));
+    }
+
+    // Only "PID: " and 22 digits fill the edits.
+    void regulatorReplyRefused_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("short") << QByteArray("PID: 010002000300050001500");
+        QTest::newRow("long") << QByteArray("PID: 0100020003000500015003\x01\x02");
+        QTest::newRow("letters") << QByteArray("PID: 01000200030005000150AB");
+        QTest::newRow("control bytes") << QByteArray("PID: 0100020003\x07\x08\x1B"
+                                                     "00015003"
+                                                     "1");
+        QTest::newRow("other prefix") << QByteArray("XYZ: 0100020003000500015003");
+        QTest::newRow("blank for a digit") << QByteArray("PID: 01000200030005000150 3");
+        QTest::newRow("sign") << QByteArray("PID: -100020003000500015003");
+    }
+    void regulatorReplyRefused()
+    {
+        QFETCH(QByteArray, line);
+        QVERIFY(!ParseRegulatorReply(line));
     }
 
     void prescaler_data()
@@ -275,15 +294,19 @@ private slots:
     void regulatorReadWithoutAWholeReply_data()
     {
         QTest::addColumn<bool>("silent");
-        QTest::newRow("silence") << true;
-        QTest::newRow("short line") << false;
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("silence") << true << QByteArray();
+        QTest::newRow("short line") << false << QByteArray("PID: 01000203000500015\r\n");
+        QTest::newRow("garbage of the length")
+            << false << QByteArray("PID: \x01\x02\x03zzzzzzzzzzzzzzzzzzz\r\n");
     }
     void regulatorReadWithoutAWholeReply()
     {
         QFETCH(bool, silent);
+        QFETCH(QByteArray, reply);
         ScriptedRig rig;
         if (!silent)
-            rig.link.arrive("PID: 01000203000500015\r\n");
+            rig.link.arrive(reply);
         QVERIFY(!PidExchange(rig.channel).ReadRegulator());
         QCOMPARE(rig.progress.log.last(), QString(":Brak odpowiedzi zgrzewarki!"));
     }

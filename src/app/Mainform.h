@@ -353,6 +353,10 @@ public:
     // the save question. False when the user chose to save and no file was
     // written (the transfer then does not start).
     bool OfferToSaveBeforeTransfer();
+    // Before a file replaces what is shown (File > Open, an exported report
+    // opened): when it holds unsaved data, "save changes?" with Cancel. False
+    // when the user cancelled or chose to save and no file was written.
+    bool OfferToSaveBeforeReplacing();
     // Tick of USART: the report lines that arrived go into Pulpit.
     void USARTTimer();
     // Erases the welder's weld memory, after asking.

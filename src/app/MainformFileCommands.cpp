@@ -155,19 +155,24 @@ void closeWaitWindow()
 
 // ---- File > Open ----
 
+bool TMForm::OfferToSaveBeforeReplacing()
+{
+    if (!HoldsUnsavedData())
+        return true;
+    const Prompt::Button answer =
+        askQuestion(this, uiText(TxtSaveChanges), Prompt::Yes | Prompt::No | Prompt::Cancel);
+    if (answer == Prompt::Cancel)
+        return false;
+    // A cancelled or failed save keeps what the window holds; a filtered
+    // table is written whole, since all of it is replaced.
+    return answer != Prompt::Yes || Zapiszjako1Click(SaveScope::WholeTable);
+}
+
 void TMForm::Otwrz1Click()
 {
     const QString filter = TxtOpenFileFilter.text(UiLanguage);
-    if (HoldsUnsavedData()) {
-        const Prompt::Button answer =
-            askQuestion(this, uiText(TxtSaveChanges), Prompt::Yes | Prompt::No | Prompt::Cancel);
-        if (answer == Prompt::Cancel)
-            return;
-        // A cancelled or failed save keeps what the window holds; a filtered
-        // table is written whole, since all of it is replaced.
-        if (answer == Prompt::Yes && !Zapiszjako1Click(SaveScope::WholeTable))
-            return;
-    }
+    if (!OfferToSaveBeforeReplacing())
+        return;
     const QString folder =
         OpenDialog1.InitialDir.isEmpty() ? folderOf(OpenDialog1.FileName) : OpenDialog1.InitialDir;
     const QString fileName =

@@ -127,8 +127,11 @@ void TMForm::SaveTextReport(int layout)
         showError(this, TxtCannotSaveReport.text(UiLanguage).arg(name, error));
         return;
     }
+    // The report holds only the welds shown, as text: welds in no file are
+    // offered for saving before the report takes their place.
     if (askQuestion(this, TxtReportSavedOpenIt.text(UiLanguage), Prompt::Yes | Prompt::No)
-        == Prompt::Yes)
+            == Prompt::Yes
+        && OfferToSaveBeforeReplacing())
         LoadReportFile(name);
 }
 

@@ -11,6 +11,7 @@
 #include "records/ReportFile.h"
 #include "records/StringGrid.h"
 #include "records/TableFile.h"
+#include "reports/TextReport.h"
 #include "reports/WaitInfoWindow.h"
 #include "texts/Tekstyekranowe.h"
 #include "util/Cp1250.h"
@@ -223,6 +224,45 @@ private slots:
         QCOMPARE(all.grid.cell(3, 5), QString("Ewa"));
         QVERIFY(!form.DataModified);
         QVERIFY(!form.StringGridFiltr->isHidden()); // the filter still shows its welds
+    }
+
+    // A report exported from the filtered table holds only its welds, as
+    // text: opening it asks first, as File > Open does, and Yes writes every
+    // weld. A cancelled question or save leaves the table shown and unsaved.
+    void openingAnExportedReportAsksFirst_data()
+    {
+        QTest::addColumn<Prompt::Button>("answer");
+        QTest::addColumn<bool>("saveChosen");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("cancel") << Prompt::Cancel << false << false;
+        QTest::newRow("save cancelled") << Prompt::Yes << false << false;
+        QTest::newRow("no") << Prompt::No << false << true;
+        QTest::newRow("yes") << Prompt::Yes << true << true;
+    }
+    void openingAnExportedReportAsksFirst()
+    {
+        QFETCH(Prompt::Button, answer);
+        QFETCH(bool, saveChosen);
+        QFETCH(bool, opened);
+        WindowBench bench(1);
+        TMForm &form = *bench.form;
+        filterTwelveWelds(form, "Jan");
+        form.DataModified = true;
+        QFile::remove(path("all.dat"));
+        QFile::remove(path("jan.txt"));
+
+        bench.prompts->files = {path("jan.txt")};
+        if (saveChosen)
+            bench.prompts->files.push_back(path("all.dat"));
+        bench.prompts->answers = {Prompt::Yes, answer}; // open the report? save changes?
+        form.SaveTextReport(TextReport::Full);
+        QCOMPARE(texts(*bench.prompts).mid(1, 1), QStringList{"Do you want to save changes?"});
+        QCOMPARE(form.Pulpit->isHidden(), !opened);
+        QCOMPARE(form.StringGridFiltr->isHidden(), opened);
+        QCOMPARE(form.HoldsUnsavedData(), !opened);
+        QCOMPARE(QFile::exists(path("all.dat")), saveChosen);
+        if (saveChosen)
+            QCOMPARE(ReadReportFile(path("all.dat")).recordCount, 12);
     }
 
     // A filter that passed every weld: its copy is the whole table, saved.

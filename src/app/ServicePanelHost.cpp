@@ -90,12 +90,38 @@ void MainWindowPanelHost::closeProgressWindow()
     CloseProgressWindow();
 }
 
+namespace {
+
+// The progress window as a panel exchange sees it: the windows keep working
+// through the no-reply display too, so a weld's STOP stays in reach.
+class PanelExchangeProgress final : public ExchangeProgress {
+public:
+    explicit PanelExchangeProgress(std::function<void(const QString &line)> log)
+        : window_(nullptr, std::move(log), [] {
+              // A cancel left from a window closed since does not count.
+              return FPobieranieDanych && FPobieranieDanych->isVisible()
+                     && FPobieranieDanych->CancelRequested();
+          })
+    {
+    }
+    void showActivity(const TextPair &text) override { window_.showActivity(text); }
+    void setProgress(int value, int maximum) override { window_.setProgress(value, maximum); }
+    bool stopRequested() override { return window_.stopRequested(); }
+    void welderNotResponding() override
+    {
+        if (FPobieranieDanych)
+            FPobieranieDanych->SignalWelderNotResponding([] { QApplication::processEvents(); });
+    }
+    void logLine(const QString &line) override { window_.logLine(line); }
+
+private:
+    WindowProgress window_;
+};
+
+} // namespace
+
 std::unique_ptr<ExchangeProgress>
 MainWindowPanelHost::exchangeProgress(std::function<void(const QString &line)> log)
 {
-    // A cancel left from a window closed since does not count.
-    return std::make_unique<WindowProgress>(nullptr, std::move(log), [] {
-        return FPobieranieDanych && FPobieranieDanych->isVisible()
-               && FPobieranieDanych->CancelRequested();
-    });
+    return std::make_unique<PanelExchangeProgress>(std::move(log));
 }

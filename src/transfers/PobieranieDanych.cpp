@@ -125,7 +125,7 @@ void TFPobieranieDanych::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
-void TFPobieranieDanych::SignalWelderNotResponding()
+void TFPobieranieDanych::SignalWelderNotResponding(const std::function<void()> &meanwhile)
 {
     if (!isVisible()) {
         show();
@@ -135,7 +135,17 @@ void TFPobieranieDanych::SignalWelderNotResponding()
     Panel1->setText(uiText(TxtWelderNotResponding));
     repaint();
     QCoreApplication::processEvents();
-    Clock::Sleep(NoReplyDisplayMs);
+    if (!meanwhile) {
+        Clock::Sleep(NoReplyDisplayMs);
+    } else {
+        constexpr quint64 SliceMs = 30;
+        const quint64 start = Clock::GetTickCount();
+        for (quint64 passed = 0; passed < quint64(NoReplyDisplayMs);
+             passed = Clock::Elapsed(start)) {
+            meanwhile();
+            Clock::Sleep(int(qMin(SliceMs, quint64(NoReplyDisplayMs) - passed)));
+        }
+    }
     setColour(kYellow);
 }
 

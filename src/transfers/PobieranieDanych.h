@@ -4,6 +4,7 @@
 // red no-reply display.
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -24,8 +25,10 @@ public:
     void setCancelRequest(int value);
 
     // Red window and the no-reply text for 2000 ms (the window is shown first
-    // when it is hidden), then yellow again. Input is not handled meanwhile.
-    void SignalWelderNotResponding();
+    // when it is hidden), then yellow again. Input is not handled meanwhile,
+    // unless `meanwhile` is given: it runs every few milliseconds of the
+    // display (for an exchange whose stop must stay in reach).
+    void SignalWelderNotResponding(const std::function<void()> &meanwhile = {});
     bool IsRed() const;
 
     static constexpr int NoReplyDisplayMs = 2000;

@@ -207,15 +207,21 @@ private slots:
     void stopGoesOutWhateverThePanelWaitsFor_data()
     {
         QTest::addColumn<int>("reader");
-        QTest::newRow("single line: PID read") << 0;
-        QTest::newRow("multi line: ADC programming") << 1;
-        QTest::newRow("short raw: ADC mask") << 2;
+        QTest::addColumn<bool>("babble");
+        QTest::addColumn<int>("clickAfterMs");
+        QTest::newRow("single line: PID read") << 0 << true << 3017;
+        QTest::newRow("multi line: ADC programming") << 1 << true << 3017;
+        QTest::newRow("short raw: ADC mask") << 2 << true << 3017;
+        // A silent welder: the click comes during the no-reply display.
+        QTest::newRow("no-reply display after ADC programming") << 1 << false << 2017;
     }
     void stopGoesOutWhateverThePanelWaitsFor()
     {
         QFETCH(int, reader);
+        QFETCH(bool, babble);
+        QFETCH(int, clickAfterMs);
         SimulatorOptions o;
-        o.babble = true;      // bytes without a line end all the time
+        o.babble = babble;    // bytes without a line end all the time
         o.silentFrames = {2}; // and no reply to the command
         o.timeScale = 1000;   // nor a line of the weld's meanwhile
         qint64 keyAt = -1;
@@ -228,7 +234,7 @@ private slots:
         b.monitorFor(25); // the weld's first line
         auto *stop = b.control<QPushButton>("SpeedButton51");
         const quint64 commandAt = b.clock().ticks();
-        const quint64 clickAt = commandAt + 3017;
+        const quint64 clickAt = commandAt + quint64(clickAfterMs);
         // The click is handled when the windows work next.
         QTimer press;
         connect(&press, &QTimer::timeout, b.panel, [&] {

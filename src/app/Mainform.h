@@ -171,6 +171,10 @@ public:
     // ---- Welder search, connection and download (app/MainformWelder.cpp) ----
     // The search over COM1..COM50; also the reconnect after a link error.
     void SBWyszukajZgrzewarkeClick();
+    // A link error ended an exchange (the main window's or the service
+    // panel's): the welder counts as disconnected, and the status and the
+    // commands show it (the welder search follows).
+    void NoteLinkLost();
     void SBPobierzZgrzewyDoTabeliClick();
     // Reads WelderConfigRegister; 0 read, 1 no reply or no number (also the
     // Tag of BPobierzRejKonfZgrzewarki).
@@ -557,9 +561,6 @@ private:
     // window closes. A link error runs `afterLinkError` and a new search.
     void runWelderExchange(const std::function<WelderReply(LinkSession &, WindowProgress &)> &body,
                            const std::function<void()> &afterLinkError);
-    // A link error ended an exchange: the welder counts as disconnected, and
-    // the status and the commands show it (the welder search follows).
-    void NoteLinkLost();
     // Tells the user to wait when the welder is still sending, or what the
     // service panel has it send and how that ends; true then.
     bool WaitForWelderToFinish();

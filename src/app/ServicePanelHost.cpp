@@ -32,6 +32,9 @@ LinkSession MainWindowPanelHost::welderSession()
 
 void MainWindowPanelHost::startWelderSearch()
 {
+    // Whatever the search finds (nothing, when its question is cancelled),
+    // the link that failed no longer counts as connected.
+    form_.NoteLinkLost();
     form_.SBWyszukajZgrzewarkeClick();
 }
 

@@ -436,11 +436,15 @@ private slots:
     }
 
     // STOP on a dropped link: the user reads that the weld could not be
-    // stopped before the search; the weld still counts as running and STOP
-    // stays usable, so once the link is back it gets through.
+    // stopped before the search; after the search the welder counts as
+    // disconnected, the weld as running, and STOP stays usable, so once the
+    // link is back it gets through.
     void stopOnADroppedLinkSaysTheWeldGoesOn()
     {
-        PidBench b;
+        int stopKeys = 0;
+        SimulatorOptions o;
+        o.keyPressed = [&stopKeys](int code) { stopKeys += code == 11; };
+        PidBench b(std::move(o));
         b.click("SpeedButton54");
         b.monitorFor(1500);
         b.welder->Close();
@@ -449,7 +453,8 @@ private slots:
         QVERIFY(b.asked().size() >= 2);
         QCOMPARE(b.asked().first(), WeldNotStopped);
         QVERIFY(b.log().contains(WeldNotStopped));
-        QCOMPARE(b.sim().pidState().weldStops, 0);
+        QCOMPARE(stopKeys, 0);
+        QVERIFY(!b.form->WelderConnected);
         QCOMPARE(int(b.panel->welderActivity()), int(WelderActivity::RemoteWeld));
         auto *stop = b.control<QPushButton>("SpeedButton51");
         QVERIFY(stop->isEnabled());
@@ -458,7 +463,7 @@ private slots:
         b.prompts->asked.clear();
         stop->click();
         QVERIFY(b.asked().isEmpty());
-        QCOMPARE(b.sim().pidState().weldStops, 1);
+        QCOMPARE(stopKeys, 1);
         QCOMPARE(int(b.panel->welderActivity()), int(WelderActivity::None));
     }
 

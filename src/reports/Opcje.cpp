@@ -13,8 +13,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHideEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -125,7 +127,9 @@ TFormOpcje::TFormOpcje(std::unique_ptr<OptionsHost> host, QWidget *parent)
             &TFormOpcje::CompanyFontSizeChange);
     connect(ui->SubtitleFontSize, &QComboBox::currentTextChanged, this,
             &TFormOpcje::SubtitleFontSizeChange);
-    connect(ui->WeldsTableFontSize, &QComboBox::currentTextChanged, this,
+    connect(ui->WeldsTableFontSize, &QComboBox::activated, this,
+            &TFormOpcje::WeldsTableFontSizeChange);
+    connect(ui->WeldsTableFontSize->lineEdit(), &QLineEdit::editingFinished, this,
             &TFormOpcje::WeldsTableFontSizeChange);
     connect(ui->RadioButtonPionowa, &QRadioButton::clicked, this,
             &TFormOpcje::RadioButtonPionowaClick);
@@ -178,8 +182,21 @@ void TFormOpcje::ApplyLanguageTexts(int language)
 
 void TFormOpcje::showEvent(QShowEvent *event)
 {
-    FormShow();
+    // The working copy is made when the window opens; a restore from the
+    // task bar shows the window again with what was edited.
+    if (!opened_) {
+        opened_ = true;
+        FormShow();
+    }
     QDialog::showEvent(event);
+}
+
+void TFormOpcje::hideEvent(QHideEvent *event)
+{
+    // Minimising hides the window spontaneously; closing it does not.
+    if (!event->spontaneous())
+        opened_ = false;
+    QDialog::hideEvent(event);
 }
 
 void TFormOpcje::FormShow()
@@ -404,6 +421,7 @@ void TFormOpcje::PreviewReport()
 {
     if (!WorkSettings)
         return;
+    WeldsTableFontSizeChange();
     StoreMemoTexts();
     host_->previewProtocol(*WorkSettings);
 }
@@ -450,6 +468,7 @@ bool TFormOpcje::SBSaveClick()
     TSettings *settings = host_->settings();
     if (!WorkSettings || !settings)
         return false;
+    WeldsTableFontSizeChange();
     Opcje::SaveEntries entries;
     entries.companyLines = linesOf(*ui->EdytorDaneFirmy);
     entries.subtitleLines = linesOf(*ui->EditorSubtitle);

@@ -42,6 +42,9 @@ public:
     void CheckBoxReportSummaryClick();
     void CompanyFontSizeChange();
     void SubtitleFontSizeChange();
+    // Runs when an edit of the weld table's size ends (Enter, focus out, a
+    // size chosen from the list, Save, Preview): sizes typed digit by digit
+    // pass through values that are no size.
     void WeldsTableFontSizeChange();
     void RadioButtonPionowaClick();
     void OpientacjaPionowaClick();
@@ -60,6 +63,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void StoreMemoTexts();
@@ -76,6 +80,7 @@ private:
     Opcje::OptionsState state_;
     bool passwordEntered_ = false; // "Enter password" reopened the field
     bool filling_ = false;         // controls set from code run no handler
+    bool opened_ = false;          // shown and not closed since (minimised counts as open)
 };
 
 extern TFormOpcje *FormOpcje;

@@ -39,6 +39,13 @@ int fontSize(const TSettings &settings, TSettings &work, const QString &key, int
     return size;
 }
 
+void storeMemo(TSettings &work, const QString &key, const QStringList &lines)
+{
+    if (work.HasValue(key) && MemoLines(work.ReadValue(key)) == lines)
+        return;
+    work.WriteValue(key, JoinWithBreakTags(lines));
+}
+
 bool encodable(const QString &text)
 {
     for (const QChar c : text) {
@@ -65,7 +72,7 @@ OptionsState ShowOptions(const TSettings &settings, TSettings &work, const Optio
         if (!logo->isEmpty() && fileExists(*logo))
             s.logoFile = *logo;
     if (const std::optional<QString> text = stored(settings, kCompanyData))
-        s.companyLines = SplitAtBreakTags(*text);
+        s.companyLines = MemoLines(*text);
     s.companyFontSize = fontSize(settings, work, kCompanyFontSize, 11);
 
     const std::pair<const char16_t *, bool OptionsState::*> boxes[] = {
@@ -79,7 +86,7 @@ OptionsState ShowOptions(const TSettings &settings, TSettings &work, const Optio
             s.*box = *flag;
 
     if (const std::optional<QString> text = stored(settings, kReportSubtitle))
-        s.subtitleLines = SplitAtBreakTags(*text);
+        s.subtitleLines = MemoLines(*text);
     s.subtitleFontSize = fontSize(settings, work, kSubtitleFontSize, 11);
 
     if (const std::optional<bool> landscape = storedFlag(settings, kLandscape))
@@ -126,11 +133,22 @@ QString AutoupdateLabel(const QString &label, bool on)
     return text;
 }
 
+QStringList MemoLines(const QString &stored)
+{
+    QStringList lines = SplitAtBreakTags(stored);
+    const QStringView tag(BreakTag);
+    const qsizetype last = stored.lastIndexOf(tag);
+    const qsizetype rest = last < 0 ? 0 : last + tag.size();
+    if (rest < stored.size())
+        lines.append(stored.mid(rest));
+    return lines;
+}
+
 void StoreMemoTexts(TSettings &work, const QStringList &companyLines,
                     const QStringList &subtitleLines)
 {
-    work.WriteValue(kCompanyData, JoinWithBreakTags(companyLines));
-    work.WriteValue(kReportSubtitle, JoinWithBreakTags(subtitleLines));
+    storeMemo(work, kCompanyData, companyLines);
+    storeMemo(work, kReportSubtitle, subtitleLines);
 }
 
 SaveResult SaveOptions(const SaveEntries &entries, TSettings &work, TSettings &settings,

@@ -56,7 +56,7 @@ struct OptionsState {
 inline constexpr char16_t StoredPasswordMask[] = u"********";
 
 // Show: `work` becomes a copy of `stored`, and the controls' state is made
-// from the stored values. Memos, login and logo start empty and the boxes
+// from the stored values (memos by MemoLines). Memos, login and logo start empty and the boxes
 // ticked; orientation and the update switch keep `previous` when their key
 // is absent or does not convert. The font sizes' defaults are written into
 // `work` too. `fileExists` says whether the logo file is there.
@@ -100,7 +100,14 @@ struct SaveResult {
     bool ok() const { return problem == SaveProblem::None; }
 };
 
-// The memo texts into `work` (also what a preview does first).
+// The lines a memo shows for a stored text: the lines before each break tag,
+// then what follows the last tag (a file edited by hand may hold a line
+// without its tag, or no tag at all).
+QStringList MemoLines(const QString &stored);
+
+// The memo texts into `work` (also what a preview does first): the lines
+// joined with break tags. A memo whose lines are what its value in `work`
+// shows as (not edited) keeps that value as it stands.
 void StoreMemoTexts(TSettings &work, const QStringList &companyLines,
                     const QStringList &subtitleLines);
 

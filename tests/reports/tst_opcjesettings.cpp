@@ -207,6 +207,41 @@ private slots:
         }
     }
 
+    // A memo shows a stored text whole, and keeps it as it stands unless its
+    // lines were edited.
+    void memoTexts_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("edited"); // empty: not edited
+        QTest::addColumn<QString>("written");
+        QTest::newRow("tagged lines")
+            << "A<br/>B<br/>" << QStringList{"A", "B"} << QStringList{} << "A<br/>B<br/>";
+        QTest::newRow("no tag") << "Firma ABC" << QStringList{"Firma ABC"} << QStringList{}
+                                << "Firma ABC";
+        QTest::newRow("last line untagged")
+            << "A<br/>B" << QStringList{"A", "B"} << QStringList{} << "A<br/>B";
+        QTest::newRow("empty line kept") << "A<br/><br/>B<br/>" << QStringList{"A", "", "B"}
+                                         << QStringList{} << "A<br/><br/>B<br/>";
+        QTest::newRow("edited") << "Firma ABC" << QStringList{"Firma ABC"}
+                                << QStringList{"Firma ABC", "ul. Krótka 2"}
+                                << "Firma ABC<br/>ul. Krótka 2<br/>";
+        QTest::newRow("emptied") << "A<br/>B" << QStringList{"A", "B"} << QStringList{""} << "";
+    }
+    void memoTexts()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, edited);
+        QTEST(Opcje::MemoLines(stored), "shown");
+        TSettings work(QStringLiteral("SolvarenkoX"));
+        work.WriteValue(QStringLiteral("CompanyData"), stored);
+        work.WriteValue(QStringLiteral("ReportSubtitle"), stored);
+        const QStringList lines = edited.isEmpty() ? Opcje::MemoLines(stored) : edited;
+        Opcje::StoreMemoTexts(work, lines, Opcje::MemoLines(stored));
+        QTEST(work.ReadValue(QStringLiteral("CompanyData")), "written");
+        QCOMPARE(work.ReadValue(QStringLiteral("ReportSubtitle")), stored);
+    }
+
     // Save writes the INI file byte for byte as expected: the memos joined,
     // the login, the password where it belongs.
     void save_data()

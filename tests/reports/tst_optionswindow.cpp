@@ -6,6 +6,7 @@
 #include "MemoryKeyring.h"
 #include "app/OptionsWindowHost.h"
 #include "online/PlatformWeb.h"
+#include "platform/Paths.h"
 #include "platform/ReportEngine.h"
 #include "platform/Shell.h"
 #include "records/StringGrid.h"
@@ -15,6 +16,7 @@
 #include "util/Myutils.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +63,9 @@ class TestOptionsWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each test starts from no settings file (Save writes the shared one).
+    void init() { QFile::remove(Paths::settingsFile()); }
+
     void updateSwitchClickedTwice()
     {
         OptionsBench b;
@@ -88,6 +93,86 @@ private slots:
         b.opcje->show(); // shown again: the box ticked, the text gone
         QVERIFY(b.control<QCheckBox>("CheckBoxShowSubtitle")->isChecked());
         QVERIFY(b.control<QTextEdit>("EdytorDaneFirmy")->toPlainText().isEmpty());
+    }
+
+    // Minimising and restoring the window keeps what was edited; closing
+    // and opening it again starts from the settings.
+    void restoreKeepsTheEdits()
+    {
+        OptionsBench b;
+        auto *editor = b.control<QTextEdit>("EdytorDaneFirmy");
+        auto *numbering = b.control<QCheckBox>("CheckBoxShowLineNumbering");
+        editor->setPlainText(QStringLiteral("Firma ABC"));
+        numbering->click();
+        b.opcje->setWindowState(Qt::WindowMinimized);
+        b.opcje->setWindowState(Qt::WindowNoState);
+        QVERIFY(b.opcje->isVisible());
+        QCOMPARE(editor->toPlainText(), QStringLiteral("Firma ABC"));
+        QVERIFY(!numbering->isChecked());
+        QCOMPARE(b.work("ShowLineNumbering"), QStringLiteral("False"));
+
+        b.opcje->SBCancelClick();
+        b.opcje->show();
+        QVERIFY(editor->toPlainText().isEmpty());
+        QVERIFY(numbering->isChecked());
+    }
+
+    // A size typed into the weld table's combo is checked when the edit
+    // ends (here by Save), not at each key.
+    void typedWeldTableFontSize_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("12") << "12"
+                            << "12"
+                            << "12";
+        QTest::newRow("72") << "72"
+                            << "72"
+                            << "72";
+        QTest::newRow("not a size: 9 shown, the key kept") << "1x"
+                                                           << "9"
+                                                           << "10";
+        QTest::newRow("too small") << "5"
+                                   << "9"
+                                   << "10";
+    }
+    void typedWeldTableFontSize()
+    {
+        QFETCH(QString, typed);
+        OptionsBench b;
+        b.window->AppSettings->WriteValue(QStringLiteral("WeldsEditorFontSize"),
+                                          QStringLiteral("10"));
+        b.opcje->hide();
+        b.opcje->show();
+        auto *combo = b.control<QComboBox>("WeldsTableFontSize");
+        combo->lineEdit()->clear();
+        QTest::keyClicks(combo->lineEdit(), typed);
+        QCOMPARE(combo->currentText(), typed);
+        QVERIFY(b.opcje->SBSaveClick());
+        QTEST(combo->currentText(), "shown");
+        QTEST(b.window->AppSettings->ReadValue(QStringLiteral("WeldsEditorFontSize")), "saved");
+    }
+
+    // Stored texts the memos show otherwise than as lines each ended by a
+    // break tag are shown whole and saved unchanged when not edited.
+    void memoTextsWithoutTagsSurviveSave()
+    {
+        OptionsBench b;
+        b.window->AppSettings->WriteValue(QStringLiteral("CompanyData"),
+                                          QStringLiteral("Firma ABC bez znacznika"));
+        b.window->AppSettings->WriteValue(QStringLiteral("ReportSubtitle"),
+                                          QStringLiteral("Linia A<br/>Linia B"));
+        b.opcje->hide();
+        b.opcje->show();
+        QCOMPARE(b.control<QTextEdit>("EdytorDaneFirmy")->toPlainText(),
+                 QStringLiteral("Firma ABC bez znacznika"));
+        QCOMPARE(b.control<QTextEdit>("EditorSubtitle")->toPlainText(),
+                 QStringLiteral("Linia A\nLinia B"));
+        QVERIFY(b.opcje->SBSaveClick());
+        const QByteArray file = fileBytes(b.window->AppSettings->FilePath());
+        QVERIFY2(file.contains("\r\nCompanyData=Firma ABC bez znacznika\r\n"), file.constData());
+        QVERIFY2(file.contains("\r\nReportSubtitle=Linia A<br/>Linia B\r\n"), file.constData());
     }
 
     void newPasswordThenEmptied()

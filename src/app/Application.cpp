@@ -2,6 +2,7 @@
 
 #include "platform/Prompts.h"
 #include "settings/Settings.h"
+#include "texts/ControlTexts.h"
 
 #include <exception>
 
@@ -22,7 +23,7 @@ QString CurrentExceptionMessage()
     try {
         throw;
     } catch (const ESettingsError &e) {
-        return e.message();
+        return e.message(currentUiLanguage());
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

@@ -493,7 +493,7 @@ bool TFormOpcje::SBSaveClick()
         showError(this, uiText(TxtKeyringRemoveFailed) + KeyringProblemText(*saved.keyring));
         return false;
     case Opcje::SaveProblem::SaveFailed:
-        showError(this, saved.message);
+        showError(this, uiText(TxtSettingsNotSaved) + saved.message);
         return false;
     }
     if (passwordEntered_ && !entries.password.isEmpty()) {

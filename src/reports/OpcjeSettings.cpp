@@ -179,7 +179,7 @@ SaveResult SaveOptions(const SaveEntries &entries, TSettings &work, TSettings &s
         settings.Save();
     } catch (const ESettingsError &e) {
         result.problem = SaveProblem::SaveFailed;
-        result.message = e.message();
+        result.message = e.reason();
     }
     return result;
 }

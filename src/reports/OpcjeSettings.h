@@ -89,7 +89,7 @@ enum class SaveProblem {
     None,
     Unencodable,  // a character outside Windows-1250, or a password over 100 bytes
     KeyringError, // the keyring did not remove the password; `keyring` says why
-    SaveFailed,   // the settings file could not be written; `message` says why
+    SaveFailed,   // the settings file could not be written; `message` holds the system's reason
 };
 struct SaveResult {
     SaveProblem problem = SaveProblem::None;

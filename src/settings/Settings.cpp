@@ -1,6 +1,7 @@
 #include "settings/Settings.h"
 
 #include "platform/Paths.h"
+#include "texts/Tekstyekranowe.h"
 #include "util/Cp1250.h"
 #include "util/SafeSave.h"
 
@@ -157,9 +158,7 @@ QStringList TSettings::Keys() const
 void TSettings::Save()
 {
     const QString path = FilePath();
-    auto fail = [](const QString &reason) {
-        throw ESettingsError(QStringLiteral("Nie udało się zapisać konfiguracji: ") + reason);
-    };
+    auto fail = [](const QString &reason) { throw ESettingsError(reason); };
 
     // Start from the file as it is, so that other sections, comments and the
     // look of unchanged lines survive.
@@ -222,9 +221,26 @@ void TSettings::Save()
     }
     // The file holds the enciphered platform password: owner only.
     const SafeSaveResult saved =
-        SaveFileSafely(path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        SaveFileSafely(path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+                       NoTemporaryFile::WriteInPlace);
     if (!saved.ok())
         fail(saved.reason);
+}
+
+ESettingsError::ESettingsError(const QString &reason)
+    : std::runtime_error(TxtSettingsNotSaved.text(0).toStdString() + reason.toStdString()),
+      reason_(reason)
+{
+}
+
+QString ESettingsError::message() const
+{
+    return message(0);
+}
+
+QString ESettingsError::message(int language) const
+{
+    return TxtSettingsNotSaved.text(language) + reason_;
 }
 
 void TSettings::CopyTo(const TSettings &source)

@@ -24,17 +24,19 @@
 #include <utility>
 #include <vector>
 
-// A settings file that could not be written. what() is UTF-8.
+// A settings file that could not be written, with the system's reason.
+// what() is UTF-8.
 class ESettingsError : public std::runtime_error {
 public:
-    explicit ESettingsError(const QString &message)
-        : std::runtime_error(message.toStdString()), message_(message)
-    {
-    }
-    QString message() const { return message_; }
+    explicit ESettingsError(const QString &reason);
+    // "Nie udało się zapisać konfiguracji: " + the reason.
+    QString message() const;
+    // The same in an interface language (0 Polish, 1 English).
+    QString message(int language) const;
+    QString reason() const { return reason_; }
 
 private:
-    QString message_;
+    QString reason_;
 };
 
 class TSettings {
@@ -56,8 +58,11 @@ public:
     // Sets the value in the store (not in the file). An existing key keeps its
     // place; a new one is appended. CR and LF in keys and values become blanks.
     void WriteValue(const QString &key, const QString &value);
-    // Writes every key into the INI file, atomically. Throws ESettingsError
-    // ("Nie udało się zapisać konfiguracji: " + reason); the old file then stays whole.
+    // Writes every key into the INI file, atomically. When the folder can't
+    // take a temporary file but the file is writable, the file is written in
+    // place (it is small and written in one call), so that no change is lost.
+    // Throws ESettingsError ("Nie udało się zapisać konfiguracji: " + reason);
+    // the old file then stays whole.
     void Save();
     // Fills this store from `source`: every key and value of it, in its order,
     // and its base name. Keys only this store has stay.

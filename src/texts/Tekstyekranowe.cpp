@@ -50,6 +50,7 @@ const TextPair TxtStoppedCancelled{u"Pobieranie przerwane przez użytkownika.", 
 const TextPair TxtWelderNotAnswering{u"Zgrzewarka nie odpowiada", u"Welder is not responding"};
 const TextPair TxtReportStoppedBeforeEnd{u"--- Raport przerwany przed końcem ---", u"--- The report stopped before its end ---"};
 const TextPair TxtSaveChanges{u"Chcesz zapisać wprowadzone zmiany??", u"Do you want to save changes?"};
+const TextPair TxtSettingsNotSaved{u"Nie udało się zapisać konfiguracji: ", u"Cannot save configuration: "};
 const TextPair TxtCannotSaveSettings{u"Nie udało się zapisać konfiguracji. Uruchom program w trybie administratora!", u"Cannot save configuration. Restart program in administrator mode and try again!"};
 const TextPair TxtOpeningFile{u"Otwieranie pliku.", u"Opening file..."};
 const TextPair TxtError{u"Błąd!", u"Error!"};

@@ -91,6 +91,8 @@ extern const TextPair TxtWelderNotAnswering;
 // The last line of a text report that stopped before its end.
 extern const TextPair TxtReportStoppedBeforeEnd;
 extern const TextPair TxtSaveChanges;
+// A settings file that could not be written; the reason follows.
+extern const TextPair TxtSettingsNotSaved;
 extern const TextPair TxtCannotSaveSettings;
 extern const TextPair TxtOpeningFile;
 extern const TextPair TxtError;

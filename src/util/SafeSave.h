@@ -19,7 +19,16 @@ struct SafeSaveResult {
     bool ok() const { return failure == Failure::None; }
 };
 
+// What a save may do when no temporary file can be made beside the file (a
+// folder the user can't write, though the file itself is writable).
+enum class NoTemporaryFile {
+    Fail,         // the save fails; the old file stays
+    WriteInPlace, // an existing file is overwritten directly, in one write
+};
+
 // Writes `bytes` as the whole file `fileName`; with `permissions` the new
-// file gets them before it takes the old one's place.
+// file gets them before it takes the old one's place. Writing in place is
+// not atomic: only for small files whose loss of changes is worse.
 SafeSaveResult SaveFileSafely(const QString &fileName, const QByteArray &bytes,
-                              std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+                              std::optional<QFileDevice::Permissions> permissions = std::nullopt,
+                              NoTemporaryFile noTemporary = NoTemporaryFile::Fail);

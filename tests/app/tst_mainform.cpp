@@ -71,7 +71,7 @@ public:
     bool event(QEvent *e) override
     {
         if (e->type() == QEvent::User)
-            throw ESettingsError(QStringLiteral("Nie udało się zapisać konfiguracji: test"));
+            throw ESettingsError(QStringLiteral("test"));
         return QObject::event(e);
     }
 };
@@ -345,8 +345,9 @@ private slots:
         QDir().mkpath(iniPath());
         QMetaObject::invokeMethod(form.SBAngielski, "click", Qt::QueuedConnection);
         QTRY_COMPARE(p->asked.size(), 1);
-        QVERIFY(p->asked.first().text.startsWith(
-            QStringLiteral("Nie udało się zapisać konfiguracji: ")));
+        // In the language just switched to, with the reason.
+        QVERIFY2(p->asked.first().text.startsWith(QStringLiteral("Cannot save configuration: ")),
+                 qPrintable(p->asked.first().text));
         QCOMPARE(form.UiLanguage, 1); // the language stays switched
         QDir(iniPath()).removeRecursively();
     }

@@ -175,6 +175,23 @@ private slots:
         QVERIFY2(file.contains("\r\nReportSubtitle=Linia A<br/>Linia B\r\n"), file.constData());
     }
 
+    // A settings file that can't be written (here a folder in its place):
+    // the error in the interface language with the reason, the window open.
+    void failedSaveSaysWhyInTheInterfaceLanguage()
+    {
+        OptionsBench b;
+        b.window->UiLanguage = 1;
+        const QString ini = b.window->AppSettings->FilePath();
+        QVERIFY(QFile::remove(ini) && QDir().mkpath(ini));
+        QVERIFY(!b.opcje->SBSaveClick());
+        QDir(ini).removeRecursively();
+        QCOMPARE(b.asked->asked.size(), 1);
+        QVERIFY2(b.asked->asked[0].text.startsWith("Cannot save configuration: ")
+                     && b.asked->asked[0].text.size() > 30,
+                 qPrintable(b.asked->asked[0].text));
+        QVERIFY(b.opcje->isVisible());
+    }
+
     void newPasswordThenEmptied()
     {
         OptionsBench b;

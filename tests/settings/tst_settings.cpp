@@ -1,3 +1,4 @@
+#include "Fixtures.h"
 #include "platform/Paths.h"
 #include "settings/Settings.h"
 #include "util/Cp1250.h"
@@ -276,6 +277,44 @@ private slots:
         QCOMPARE(readAll(path), original);
         QCOMPARE(QDir(Paths::settingsFolder()).entryList(QDir::Files),
                  QStringList("SolvarenkoX.INI"));
+    }
+
+    // A writable file in a folder that takes no temporary file is written
+    // in place; without a file there the save fails and says why, in the
+    // language asked for.
+    void folderWithoutRoomForATemporaryFile()
+    {
+        writeAll(path, "[Settings]\r\nLanguage=1\r\nCompanyData=" + QByteArray(200, 'x') + "\r\n");
+        TSettings s(QStringLiteral("SolvarenkoX"));
+        QVERIFY(s.Load());
+        s.WriteValue("CompanyData", "ABC");
+        s.WriteValue("Autoupdate", "true");
+        {
+            UnwritableFolder folder(Paths::settingsFolder());
+            s.Save();
+        }
+        QCOMPARE(readAll(path), QByteArray("[Settings]\r\nLanguage=1\r\nCompanyData=ABC\r\n"
+                                           "Autoupdate=true\r\n"));
+        QCOMPARE(QDir(Paths::settingsFolder()).entryList(QDir::Files),
+                 QStringList("SolvarenkoX.INI"));
+
+        QFile::remove(path);
+        QString polish, english;
+        {
+            UnwritableFolder folder(Paths::settingsFolder());
+            try {
+                s.Save();
+            } catch (const ESettingsError &e) {
+                polish = e.message();
+                english = e.message(1);
+            }
+        }
+        QVERIFY2(polish.startsWith(QStringLiteral("Nie udało się zapisać konfiguracji: ")),
+                 qPrintable(polish));
+        QVERIFY2(english.startsWith(QStringLiteral("Cannot save configuration: ")),
+                 qPrintable(english));
+        QVERIFY(english.size() > 30); // the reason follows
+        QVERIFY(!QFile::exists(path));
     }
 
     void unreadableOldFileFailsTheSave()

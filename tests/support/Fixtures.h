@@ -4,9 +4,12 @@
 #include "records/GridData.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QStringList>
+#include <unistd.h>
+#include <utility>
 
 // The bytes of tests/fixtures/<name>; a missing fixture ends the test.
 inline QByteArray fixture(const char *name)
@@ -39,3 +42,47 @@ inline GridData gridOf(int columns, const QList<QStringList> &welds)
         g.setRowCells(r + 1, welds[r]);
     return g;
 }
+
+// While it lives, `folder` takes no new file from this process, while the
+// files already in it stay writable: a settings folder the user may not write.
+// Root passes folder rights, so a test run as root acts as "nobody" meanwhile
+// (the folder and its files opened to everyone for that time).
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(const QString &folder)
+        : folder_(folder), folderPermissions_(QFile::permissions(folder))
+    {
+        if (::geteuid() == 0) {
+            const QDir dir(folder);
+            for (const QString &name : dir.entryList(QDir::Files)) {
+                const QString path = dir.filePath(name);
+                files_.append({path, QFile::permissions(path)});
+                QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                | QFile::WriteGroup | QFile::ReadOther
+                                                | QFile::WriteOther);
+            }
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                              | QFile::ReadGroup | QFile::ExeGroup
+                                              | QFile::ReadOther | QFile::ExeOther);
+            asNobody_ = ::seteuid(65534) == 0;
+        } else {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        }
+    }
+    ~UnwritableFolder()
+    {
+        if (asNobody_ && ::seteuid(0) != 0)
+            qFatal("cannot become root again");
+        QFile::setPermissions(folder_, folderPermissions_);
+        for (const auto &[path, permissions] : files_)
+            QFile::setPermissions(path, permissions);
+    }
+    UnwritableFolder(const UnwritableFolder &) = delete;
+    UnwritableFolder &operator=(const UnwritableFolder &) = delete;
+
+private:
+    QString folder_;
+    QFile::Permissions folderPermissions_;
+    QList<std::pair<QString, QFile::Permissions>> files_;
+    bool asNobody_ = false;
+};

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libgl-dev libhidapi-dev libssl-dev p7zip-full
   qt6-webengine-dev qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus
   qt6-multimedia-dev

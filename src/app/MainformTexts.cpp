@@ -4,6 +4,8 @@
 #include "app/FirstStepsHint.h"
 #include "app/Mainform.h"
 
+#include "app/Application.h"
+
 #include "records/StringGrid.h"
 #include "reports/Opcje.h"
 #include "settings/Settings.h"
@@ -87,6 +89,7 @@ void TMForm::UpdateCommandStates()
 void TMForm::ApplyLanguageTexts()
 {
     const int lang = UiLanguage;
+    UseQtTranslations(lang);
     SetGridHeaders();
 
     UpdateCommandStates();

@@ -363,6 +363,16 @@ int ChooseUiLanguage(const TSettings &settings, int systemLanguageId)
     return systemLanguageId == 1045 ? 0 : 1;
 }
 
+// ---- Serial port errors shown to the user ----
+
+// clang-format off
+const TextPair TxtSerialPortNotOpen{u"Zgrzewarka nie jest podłączona: port szeregowy jest zamknięty", u"No welder is connected: the serial port is closed"};
+const TextPair TxtSerialPortWriteFailed{u"Nie udało się wysłać danych do zgrzewarki", u"Could not send data to the welder"};
+const TextPair TxtSerialPortReadFailed{u"Nie udało się odczytać danych ze zgrzewarki", u"Could not read data from the welder"};
+const TextPair TxtSerialPortError{u"Błąd portu szeregowego %1", u"Serial port error %1"};
+const TextPair TxtSystemReason{u" (błąd systemu %1: %2)", u" (system error %1: %2)"};
+// clang-format on
+
 // ---- Service panel ----
 
 // clang-format off

@@ -178,6 +178,16 @@ std::optional<int> StoredUiLanguage(const TSettings &settings);
 // else Polish when the system language is exactly 1045, else English.
 int ChooseUiLanguage(const TSettings &settings, int systemLanguageId);
 
+// ---- Serial port errors shown to the user ----
+// Port not open (no welder connected), a write, a read that failed, and
+// any other error (%1 its number). The system's reason follows
+// (TxtSystemReason: %1 its number, %2 its words).
+extern const TextPair TxtSerialPortNotOpen;
+extern const TextPair TxtSerialPortWriteFailed;
+extern const TextPair TxtSerialPortReadFailed;
+extern const TextPair TxtSerialPortError;
+extern const TextPair TxtSystemReason;
+
 // ---- Service panel ----
 // A character the welder can't take was typed or is to be sent.
 extern const TextPair TxtNationalCharacters;

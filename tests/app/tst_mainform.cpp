@@ -14,12 +14,15 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -350,6 +353,24 @@ private slots:
                  qPrintable(p->asked.first().text));
         QCOMPARE(form.UiLanguage, 1); // the language stays switched
         QDir(iniPath()).removeRecursively();
+    }
+
+    // Qt's own texts (here the standard buttons) follow the language buttons.
+    void qtTextsFollowTheLanguage()
+    {
+        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_pl.qm"))
+            QSKIP("Qt's Polish translations (qt6-translations-l10n) are not installed");
+        MainWindowBench bench;
+        TMForm &form = *bench.window;
+        QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::Cancel);
+        form.SBPolskiClick();
+        QCoreApplication::processEvents();
+        QCOMPARE(box.button(QDialogButtonBox::Yes)->text(), QStringLiteral("&Tak"));
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Anuluj"));
+        form.SBAngielskiClick();
+        QCoreApplication::processEvents();
+        QCOMPARE(box.button(QDialogButtonBox::Yes)->text(), QStringLiteral("&Yes"));
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
     }
 
     void menuStateFollowsWhatIsShown()

@@ -193,16 +193,31 @@ private slots:
         QCOMPARE(b.sim->commands(), QStringList({"A", "V3"}));
     }
 
+    // The error in the interface language, the system's reason after it.
+    void closedPortShowsItsErrorAndSendsNothing_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Polish") << 0
+                                << "Zgrzewarka nie jest podłączona: port szeregowy jest zamknięty "
+                                   "(błąd systemu 9: ";
+        QTest::newRow("English")
+            << 1 << "No welder is connected: the serial port is closed (system error 9: ";
+    }
     void closedPortShowsItsErrorAndSendsNothing()
     {
+        QFETCH(int, language);
+        QFETCH(QString, text);
         KeypadBench b;
         QVERIFY(b.started);
+        b.form->UiLanguage = language;
         WelderPort.Close();
         b.press("Button29");
         QCOMPARE(b.prompts->asked.size(), 1);
         QCOMPARE(b.prompts->asked[0].kind, Prompt::Kind::Error);
-        QVERIFY2(b.prompts->asked[0].text.startsWith("Serial port error 7 "),
-                 qPrintable(b.prompts->asked[0].text));
+        const QString shown = b.prompts->asked[0].text;
+        QVERIFY2(shown.startsWith(text) && shown.endsWith(')') && shown.size() > text.size() + 3,
+                 qPrintable(shown));
         QTest::qWait(100);
         QCOMPARE(b.sim->framesReceived(), 0);
         // The status display goes on following the link.

@@ -75,6 +75,7 @@ void TMForm::SBWyszukajZgrzewarkeClick()
 
     ExchangeGuard guard(exchangeLock());
     const bool gridWasShown = !Grid->isHidden();
+    const bool panelWasShown = PanelZgrzewu && !PanelZgrzewu->isHidden();
     Grid->hide();
     if (PanelZgrzewu)
         PanelZgrzewu->hide();
@@ -103,12 +104,16 @@ void TMForm::SBWyszukajZgrzewarkeClick()
     // However the search ends (a welder found again after a lost link, none
     // found, the search aborted), the screen shows what it showed before: the
     // table it hid comes back when it holds welds, and a text view or an
-    // empty page stays as it was, with no table put over it.
+    // empty page stays as it was, with no table put over it. The filtered
+    // table, which the search leaves in place, keeps its details and filter
+    // page below it.
     const bool holdsWelds = !Grid->cellsData().isRowEmpty(1);
     if (gridWasShown && holdsWelds && StringGridFiltr->isHidden()) {
         Grid->show();
         PanelZgrzewu->show();
         ApplyLanguageTexts();
+    } else if (panelWasShown && !StringGridFiltr->isHidden()) {
+        PanelZgrzewu->show();
     }
 }
 

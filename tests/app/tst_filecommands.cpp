@@ -735,12 +735,14 @@ private slots:
 
     // A welder search that finds nothing leaves the screen as it was: the
     // table of the .dat opened before a text does not come over the text typed
-    // into, and Save as and the close question write that text.
+    // into, and Save as and the close question write that text; a filtered
+    // table keeps its details and filter page below it.
     void failedSearchKeepsWhatWasShown_data()
     {
         QTest::addColumn<QString>("shown");
         QTest::newRow("typed text") << "text";
         QTest::newRow("table") << "table";
+        QTest::newRow("filtered table") << "filtered";
         QTest::newRow("empty page") << "nothing";
     }
     void failedSearchKeepsWhatWasShown()
@@ -759,6 +761,8 @@ private slots:
             form.Otwrz1Click();
             form.Pulpit->moveCursor(QTextCursor::End);
             QTest::keyClicks(form.Pulpit, QStringLiteral(" typed"));
+        } else if (shown == "filtered") {
+            filterTwelveWelds(form, "Jan");
         } else if (shown == "nothing") {
             form.Wyczyekran1Click();
         }
@@ -769,7 +773,8 @@ private slots:
         QVERIFY(!form.WelderConnected);
         QCOMPARE(bench.prompts->asked.size(), 2);
         QCOMPARE(form.Grid->isHidden(), shown != "table");
-        QCOMPARE(form.PanelZgrzewu->isHidden(), shown != "table");
+        QCOMPARE(form.StringGridFiltr->isHidden(), shown != "filtered");
+        QCOMPARE(form.PanelZgrzewu->isHidden(), shown != "table" && shown != "filtered");
         QCOMPARE(form.Pulpit->isHidden(), shown != "text");
         if (shown != "text")
             return;

@@ -4,13 +4,20 @@
 
 #include "WelderBench.h"
 #include "app/ServicePanelHost.h"
+#include "records/StringGrid.h"
 #include "service/IdentificationPage.h"
 #include "service/OwnerPage.h"
 #include "service/PanelSerwis.h"
+#include "service/PidPage.h"
+#include "texts/ControlTexts.h"
 #include "texts/Tekstyekranowe.h"
+#include "transfers/WeldDownloadFormat.h"
+#include "weldersim/WeldData.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -25,8 +32,9 @@ QLineEdit *edit(QWidget *panel, const char *name)
 }
 
 struct PanelOnTerminal : Bench {
-    explicit PanelOnTerminal(SimulatorOptions o)
+    explicit PanelOnTerminal(SimulatorOptions o, bool technician = false)
     {
+        form->TechnicianMode = technician;
         started = startWelder(std::move(o));
         panel = new TPanelSerwisowy(std::make_unique<MainWindowPanelHost>(*form), form.get());
         if (started)
@@ -93,6 +101,39 @@ private slots:
         QVERIFY(box->isChecked());
         QCOMPARE(b.sim->badFrames(), 0);
         QVERIFY(b.prompts->asked.size() == 1);
+    }
+
+    // A remote weld streams its lines: the download is refused with what
+    // runs and how to end it; after STOP it brings every weld with the
+    // welder's own series.
+    void downloadWaitsForTheRemoteWeld()
+    {
+        SimulatorOptions o;
+        o.welds = 5;
+        o.timeScale = 0.1; // a line every 100 ms
+        PanelOnTerminal b(o, true);
+        QVERIFY(b.started);
+        auto *pid = b.panel->page<PidPage>();
+        pid->SpeedButton54Click();
+        QTest::qWait(450);
+        b.form->SBPobierzZgrzewyDoTabeliClick();
+        QCOMPARE(b.prompts->asked.size(), 1);
+        QVERIFY(b.prompts->asked[0].text.contains(uiText(TxtPanelRemoteWeldRuns)));
+        QVERIFY(!b.sim->commands().contains("F"));
+
+        pid->SpeedButton51Click();
+        // The welder's answer to the stop has come, and nothing since.
+        QTRY_VERIFY(b.panel->Memo1->toPlainText().contains("ZGRZEWANIE PRZERWANE (STOP)"));
+        QTRY_VERIFY(!b.form->WelderStillSending());
+        answerStartDialog(true);
+        b.form->SBPobierzZgrzewyDoTabeliClick();
+        QVERIFY2(b.prompts->asked.size() == 1, qPrintable(b.prompts->asked.last().text));
+        QCOMPARE(b.form->Grid->rowCount(), 6);
+        for (int r = 1; r <= 5; ++r)
+            QCOMPARE(b.form->Grid->cell(37, r),
+                     WeldDownload::formatMeasurementSeries(weldersim::MeasurementBlock(r), 0,
+                                                           QLocale::system().decimalPoint()));
+        QCOMPARE(b.sim->keyCodes(), QList<int>{11});
     }
 };
 

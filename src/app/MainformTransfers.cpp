@@ -379,8 +379,16 @@ void TMForm::SBUsunZgrzewyClick()
         return;
     ExchangeGuard guard(exchangeLock());
     LinkSession session = WelderSession();
-    // A link error reaches the program's error display.
-    const EraseResult result = TextReportExchange(session).Erase();
+    const EraseResult result = [&] {
+        try {
+            return TextReportExchange(session).Erase();
+        } catch (const ECommError &) {
+            // A link error reaches the program's error display; the status no
+            // longer says the welder is connected.
+            NoteLinkLost();
+            throw;
+        }
+    }();
     if (result == EraseResult::Erased)
         showInformation(this, uiText(TxtMemoryErased));
     else

@@ -589,6 +589,25 @@ private slots:
             QCOMPARE(bench.sim().storedWelds(), storedAfter);
     }
 
+    // A link that fails under the erase: its error goes on to the program's
+    // error display, and the welder no longer counts as connected.
+    void eraseOverALostLinkLeavesTheWelderDisconnected()
+    {
+        MemoryBench bench;
+        QVERIFY(bench.connectDirectly());
+        TMForm &form = *bench.form;
+        form.ApplyLanguageTexts();
+        form.TimerStatusPolaczeniaTimer();
+        QCOMPARE(form.statusText(0), QString("Welder connected"));
+        bench.welder->Close(); // the cable is pulled
+        bench.prompts->answers = {Prompt::Yes};
+        QVERIFY_THROWS_EXCEPTION(ECommError, form.SBUsunZgrzewyClick());
+        QVERIFY(!form.WelderConnected);
+        QVERIFY(form.statusText(0) != QString("Welder connected"));
+        QCOMPARE(form.PanelConnectionColor(), QColor(0xFF, 0x00, 0x00));
+        QVERIFY(!form.exchangeLock().active());
+    }
+
     void eraseAnsweredNoSendsNothing()
     {
         MemoryBench bench;

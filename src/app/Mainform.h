@@ -177,8 +177,8 @@ public:
     void NoteLinkLost();
     void SBPobierzZgrzewyDoTabeliClick();
     // Reads WelderConfigRegister; 0 read, 1 no reply or no number (also the
-    // Tag of BPobierzRejKonfZgrzewarki).
-    int ReadWelderConfigRegister();
+    // Tag of BPobierzRejKonfZgrzewarki). `idle` runs in the read's waits.
+    int ReadWelderConfigRegister(const std::function<void(int spareMs)> &idle = {});
     // The commands a running exchange with the welder keeps disabled.
     ExchangeLock &exchangeLock() { return exchangeLock_; }
     // The welder's serial port and link: WelderPort and the data port switch,

@@ -155,10 +155,11 @@ void TMForm::TakeWelderConnection(const WelderConnection &welder)
 
 // ---- Configuration register ----
 
-int TMForm::ReadWelderConfigRegister()
+int TMForm::ReadWelderConfigRegister(const std::function<void(int spareMs)> &idle)
 {
     TimerStatusPolaczenia->stop();
     LinkSession session = WelderSession();
+    session.setIdle(idle);
     WindowProgress progress(ProgressBar);
     const std::optional<int> value = WeldDownloadExchange(session, progress).ReadConfigRegister();
     if (value)

@@ -48,11 +48,11 @@ void MainWindowPanelHost::setConfigRegister(int word)
     form_.WelderConfigRegister = word;
 }
 
-int MainWindowPanelHost::readConfigRegister()
+int MainWindowPanelHost::readConfigRegister(const std::function<void(int spareMs)> &idle)
 {
     // The read stops the connection-status display; it runs again afterwards.
     const bool statusRan = form_.TimerStatusPolaczenia->isActive();
-    const int result = form_.ReadWelderConfigRegister();
+    const int result = form_.ReadWelderConfigRegister(idle);
     if (statusRan)
         form_.TimerStatusPolaczenia->start();
     return result;

@@ -16,7 +16,7 @@ public:
     void startWelderSearch() override;
     int configRegister() const override;
     void setConfigRegister(int word) override;
-    int readConfigRegister() override;
+    int readConfigRegister(const std::function<void(int spareMs)> &idle) override;
     void setTextStreamActive(bool active) override;
     void stopLineMonitor() override;
     void startLineMonitor() override;

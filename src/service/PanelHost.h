@@ -29,8 +29,9 @@ public:
     virtual int configRegister() const = 0;
     virtual void setConfigRegister(int word) = 0;
     // Reads the register from the welder; the connection-status display
-    // pauses meanwhile and runs again afterwards. 0 when it was read.
-    virtual int readConfigRegister() = 0;
+    // pauses meanwhile and runs again afterwards; `idle` runs in the read's
+    // waits (a panel exchange's windows working). 0 when it was read.
+    virtual int readConfigRegister(const std::function<void(int spareMs)> &idle) = 0;
 
     // Whether the welder's unsolicited text is streaming in (the monitor
     // tells the main window, which keeps some commands off meanwhile).

@@ -14,12 +14,17 @@ PanelChannel::PanelChannel(LinkSession &session, ExchangeProgress &progress, Pan
     : PanelReplyLine(replyLine), session_(session), progress_(progress), timers_(timers)
 {
     // The session's own waits (its pauses between lines) keep the windows working too.
-    session_.setIdle([this](int) { pump(); });
+    session_.setIdle(idleHook());
 }
 
 PanelChannel::~PanelChannel()
 {
     session_.setIdle({});
+}
+
+std::function<void(int spareMs)> PanelChannel::idleHook()
+{
+    return [this](int) { pump(); };
 }
 
 void PanelChannel::giveUp(GiveUp why)

@@ -73,6 +73,9 @@ public:
     // A frame went out on the link at once, past this channel (the remote
     // weld's stop): its answer is logged after the reply waited for.
     void interrupt() { interrupted_ = true; }
+    // What the channel runs while it waits, for a read inside the exchange
+    // over a session of its own (the configuration register).
+    std::function<void(int spareMs)> idleHook();
     // Runs once, when a reader has waited LongWaitMs (the progress window
     // shows, so that its cancel is at hand).
     void setLongWaitHook(std::function<void()> hook) { longWait_ = std::move(hook); }

@@ -85,7 +85,12 @@ public:
     }
     int configRegister() const override { return panel_.host_->configRegister(); }
     void setConfigRegister(int word) override { panel_.host_->setConfigRegister(word); }
-    int readConfigRegister() override { return panel_.host_->readConfigRegister(); }
+    int readConfigRegister() override
+    {
+        // Inside an exchange the read lets the windows work as its channel does.
+        return panel_.host_->readConfigRegister(panel_.running_ ? panel_.running_->idleHook()
+                                                                : std::function<void(int)>());
+    }
     void showPage(ServicePage page) override { panel_.showPage(page); }
 
     void stopTimer(PanelTimer timer) override

@@ -8,6 +8,7 @@
 #include "records/StringGrid.h"
 #include "service/AdcPage.h"
 #include "service/IdentificationPage.h"
+#include "service/OwnerPage.h"
 #include "service/PanelLink.h"
 #include "service/PidFrames.h"
 #include "service/PidPage.h"
@@ -214,6 +215,8 @@ private slots:
         QTest::newRow("short raw: ADC mask") << 2 << true << 3017;
         // A silent welder: the click comes during the no-reply display.
         QTest::newRow("no-reply display after ADC programming") << 1 << false << 2017;
+        // The owner page reads the configuration register first, over a session of its own.
+        QTest::newRow("owner page: configuration register") << 3 << false << 37;
     }
     void stopGoesOutWhateverThePanelWaitsFor()
     {
@@ -249,8 +252,10 @@ private slots:
             b.page->BOdczytajPIDClick();
         else if (reader == 1)
             adc->Button9Click();
-        else
+        else if (reader == 2)
             adc->Button10Click();
+        else
+            b.panel->page<OwnerPage>()->pageShown();
         QVERIFY(keyAt >= 0);
         QVERIFY2(quint64(keyAt) - clickAt <= 500, qPrintable(QString::number(keyAt - clickAt)));
         qInfo("STOP click to frame: %d ms (manual clock)", int(quint64(keyAt) - clickAt));
@@ -258,7 +263,9 @@ private slots:
         QVERIFY(b.clock().ticks() - commandAt
                 <= quint64(PanelChannel::MultiLineBoundMs + PanelChannel::DrainBoundMs
                            + PanelChannel::ShortWaitMs));
-        QCOMPARE(b.commands().size(), 3); // the start, the command, the stop
+        // The start, the command, the stop (and the owner texts the owner page reads after it).
+        QCOMPARE(b.commands().size(), reader == 3 ? 6 : 3);
+        QCOMPARE(b.commands().count("V3"), 1);
     }
 
     // A welder that keeps sending without a line end: the long wait shows

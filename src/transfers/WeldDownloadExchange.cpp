@@ -29,7 +29,13 @@ std::optional<int> WeldDownloadExchange::ReadConfigRegister()
     const QByteArray line = session_.ReadReplyLine();
     if (line.isEmpty())
         return std::nullopt;
-    return WeldDownload::parseDecimal(line);
+    const std::optional<int> value = WeldDownload::parseDecimal(line);
+    // A line that is no number was something the welder sent on its own:
+    // the register's own reply may still come, and must not be taken for the
+    // reply to the next request (a weld count of 0).
+    if (!value)
+        DrainStaleReply(session_, ReplyReaders::RetryQuietMs);
+    return value;
 }
 
 std::optional<int> WeldDownloadExchange::ReadWeldCount()

@@ -315,6 +315,23 @@ private slots:
         QCOMPARE(numbers, weldsWithSeries < 3 ? QString("2-3") : QString());
     }
 
+    // A line the welder sent on its own just before the register's reply is
+    // taken for it; the register's late reply is dropped, not read as the
+    // weld count (which would say the memory is empty).
+    void registerReplyBehindAForeignLineIsNotTheCount()
+    {
+        Clock::ManualClock clock;
+        ScriptedLink link(clock);
+        LinkSession session(link, clock);
+        RecordingProgress progress;
+        link.arrive("ZGRZEWANIE PRZERWANE (STOP)\r\n", 1);
+        link.arrive("0\r\n", 650);   // the register, after the foreign line was read
+        link.arrive("12\r\n", 1000); // the count
+        WeldDownloadExchange download(session, progress);
+        QCOMPARE(download.ReadConfigRegister(), std::optional<int>());
+        QCOMPARE(download.ReadWeldCount(), std::optional<int>(12));
+    }
+
     // The welds without series as the message names them: runs of
     // consecutive numbers as spans, other texts as they stand.
     void weldsWithoutSeriesAreNamedAsSpans()

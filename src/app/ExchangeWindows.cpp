@@ -1,5 +1,6 @@
 #include "app/ExchangeWindows.h"
 
+#include "link/LinkInputWatch.h"
 #include "link/LinkSession.h"
 #include "platform/Prompts.h"
 #include "texts/ControlTexts.h"
@@ -131,7 +132,8 @@ void CloseProgressWindow()
         FPobieranieDanych->close();
 }
 
-TransferTimers::TransferTimers(QTimer *stream, QTimer *status) : stream_(stream), status_(status)
+TransferTimers::TransferTimers(LinkInputWatch *stream, QTimer *status)
+    : stream_(stream), status_(status)
 {
     stream_->stop();
 }

@@ -15,6 +15,7 @@
 class LinkSession;
 class QProgressBar;
 class QTimer;
+class LinkInputWatch;
 class QWidget;
 
 class WindowProgress final : public ExchangeProgress {
@@ -71,12 +72,12 @@ void CloseProgressWindow();
 // of the transfer starts it and the connection-status timer again.
 class TransferTimers {
 public:
-    TransferTimers(QTimer *stream, QTimer *status);
+    TransferTimers(LinkInputWatch *stream, QTimer *status);
     ~TransferTimers();
     TransferTimers(const TransferTimers &) = delete;
     TransferTimers &operator=(const TransferTimers &) = delete;
 
 private:
-    QTimer *stream_;
+    LinkInputWatch *stream_;
     QTimer *status_;
 };

@@ -7,6 +7,7 @@
 #include "dialogs/DeviceList.h"
 #include "dialogs/FindReplace.h"
 #include "link/CommPort.h"
+#include "link/LinkInputWatch.h"
 #include "online/Help.h"
 #include "online/PlatformBrowser.h"
 #include "platform/Paths.h"
@@ -187,9 +188,8 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     MainPageControl->setTabText(2, QStringLiteral("TabTextPreview"));
     MainPageControl->setTabText(3, QStringLiteral("TabSheet3"));
 
-    USART = new QTimer(this);
+    USART = new LinkInputWatch(WelderPort, this);
     USART->setObjectName(QStringLiteral("USART"));
-    USART->setInterval(1);
     TimerStatusPolaczenia = new QTimer(this);
     TimerStatusPolaczenia->setObjectName(QStringLiteral("TimerStatusPolaczenia"));
     TimerStatusPolaczenia->setInterval(1000);

@@ -24,6 +24,7 @@ class QTabWidget;
 class QTextEdit;
 class QPlainTextEdit;
 class QTimer;
+class LinkInputWatch;
 class QFrame;
 class QProgressBar;
 class QStatusBar;
@@ -119,7 +120,9 @@ public:
     QWidget *PanelZgrzewu = nullptr;   // weld details (a QVBoxLayout, empty), hidden at start
     QWidget *PanelFiltry = nullptr;    // filter controls (a QHBoxLayout, empty) above the grids
     QProgressBar *ProgressBar = nullptr;
-    QTimer *USART = nullptr;
+    // The text-stream receiver's switch: on, USARTTimer runs whenever the
+    // welder's link has input (no timer ticks while it is quiet).
+    LinkInputWatch *USART = nullptr;
     QTimer *TimerStatusPolaczenia = nullptr;
 
     // Main menu. Items of later parts exist here without handlers; those parts
@@ -361,7 +364,8 @@ public:
     // opened): when it holds unsaved data, "save changes?" with Cancel. False
     // when the user cancelled or chose to save and no file was written.
     bool OfferToSaveBeforeReplacing();
-    // Tick of USART: the report lines that arrived go into Pulpit.
+    // Run by USART when the link has input: the report lines that arrived
+    // go into Pulpit.
     void USARTTimer();
     // Erases the welder's weld memory, after asking.
     void SBUsunZgrzewyClick();

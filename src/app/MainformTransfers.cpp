@@ -9,6 +9,7 @@
 #include "app/Mainform.h"
 
 #include "link/CommPort.h"
+#include "link/LinkInputWatch.h"
 #include "link/LinkSession.h"
 #include "link/WelderSearchExchange.h"
 #include "platform/Clock.h"
@@ -160,7 +161,7 @@ void TMForm::ConnectTransferAndFileCommands()
     Pulpit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Pulpit->setLineWrapMode(QTextEdit::NoWrap);
 
-    connect(USART, &QTimer::timeout, this, &TMForm::USARTTimer);
+    connect(USART, &LinkInputWatch::inputWaiting, this, &TMForm::USARTTimer);
     USART->start();
 }
 
@@ -264,18 +265,33 @@ void TMForm::DownloadTextReport(TextReportKind kind)
     ApplyLanguageTexts();
 }
 
+namespace {
+
+// A link whose input the receiver can't take now is looked at again this
+// much later, not at once.
+constexpr int StreamHoldOffMs = 100;
+// After bytes came, the receiver looks again this much later, so that the
+// stream's end is noticed when no more bytes wake it.
+constexpr int StreamLookAgainMs = 50;
+
+} // namespace
+
 void TMForm::USARTTimer()
 {
     // An exchange that lets the windows work keeps its commands and its
     // replies to itself; a protocol being built keeps its commands.
-    if (exchangeLock().active())
+    if (exchangeLock().active()) {
+        USART->holdOff(StreamHoldOffMs);
         return;
+    }
     // While the service panel is shown, its monitor reads the link instead;
     // what the welder sends for the panel (a weld's lines) waits for its log.
     if (PanelSerwisowy
         && (PanelSerwisowy->isVisible()
-            || PanelSerwisowy->welderActivity() != WelderActivity::None))
+            || PanelSerwisowy->welderActivity() != WelderActivity::None)) {
+        USART->holdOff(StreamHoldOffMs);
         return;
+    }
     if (!WeldingProtocolBusy()) {
         if (TextStreamActive) {
             GenerujProtokZgrzewania->setEnabled(false);
@@ -287,16 +303,22 @@ void TMForm::USARTTimer()
             GenerujProtokolButton->setEnabled(true);
         }
     }
-    if (!WelderConnected)
+    if (!WelderConnected) {
+        USART->holdOff(StreamHoldOffMs);
         return;
+    }
     try {
         LinkSession session = WelderSession();
         QList<QByteArray> lines;
         if (!TextStream.Receive(session.link(), lines)) {
             TextStreamActive = false;
-            if (streamBytesAt_
-                && Clock::source().ticks() - *streamBytesAt_ >= quint64(StreamStoppedMs))
+            if (!streamBytesAt_ || TextStream.PendingText().isEmpty())
+                return;
+            const quint64 quiet = Clock::source().ticks() - *streamBytesAt_;
+            if (quiet >= quint64(StreamStoppedMs))
                 EndStoppedStream();
+            else // a line is unfinished: look once more when it counts as stopped
+                USART->lookAgainIn(int(quint64(StreamStoppedMs) - quiet));
             return;
         }
         TextStreamActive = true;
@@ -305,8 +327,10 @@ void TMForm::USARTTimer()
         if (PanelSerwisowy)
             PanelSerwisowy->welderLinesArrived();
         appendLines(Pulpit, lines);
+        USART->lookAgainIn(StreamLookAgainMs);
     } catch (const ECommError &) {
-        // The next tick looks again; a search is the user's to start.
+        // A look later tries again; a search is the user's to start.
+        USART->holdOff(StreamHoldOffMs);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/ExchangeWindows.h"
 #include "app/Mainform.h"
 #include "link/Klawiatura.h"
+#include "link/LinkInputWatch.h"
 #include "link/LinkSession.h"
 #include "transfers/PobieranieDanych.h"
 

@@ -9,6 +9,7 @@
 #include "dialogs/OknoPodgladu.h"
 #include "link/HIDDevice.h"
 #include "link/Klawiatura.h"
+#include "link/LinkInputWatch.h"
 #include "link/WyszukiwanieZgrzewarki.h"
 #include "link/ZwrotnicaDanych.h"
 #include "online/Help.h"
@@ -28,7 +29,12 @@ ApplicationWindows::ApplicationWindows(ApplicationWindows &&) noexcept = default
 ApplicationWindows &ApplicationWindows::operator=(ApplicationWindows &&) noexcept = default;
 
 // Members go in reverse order: the modules first, the main window last.
-ApplicationWindows::~ApplicationWindows() = default;
+ApplicationWindows::~ApplicationWindows()
+{
+    // The stream receiver stops watching the USB link before it goes.
+    if (mainWindow && mainWindow->USART)
+        mainWindow->USART->watchHid(nullptr);
+}
 
 ApplicationWindows CreateApplicationWindows()
 {
@@ -43,6 +49,7 @@ ApplicationWindows CreateApplicationWindows()
 
     // HID_Device
     w.hidDevice = std::make_unique<THID_Device>();
+    main->USART->watchHid(w.hidDevice.get());
 
     // FormCalendar
     FormCalendar = new TFormCalendar(main);

@@ -184,6 +184,8 @@ bool TCommPort::applyLineSettings(int rate, int *savedErrno)
 
 int TCommPort::closeDescriptor()
 {
+    if (watcher_)
+        watcher_->portDescriptorChanged(-1);
     ioctl(fd_, TIOCNXCL);
     flock(fd_, LOCK_UN);
     // The descriptor is released by close() even on failure; a retry would
@@ -229,6 +231,8 @@ void TCommPort::Open()
     // The driver's queues have fixed sizes here, and the time-outs are kept
     // by this class itself: nothing further can fail.
     devicePath_ = path;
+    if (watcher_)
+        watcher_->portDescriptorChanged(fd_);
 }
 
 void TCommPort::Close()

@@ -62,6 +62,15 @@ struct CommTimeouts {
 
 class TCommPort final : public SerialPortControl {
 public:
+    // Told of the port's descriptor: the new one once the port is open, -1
+    // just before it closes (so that nothing watches a descriptor that is
+    // gone or given to another file).
+    class DescriptorWatcher {
+    public:
+        virtual ~DescriptorWatcher() = default;
+        virtual void portDescriptorChanged(int descriptor) = 0;
+    };
+
     TCommPort();
     ~TCommPort() override;
     TCommPort(const TCommPort &) = delete;
@@ -73,6 +82,11 @@ public:
     // The device the port has open (empty when closed).
     QString DevicePath() const { return devicePath_; }
     const CommTimeouts &PortTimeouts() const { return timeouts_; }
+    // The open port's descriptor, -1 when closed: readable when bytes wait.
+    int Descriptor() const { return fd_; }
+    // One watcher at a time (null: none).
+    void SetDescriptorWatcher(DescriptorWatcher *watcher) { watcher_ = watcher; }
+    DescriptorWatcher *descriptorWatcher() const { return watcher_; }
 
     // Refused with error 6 while open; otherwise used by the next Open.
     void SetPortName(const QString &name) override;
@@ -117,6 +131,7 @@ private:
     int closeDescriptor();
 
     int fd_ = -1;
+    DescriptorWatcher *watcher_ = nullptr;
     QString portName_ = QStringLiteral("COM5");
     QString devicePath_;
     int baudRate_ = 115200;

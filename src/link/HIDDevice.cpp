@@ -136,6 +136,14 @@ void HidRxRing::clear()
     readIndex_.store(writeIndex_.load(std::memory_order_acquire), std::memory_order_release);
 }
 
+void HidRxRing::clearSignal()
+{
+    if (eventFd_ < 0)
+        return;
+    quint64 value = 0;
+    [[maybe_unused]] const ssize_t got = ::read(eventFd_, &value, sizeof value);
+}
+
 void HidRxRing::waitForData(int ms)
 {
     if (ms <= 0 || eventFd_ < 0)

@@ -71,6 +71,10 @@ public:
     quint64 dropped() const { return dropped_.load(std::memory_order_relaxed); }
     // Blocks the consumer until bytes are pushed or `ms` pass.
     void waitForData(int ms);
+    // A descriptor that turns readable when bytes are pushed (-1 when the
+    // system gave none); clearSignal() makes it quiet again.
+    int signalDescriptor() const { return eventFd_; }
+    void clearSignal();
 
 private:
     std::array<quint8, Capacity> buffer_{};
@@ -106,6 +110,10 @@ public:
     // False when the device failed.
     bool ReadReport(int timeoutMs);
     void WaitForInput(int ms) { rx_.waitForData(ms); }
+    // Readable when the read thread has put bytes into the receive buffer
+    // since the last AcknowledgeInputSignal(); -1 when there is no such signal.
+    int InputSignalDescriptor() const { return rx_.signalDescriptor(); }
+    void AcknowledgeInputSignal() { rx_.clearSignal(); }
 
     bool DeviceFound() const { return deviceFound_; }
     bool DeviceOpened() const { return deviceOpened_.load(); }

@@ -4,6 +4,7 @@
 #include "app/FirstStepsHint.h"
 #include "app/Mainform.h"
 #include "app/ServicePanelHost.h"
+#include "link/LinkInputWatch.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "records/StringGrid.h"

@@ -4,6 +4,7 @@
 
 #include "WelderBench.h"
 #include "app/ServicePanelHost.h"
+#include "link/LinkInputWatch.h"
 #include "platform/Paths.h"
 #include "records/PanelZgrzewu.h"
 #include "records/StringGrid.h"

@@ -8,6 +8,7 @@
 #include "app/ServicePanelHost.h"
 #include "link/KeyPress.h"
 #include "link/Klawiatura.h"
+#include "link/LinkInputWatch.h"
 #include "link/LinkSession.h"
 #include "link/ZwrotnicaDanych.h"
 #include "records/StringGrid.h"

@@ -5,6 +5,7 @@
 #include "ScriptedLink.h"
 #include "app/StartUp.h"
 #include "dialogs/OknoPodgladu.h"
+#include "link/LinkInputWatch.h"
 #include "service/IdentificationPage.h"
 #include "service/OwnerPage.h"
 #include "service/ServicePanelPage.h"

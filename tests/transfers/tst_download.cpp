@@ -7,6 +7,7 @@
 #include "ScriptedLink.h"
 #include "WelderBench.h"
 #include "link/CommandFrame.h"
+#include "link/LinkInputWatch.h"
 #include "link/WyszukiwanieZgrzewarki.h"
 #include "records/GridData.h"
 #include "records/StringGrid.h"

@@ -133,17 +133,6 @@ QString AutoupdateLabel(const QString &label, bool on)
     return text;
 }
 
-QStringList MemoLines(const QString &stored)
-{
-    QStringList lines = SplitAtBreakTags(stored);
-    const QStringView tag(BreakTag);
-    const qsizetype last = stored.lastIndexOf(tag);
-    const qsizetype rest = last < 0 ? 0 : last + tag.size();
-    if (rest < stored.size())
-        lines.append(stored.mid(rest));
-    return lines;
-}
-
 void StoreMemoTexts(TSettings &work, const QStringList &companyLines,
                     const QStringList &subtitleLines)
 {

@@ -8,6 +8,7 @@
 // its controls and these functions; every rule of the options lives here.
 
 #include "platform/Keyring.h"
+#include "util/Myutils.h"
 
 #include <QByteArray>
 #include <QString>
@@ -100,10 +101,8 @@ struct SaveResult {
     bool ok() const { return problem == SaveProblem::None; }
 };
 
-// The lines a memo shows for a stored text: the lines before each break tag,
-// then what follows the last tag (a file edited by hand may hold a line
-// without its tag, or no tag at all).
-QStringList MemoLines(const QString &stored);
+// The lines a memo shows for a stored text (util/Myutils.h).
+using ::MemoLines;
 
 // The memo texts into `work` (also what a preview does first): the lines
 // joined with break tags. A memo whose lines are what its value in `work`

@@ -203,7 +203,7 @@ void ApplySettings(const TSettings &settings, ReportTemplate &report, const Obje
 
     const QString subtitleKey = QStringLiteral("ReportSubtitle");
     if (settings.HasValue(subtitleKey))
-        objects.EdytorOpisInwestycji->Lines = SplitAtBreakTags(settings.ReadValue(subtitleKey));
+        objects.EdytorOpisInwestycji->Lines = MemoLines(settings.ReadValue(subtitleKey));
 
     objects.EdytorOpisInwestycji->Font.PointSize =
         readFontSize(settings, "ReportSubtitleFontSize", DefaultTextFontSize);
@@ -216,7 +216,7 @@ void ApplySettings(const TSettings &settings, ReportTemplate &report, const Obje
 
     const QString companyKey = QStringLiteral("CompanyData");
     if (settings.HasValue(companyKey)) {
-        objects.DaneFirmy->Lines = SplitAtBreakTags(settings.ReadValue(companyKey));
+        objects.DaneFirmy->Lines = MemoLines(settings.ReadValue(companyKey));
     }
 
     if (const std::optional<bool> landscape = readFlag(settings, "ReportPageLandscape", false))

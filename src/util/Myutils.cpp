@@ -69,6 +69,17 @@ QStringList SplitAtBreakTags(const QString &text)
     return lines;
 }
 
+QStringList MemoLines(const QString &stored)
+{
+    QStringList lines = SplitAtBreakTags(stored);
+    const QStringView tag(BreakTag);
+    const qsizetype last = stored.lastIndexOf(tag);
+    const qsizetype rest = last < 0 ? 0 : last + tag.size();
+    if (rest < stored.size())
+        lines.append(stored.mid(rest));
+    return lines;
+}
+
 int SplitByDelimiter(const QString &source, QChar delimiter, QStringList &fields)
 {
     fields = source.split(delimiter, Qt::KeepEmptyParts);

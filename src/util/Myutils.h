@@ -35,6 +35,10 @@ QString JoinWithBreakTags(const QStringList &lines);
 // The parts before each "<br/>" (possibly empty); the part after the last tag
 // is not a line, so a text without a tag gives no lines.
 QStringList SplitAtBreakTags(const QString &text);
+// The lines a stored memo text (company data, report subtitle) shows: the
+// parts before each "<br/>", then what follows the last tag (a file edited by
+// hand may hold a line without its tag, or no tag at all).
+QStringList MemoLines(const QString &stored);
 
 // Cuts source at every delimiter: n delimiters give n + 1 fields, an empty
 // field is stored as one blank. Returns the number of fields.

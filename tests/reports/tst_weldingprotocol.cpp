@@ -235,8 +235,9 @@ private slots:
         QCOMPARE(o->WeldsEditor->Font.Family, QStringLiteral("Courier New"));
     }
 
-    // Texts: split at "<br/>" (what follows the last tag is not shown); the
-    // company data replace what was there; absent keys keep the texts.
+    // Texts: split at "<br/>", what follows the last tag shown too, as the
+    // options window shows it; the company data replace what was there;
+    // absent keys keep the texts.
     void textsAndLogo()
     {
         QTemporaryDir dir;
@@ -252,11 +253,11 @@ private slots:
         o->DaneFirmy->Lines = {QStringLiteral("old")};
 
         auto s = settingsOf({{"ReportSubtitle", "Linia 1<br/>Linia 2<br/>reszta"},
-                             {"CompanyData", "Firma<br/>ul. Długa 1<br/>"},
+                             {"CompanyData", "Firma ABC bez znacznika"},
                              {"LogoFilename", logo.toUtf8().constData()}});
         WeldingProtocol::ApplySettings(*s, report, *o, ReportImages::loadImageFile);
-        QCOMPARE(o->EdytorOpisInwestycji->Lines, QStringList({"Linia 1", "Linia 2"}));
-        QCOMPARE(o->DaneFirmy->Lines, QStringList({"Firma", "ul. Długa 1"}));
+        QCOMPARE(o->EdytorOpisInwestycji->Lines, QStringList({"Linia 1", "Linia 2", "reszta"}));
+        QCOMPARE(o->DaneFirmy->Lines, QStringList({"Firma ABC bez znacznika"}));
         QCOMPARE(o->Logo1->ImageData, pngBytes(30, 10, Qt::green));
 
         // A logo file that holds no picture, or is gone, leaves the logo.
@@ -268,8 +269,8 @@ private slots:
         // Absent keys keep the texts.
         s = settingsOf({});
         WeldingProtocol::ApplySettings(*s, report, *o, ReportImages::loadImageFile);
-        QCOMPARE(o->EdytorOpisInwestycji->Lines, QStringList({"Linia 1", "Linia 2"}));
-        QCOMPARE(o->DaneFirmy->Lines, QStringList({"Firma", "ul. Długa 1"}));
+        QCOMPARE(o->EdytorOpisInwestycji->Lines, QStringList({"Linia 1", "Linia 2", "reszta"}));
+        QCOMPARE(o->DaneFirmy->Lines, QStringList({"Firma ABC bez znacznika"}));
         QVERIFY(!sampleSubtitle.isEmpty());
     }
 

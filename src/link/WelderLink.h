@@ -24,6 +24,14 @@ public:
         for (int k = 0; k < size; ++k)
             WriteByte(frame[k]);
     }
+    // Sends `size` bytes one write each, every byte pushed out to the line
+    // before the next goes: a text the welder takes as typed or scanned.
+    // Where the link has no such pacing, byte by byte.
+    virtual void WriteSlowly(const quint8 *bytes, int size)
+    {
+        for (int k = 0; k < size; ++k)
+            WriteByte(bytes[k]);
+    }
     // Drops what waits in the link's own queues, in both directions. False
     // where the link has no queues to purge of its own: the caller drains
     // what is waiting instead.

@@ -97,6 +97,15 @@ void TZwrotnicaPortuDanych::WriteFrame(const quint8 *frame, int size)
     WelderLink::WriteFrame(frame, size);
 }
 
+void TZwrotnicaPortuDanych::WriteSlowly(const quint8 *bytes, int size)
+{
+    if (LinkType == HidLink) {
+        WelderLink::WriteSlowly(bytes, size);
+        return;
+    }
+    port().WriteSlowly(bytes, size);
+}
+
 bool TZwrotnicaPortuDanych::Purge()
 {
     if (LinkType == SerialLink)

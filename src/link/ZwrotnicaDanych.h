@@ -36,6 +36,9 @@ public:
     // On the HID link one report with the whole frame; on the serial link
     // byte by byte (the same bytes on the wire).
     void WriteFrame(const quint8 *frame, int size) override;
+    // On the serial link each byte written and flushed; on the HID link one
+    // report a byte.
+    void WriteSlowly(const quint8 *bytes, int size) override;
     // The serial port's queues; the HID link has none to purge (true).
     bool Purge() override;
     // Blocks until the selected link has input or `ms` have passed.

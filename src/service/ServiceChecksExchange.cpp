@@ -44,8 +44,10 @@ QByteArray ServiceChecksExchange::SendPlainLine(const QString &text)
     channel_.PanelReplyLine.clear();
     channel_.Drain(NoTimeBound);
     WelderLink &link = channel_.session().link();
-    const QByteArray bytes = Cp1250::encode(text.left(PlainLineLimit)) + "\r\n";
-    for (const char b : bytes)
-        link.WriteByte(quint8(b));
+    // The text paced byte by byte, as if scanned; then CR and LF.
+    const QByteArray bytes = Cp1250::encode(text.left(PlainLineLimit));
+    link.WriteSlowly(reinterpret_cast<const quint8 *>(bytes.constData()), int(bytes.size()));
+    link.WriteByte('\r');
+    link.WriteByte('\n');
     return channel_.ReadShortReply();
 }

@@ -24,8 +24,9 @@ public:
     void DownloadSeries(int weld);
     // The line for a text SendPlainLine refuses: too long. Nothing when it fits.
     static std::optional<QString> PlainLineProblem(const QString &text);
-    // `text` and CR LF, every byte on the selected link, after what was
-    // waiting is drained; the reply read as ReadShortReply does.
+    // `text` and CR LF on the selected link, after what was waiting is
+    // drained: the text paced a byte at a time (WelderLink::WriteSlowly),
+    // CR and LF a write each; the reply read as ReadShortReply does.
     QByteArray SendPlainLine(const QString &text);
 
 private:

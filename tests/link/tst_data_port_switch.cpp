@@ -67,6 +67,7 @@ private slots:
     void serialRouting();
     void hidRouting();
     void wholeFrameAndPurge();
+    void pacedText();
     void drainWithoutBoundEmptiesTheLine();
     void drainBound_data();
     void drainBound();
@@ -169,6 +170,22 @@ void TestDataPortSwitch::wholeFrameAndPurge()
     QVERIFY(link_->Purge());
     QCOMPARE(link_->BytesAvailable(), 0);
     QCOMPARE(hidState_->written.size(), 1);
+}
+
+// A paced text: on the serial line its bytes in order, over HID one report a byte.
+void TestDataPortSwitch::pacedText()
+{
+    const QByteArray text("1234567890");
+    const auto *bytes = reinterpret_cast<const quint8 *>(text.constData());
+    link_->WriteSlowly(bytes, int(text.size()));
+    QCOMPARE(readWire(pty_, int(text.size())), text);
+    QVERIFY(hidState_->written.isEmpty());
+
+    link_->LinkType = TZwrotnicaPortuDanych::HidLink;
+    link_->WriteSlowly(bytes, int(text.size()));
+    QCOMPARE(hidState_->written.size(), int(text.size()));
+    for (int i = 0; i < text.size(); ++i)
+        QCOMPARE(hidState_->written.at(i), report(text.mid(i, 1)));
 }
 
 void TestDataPortSwitch::drainWithoutBoundEmptiesTheLine()

@@ -458,6 +458,7 @@ private slots:
         const QByteArray reply =
             ServiceChecksExchange(c.channel).SendPlainLine(QString::fromLatin1(ServiceBarcodes[3]));
         QCOMPARE(link.written, QByteArray(ServiceBarcodes[3]) + "\r\n");
+        QCOMPARE(link.writtenSlowly, QByteArray(ServiceBarcodes[3])); // paced: not CR LF
         QCOMPARE(reply, QByteArray("LICZNIK PRACY: 12 h"));
         QCOMPARE(c.timers.enables, 0); // the monitor stays off
 

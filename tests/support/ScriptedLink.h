@@ -44,6 +44,13 @@ public:
         return b;
     }
     void WriteByte(quint8 byte) override { written.append(char(byte)); }
+    void WriteSlowly(const quint8 *bytes, int size) override
+    {
+        const QByteArray paced(reinterpret_cast<const char *>(bytes), size);
+        written.append(paced);
+        writtenSlowly.append(paced);
+    }
+    QByteArray writtenSlowly; // what went paced, a byte at a time
     void WaitForInput(int) override { ++waits; }
     int waits = 0; // how often something waited on the link itself
     int ByteTimeUs() const override { return byteTimeUs_; }

@@ -87,7 +87,7 @@ constexpr std::array<PanelCommandSpec, 78> Table{{
     {C::SpeedButton83Click, "SpeedButton83Click", bytes("TZV6\x09" "X"),           D::None,       T::Monitor, R::ReadPanelReplyLine},
     {C::BitBtn10Click,     "BitBtn10Click",     bytes("TZV6\x0A" "X"),             D::None,       T::Monitor, R::ReadPanelReplyLine},
     {C::BitBtn13Click,     "BitBtn13Click",     bytes("TZV6\x0B" "X"),             D::None,       T::Monitor, R::ReadPanelReplyLine},
-    {C::BWyslikModyfClick, "BWyslikModyfClick", bytes("TZV6\x0C" "X"),             D::None,       T::Monitor, R::ReadPanelReplyLine},
+    {C::BWyslikModyfClick, "BWyslikModyfClick", bytes("TZV6\x0C" "X"),             D::Bounded,    T::Monitor, R::ReadPanelReplyLine},
     {C::SpeedButton79Click, "SpeedButton79Click", bytes("TZZ\x01" "XXXXXXX-XXXXXXXXXXXX"),        D::None,       T::Timer2,  R::ReadShortReply},
     {C::SpeedButton80Click, "SpeedButton80Click", bytes("TZZ\x00" "XXXXXXX-XXXXXXXXXXXX"),        D::None,       T::Timer2,  R::ReadShortReply},
     {C::TrackBarDACChange, "TrackBarDACChange", bytes("TZV6\x0D" "XXXXXX-XXXXXXXXXXXX"), D::None, T::Monitor, R::ReadPanelReplyLine},

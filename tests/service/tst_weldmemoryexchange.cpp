@@ -407,6 +407,19 @@ private slots:
         QCOMPARE(rig.log().contains(PanelChannel::NoReplyLogLine), silent);
     }
 
+    // Bytes left waiting (the tail of a service barcode's reply: the monitor
+    // stays off after it) are drained, not taken for the field change's reply.
+    void fieldChangeDrainsFirst()
+    {
+        Clock::ManualClock clock;
+        ScriptedLink link(clock);
+        Channel c(link, clock);
+        link.arrive("LICZNIK PRACY: 12 h\r\n");
+        link.arrive("OK\r\n", 5);
+        QCOMPARE(WeldMemoryExchange(c.channel).ChangeWeldField(5, 24, 3), QByteArray("OK"));
+        QCOMPARE(c.progress.notResponding, 0);
+    }
+
     void streamingWelderEndsWithinTheBound()
     {
         Clock::ManualClock clock;

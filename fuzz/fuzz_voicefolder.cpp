@@ -61,11 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             continue;
         ++wavs;
         const Voice::SoundData sound = Voice::LoadSoundData(dir.filePath(name));
-        const qint64 total = bytes.size() - Voice::WavHeaderSize;
-        if (total <= 0
-                ? sound.error.isEmpty() || !sound.bytes.isEmpty()
-                : !sound.error.isEmpty() || sound.totalSize != total
-                      || sound.bytes != bytes.mid(Voice::WavHeaderSize, Voice::MessageDataSize))
+        // What loads is the data chunk of a WAV: bytes of the file, at most
+        // one message of them; a refusal loads nothing.
+        if (sound.error.isEmpty()
+                ? !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE" || sound.bytes.isEmpty()
+                      || sound.bytes.size() > Voice::MessageDataSize
+                      || sound.totalSize < sound.bytes.size() || !bytes.contains(sound.bytes)
+                : !sound.bytes.isEmpty())
             abort();
         const Voice::WavHeader header = Voice::ReadWavHeader(dir.filePath(name));
         if (header.error.isEmpty() != (bytes.size() >= Voice::WavHeaderSize)

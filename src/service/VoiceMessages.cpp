@@ -45,7 +45,7 @@ std::optional<QByteArray> readCompanion(const QString &path)
 
 } // namespace
 
-std::vector<ListRow> ListMessages(const QString &folder)
+std::vector<ListRow> ListMessages(const QString &folder, QStringList *sameNumber)
 {
     const QDir dir(folder);
     const QStringList wavs = dir.entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name);
@@ -70,6 +70,11 @@ std::vector<ListRow> ListMessages(const QString &folder)
             const auto n = std::size_t(companion->number);
             if (n >= grid.size())
                 grid.resize(n + 1);
+            if (sameNumber && !grid[n].file.isEmpty())
+                sameNumber->append(QStringLiteral("Pliki %1 i %2 podają ten sam numer komunikatu "
+                                                  "%3; na liście jest %2.")
+                                       .arg(grid[n].file, wav)
+                                       .arg(n));
             grid[n] = {QString::number(n), wav, companion->text, UnknownStateText};
         } else {
             unknown.push_back(place);
@@ -154,21 +159,94 @@ QStringList HeaderLines(const WavHeader &header)
 
 // ---- Sound data ----
 
+namespace {
+
+constexpr int ChunkHeaderSize = 8;
+constexpr int FormatFieldsSize = 16;
+
+quint32 le32(const QByteArray &bytes, int at)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
+}
+
+quint16 le16(const QByteArray &bytes, int at)
+{
+    return qFromLittleEndian<quint16>(bytes.constData() + at);
+}
+
+// What of the format chunk differs from the welder's sound; empty when nothing.
+QStringList FormatProblems(const QByteArray &fmt)
+{
+    QStringList problems;
+    if (const int code = le16(fmt, 0); code != WelderSoundFormat)
+        problems << QStringLiteral("kodowanie %1 zamiast PCM (1)").arg(code);
+    if (const int channels = le16(fmt, 2); channels != WelderChannels)
+        problems << QStringLiteral("%1 kanały zamiast %2").arg(channels).arg(WelderChannels);
+    if (const quint32 rate = le32(fmt, 4); rate != quint32(WelderSampleRate))
+        problems << QStringLiteral("%1 Hz zamiast %2 Hz").arg(rate).arg(WelderSampleRate);
+    if (const int bits = le16(fmt, 14); bits != WelderBitsPerSample)
+        problems
+            << QStringLiteral("%1 bitów na próbkę zamiast %2").arg(bits).arg(WelderBitsPerSample);
+    return problems;
+}
+
+} // namespace
+
 SoundData LoadSoundData(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
+    const auto refused = [&](const QString &why) { return SoundData{{}, 0, why.arg(name)}; };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, 0, QStringLiteral("Nie można otworzyć pliku %1.").arg(name)};
-    const qint64 total = file.size() - WavHeaderSize;
-    if (total <= 0)
-        return {{}, 0, QStringLiteral("Plik %1 nie zawiera danych dźwięku.").arg(name)};
-    if (!file.seek(WavHeaderSize))
-        return {{}, 0, QStringLiteral("Nie można odczytać pliku %1.").arg(name)};
-    const QByteArray bytes = file.read(MessageDataSize);
+        return refused(QStringLiteral("Nie można otworzyć pliku %1."));
+    const QByteArray riff = file.read(12);
+    if (riff.size() < 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE")
+        return refused(QStringLiteral("Plik %1 nie jest plikiem WAV (brak nagłówka RIFF/WAVE)."));
+
+    // The chunks one after the other, each padded to an even size.
+    const qint64 fileSize = file.size();
+    std::optional<QByteArray> fmt;
+    qint64 dataAt = -1, dataSize = 0;
+    qint64 at = 12;
+    while (at + ChunkHeaderSize <= fileSize && (!fmt || dataAt < 0)) {
+        if (!file.seek(at))
+            return refused(QStringLiteral("Nie można odczytać pliku %1."));
+        const QByteArray chunk = file.read(ChunkHeaderSize);
+        if (chunk.size() < ChunkHeaderSize)
+            break;
+        const qint64 size = le32(chunk, 4);
+        const qint64 body = at + ChunkHeaderSize;
+        if (chunk.startsWith("fmt ") && !fmt) {
+            const QByteArray fields = file.read(FormatFieldsSize);
+            if (size < FormatFieldsSize || fields.size() < FormatFieldsSize)
+                return refused(QStringLiteral("Plik %1 ma niepełny opis formatu (fmt)."));
+            fmt = fields;
+        } else if (chunk.startsWith("data") && dataAt < 0) {
+            dataAt = body;
+            dataSize = qMin(size, fileSize - body); // a cut file keeps what it holds
+        }
+        at = body + size + (size & 1);
+    }
+    if (!fmt)
+        return refused(QStringLiteral("Plik %1 nie ma opisu formatu dźwięku (fmt)."));
+    if (const QStringList problems = FormatProblems(*fmt); !problems.isEmpty())
+        return {{},
+                0,
+                QStringLiteral("Plik %1 nie ma formatu zgrzewarki (PCM, %2 kanał, %3 Hz, "
+                               "%4 bitów): %5.")
+                    .arg(name)
+                    .arg(WelderChannels)
+                    .arg(WelderSampleRate)
+                    .arg(WelderBitsPerSample)
+                    .arg(problems.join(QStringLiteral(", ")))};
+    if (dataAt < 0 || dataSize <= 0)
+        return refused(QStringLiteral("Plik %1 nie zawiera danych dźwięku."));
+    if (!file.seek(dataAt))
+        return refused(QStringLiteral("Nie można odczytać pliku %1."));
+    const QByteArray bytes = file.read(qMin<qint64>(dataSize, MessageDataSize));
     if (bytes.isEmpty())
-        return {{}, 0, QStringLiteral("Nie można odczytać pliku %1.").arg(name)};
-    return {bytes, total, {}};
+        return refused(QStringLiteral("Nie można odczytać pliku %1."));
+    return {bytes, dataSize, {}};
 }
 
 QByteArray MessagePage(const QByteArray &sound, int index)

@@ -25,6 +25,12 @@ inline constexpr int PagesPerMessage = 84;
 inline constexpr int MessageDataSize = PageSize * PagesPerMessage; // 44352
 // The last message whose pages have 16-bit numbers (780 · 84 = 65520).
 inline constexpr int MessageNumberMax = 780;
+// The sound the welder plays: PCM, one channel, 8000 samples a second,
+// 16 bits a sample.
+inline constexpr int WelderSoundFormat = 1; // PCM
+inline constexpr int WelderChannels = 1;
+inline constexpr int WelderSampleRate = 8000;
+inline constexpr int WelderBitsPerSample = 16;
 // How much of a companion file is read.
 inline constexpr int CompanionSizeMax = 4096;
 
@@ -54,8 +60,10 @@ inline const QString UnknownStateText = QStringLiteral("nieznany");
 // The rows of the list below its header for the WAV files of `folder`,
 // taken in the order of their names: message n in row n; a file without a
 // readable companion or with a companion without a valid number puts
-// "komunikat nieznany" into the row of its place in the listing.
-std::vector<ListRow> ListMessages(const QString &folder);
+// "komunikat nieznany" into the row of its place in the listing. Where two
+// files give the same number the later one is listed, and `sameNumber` (when
+// given) gets a line naming both.
+std::vector<ListRow> ListMessages(const QString &folder, QStringList *sameNumber = nullptr);
 
 // ---- WAV header ----
 
@@ -71,12 +79,14 @@ QStringList HeaderLines(const WavHeader &header);
 // ---- Sound data ----
 
 struct SoundData {
-    QByteArray bytes;     // the first MessageDataSize bytes after the header
+    QByteArray bytes;     // the first MessageDataSize bytes of its data chunk
     qint64 totalSize = 0; // all the sound data the file holds
     QString error;        // why there is nothing to program, else empty
 };
-// The sound data of `path` as one message carries it. A file that can't be
-// read or holds no sound data gives an error.
+// The sound data of `path` as one message carries it: the "data" chunk of a
+// RIFF/WAVE file, wherever it stands among the chunks. A file that can't be
+// read, is not a WAV of the welder's sound format or holds no sound data
+// gives an error naming what is wrong.
 SoundData LoadSoundData(const QString &path);
 // The message's page `index` (0..PagesPerMessage - 1): PageSize bytes of
 // `sound`, zeros where it is shorter.

@@ -31,7 +31,12 @@ QString soundFile(const QString &name)
 class VoicePage::Run final : public VoiceRunProgress {
 public:
     Run(VoicePage &page, int row) : page_(page), row_(row) {}
-    void pageStarted(int page, int lastPage) override { show(page, lastPage, false); }
+    void pageStarted(int page, int lastPage) override
+    {
+        pageUnderWay = page;
+        lastPageOfMessage = lastPage;
+        show(page, lastPage, false);
+    }
     void pageDone(int page, int lastPage) override { show(page, lastPage, true); }
     bool stopRequested() override { return page_.stopAsked_; }
 
@@ -43,6 +48,10 @@ private:
     }
     VoicePage &page_;
     int row_;
+
+public:
+    int pageUnderWay = 0; // as the state column shows it
+    int lastPageOfMessage = 0;
 };
 
 VoicePage::VoicePage(ServicePanelContext &context, QWidget *parent)
@@ -106,7 +115,9 @@ void VoicePage::SBOdswierzClick()
 {
     if (programming_)
         return;
-    const std::vector<Voice::ListRow> rows = Voice::ListMessages(Voice::SoundsFolder());
+    QStringList sameNumber;
+    const std::vector<Voice::ListRow> rows =
+        Voice::ListMessages(Voice::SoundsFolder(), &sameNumber);
     QTableWidget *grid = ui_->SBKomunikaty;
     grid->clearContents();
     grid->setRowCount(int(rows.size()));
@@ -117,6 +128,8 @@ void VoicePage::SBOdswierzClick()
         for (int c = 0; c < 4; ++c)
             setCell(r, c, columns[c]);
     }
+    if (!sameNumber.isEmpty())
+        showWarning(this, sameNumber.join(u'\n'));
 }
 
 void VoicePage::SBKomunikatySelectCell(int row)
@@ -168,20 +181,30 @@ void VoicePage::SBZaprogramujClick()
     ui_->SBZaprogramuj->setText(StopCaption);
     auto result = VoiceExchange::Result::Failed;
     Run run(*this, row);
-    context().runExchange([&](PanelChannel &channel) {
-        result = VoiceExchange(channel).ProgramMessage(number, sound.bytes, run);
-    });
-    switch (result) {
-    case VoiceExchange::Result::Programmed:
-        setCell(row, StateColumn, Voice::ProgrammedText);
-        break;
-    case VoiceExchange::Result::Failed: // a link error too
-        setCell(row, StateColumn, Voice::FailedText);
-        break;
-    case VoiceExchange::Result::Stopped:
-        setCell(row, StateColumn, Voice::StoppedText);
-        break;
-    }
+    bool linkLost = false;
+    context().runExchange(
+        [&](PanelChannel &channel) {
+            result = VoiceExchange(channel).ProgramMessage(number, sound.bytes, run);
+        },
+        [&] {
+            // Said before the welder search asks its question.
+            linkLost = true;
+            const QString where =
+                QStringLiteral("Strona %1 z %2").arg(run.pageUnderWay).arg(run.lastPageOfMessage);
+            setCell(row, StateColumn, QStringLiteral("%1: brak połączenia!").arg(where));
+            showWarning(this, QStringLiteral("Połączenie ze zgrzewarką zostało przerwane przy "
+                                             "programowaniu komunikatu %1 (strona %2 z %3). "
+                                             "Komunikat trzeba zaprogramować ponownie.")
+                                  .arg(number)
+                                  .arg(run.pageUnderWay)
+                                  .arg(run.lastPageOfMessage));
+        });
+    // A lost link has said so in the row already.
+    const QString state = result == VoiceExchange::Result::Programmed ? Voice::ProgrammedText
+                          : result == VoiceExchange::Result::Stopped  ? Voice::StoppedText
+                                                                      : Voice::FailedText;
+    if (!linkLost)
+        setCell(row, StateColumn, state);
     programming_ = false;
     stopAsked_ = false;
     ui_->SBZaprogramuj->setText(ProgramCaption);

@@ -20,6 +20,36 @@ QStringList rowTexts(const std::vector<ListRow> &rows)
     return texts;
 }
 
+// A RIFF/WAVE file of the given chunks, each a tag and its body (padded to
+// an even size as the format wants).
+QByteArray riffFile(const QList<QPair<QByteArray, QByteArray>> &chunks)
+{
+    QByteArray body = "WAVE";
+    for (const auto &[tag, bytes] : chunks) {
+        QByteArray size(4, '\0');
+        qToLittleEndian(quint32(bytes.size()), size.data());
+        body += tag + size + bytes;
+        if (bytes.size() % 2)
+            body += '\0';
+    }
+    QByteArray size(4, '\0');
+    qToLittleEndian(quint32(body.size()), size.data());
+    return "RIFF" + size + body;
+}
+
+// The 16 bytes of a format chunk.
+QByteArray fmtChunk(int code, int channels, int rate, int bits)
+{
+    QByteArray f(16, '\0');
+    qToLittleEndian(quint16(code), f.data());
+    qToLittleEndian(quint16(channels), f.data() + 2);
+    qToLittleEndian(quint32(rate), f.data() + 4);
+    qToLittleEndian(quint32(rate * channels * bits / 8), f.data() + 8);
+    qToLittleEndian(quint16(channels * bits / 8), f.data() + 12);
+    qToLittleEndian(quint16(bits), f.data() + 14);
+    return f;
+}
+
 } // namespace
 
 class TestVoiceMessages : public QObject {
@@ -151,6 +181,98 @@ private slots:
         QCOMPARE(sound.error, error);
         QCOMPARE(sound.totalSize, total);
         QCOMPARE(sound.bytes, ::soundBytes(int(qMin<qint64>(total, MessageDataSize))));
+    }
+
+    // Only a WAV of the welder's sound is taken, each refusal naming what is wrong.
+    void soundOfAnotherKindIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("error");
+        const QByteArray sound = soundBytes(600);
+        const QString format = QStringLiteral(
+            "Plik x.wav nie ma formatu zgrzewarki (PCM, 1 kanał, 8000 Hz, 16 bitów): ");
+        QTest::newRow("random bytes")
+            << soundBytes(5000) << "Plik x.wav nie jest plikiem WAV (brak nagłówka RIFF/WAVE).";
+        QTest::newRow("44.1 kHz stereo")
+            << riffFile({{"fmt ", fmtChunk(1, 2, 44100, 16)}, {"data", sound}})
+            << format + "2 kanały zamiast 1, 44100 Hz zamiast 8000 Hz.";
+        QTest::newRow("8 bits") << riffFile({{"fmt ", fmtChunk(1, 1, 8000, 8)}, {"data", sound}})
+                                << format + "8 bitów na próbkę zamiast 16.";
+        QTest::newRow("not PCM") << riffFile({{"fmt ", fmtChunk(3, 1, 8000, 16)}, {"data", sound}})
+                                 << format + "kodowanie 3 zamiast PCM (1).";
+        QTest::newRow("no format")
+            << riffFile({{"data", sound}}) << "Plik x.wav nie ma opisu formatu dźwięku (fmt).";
+        QTest::newRow("short format")
+            << riffFile({{"fmt ", fmtChunk(1, 1, 8000, 16).left(10)}, {"data", sound}})
+            << "Plik x.wav ma niepełny opis formatu (fmt).";
+        QTest::newRow("no data") << riffFile({{"fmt ", fmtChunk(1, 1, 8000, 16)}})
+                                 << "Plik x.wav nie zawiera danych dźwięku.";
+        QTest::newRow("empty data")
+            << riffFile({{"fmt ", fmtChunk(1, 1, 8000, 16)}, {"data", QByteArray()}})
+            << "Plik x.wav nie zawiera danych dźwięku.";
+    }
+    void soundOfAnotherKindIsRefused()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        QVERIFY(writeFileBytes(dir.filePath("x.wav"), file));
+        const SoundData sound = LoadSoundData(dir.filePath("x.wav"));
+        QCOMPARE(sound.error, error);
+        QVERIFY(sound.bytes.isEmpty());
+    }
+
+    // The sound is the data chunk's, whatever chunks stand before it; a cut
+    // file gives what it holds.
+    void soundIsTheDataChunk_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("sound");
+        QTest::addColumn<qint64>("total");
+        const QByteArray fmt = fmtChunk(1, 1, 8000, 16);
+        const QByteArray sound = soundBytes(1001);
+        QTest::newRow("LIST before data") << riffFile(
+            {{"fmt ", fmt}, {"LIST", "INFOISFT\x0e\0\0\0Lavf58.76.100\0"}, {"data", sound}})
+                                          << sound << qint64(1001);
+        QTest::newRow("odd chunk, padded")
+            << riffFile({{"fmt ", fmt}, {"junk", "abc"}, {"data", sound}}) << sound << qint64(1001);
+        QTest::newRow("data before format")
+            << riffFile({{"data", sound}, {"fmt ", fmt}}) << sound << qint64(1001);
+        QTest::newRow("format of 18 bytes")
+            << riffFile({{"fmt ", fmt + QByteArray(2, '\0')}, {"data", sound}}) << sound
+            << qint64(1001);
+        QTest::newRow("over one message")
+            << riffFile({{"fmt ", fmt}, {"data", soundBytes(50000)}})
+            << soundBytes(50000).left(MessageDataSize) << qint64(50000);
+        QTest::newRow("cut short")
+            << riffFile({{"fmt ", fmt}, {"data", soundBytes(1000)}}).chopped(10) << soundBytes(990)
+            << qint64(990);
+    }
+    void soundIsTheDataChunk()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, sound);
+        QFETCH(qint64, total);
+        QTemporaryDir dir;
+        QVERIFY(writeFileBytes(dir.filePath("x.wav"), file));
+        const SoundData loaded = LoadSoundData(dir.filePath("x.wav"));
+        QCOMPARE(loaded.error, QString());
+        QCOMPARE(loaded.bytes, sound);
+        QCOMPARE(loaded.totalSize, total);
+    }
+
+    // Two files giving one number: the later is listed, and both are named.
+    void sameNumberNamesBothFiles()
+    {
+        QTemporaryDir dir;
+        writeVoiceFile(dir.path(), "a", 10, "2.Pierwszy");
+        writeVoiceFile(dir.path(), "b", 10, "2.Drugi");
+        writeVoiceFile(dir.path(), "c", 10, "1.Trzeci");
+        QStringList sameNumber;
+        const std::vector<ListRow> rows = ListMessages(dir.path(), &sameNumber);
+        QCOMPARE(rows.at(1).file, QString("b.wav"));
+        QCOMPARE(sameNumber, QStringList{"Pliki a.wav i b.wav podają ten sam numer komunikatu 2; "
+                                         "na liście jest b.wav."});
     }
 
     void pagesOfA1000ByteSound()

@@ -156,14 +156,18 @@ private slots:
         QTest::addColumn<int>("silentPage");
         QTest::addColumn<bool>("portGoes"); // after page 1
         QTest::addColumn<QList<int>>("written");
-        QTest::newRow("no OK after page 2") << 2 << false << QList<int>{1, 2};
-        QTest::newRow("link lost") << 0 << true << QList<int>{1};
+        QTest::addColumn<QString>("state");
+        QTest::newRow("no OK after page 2") << 2 << false << QList<int>{1, 2} << "Błąd!";
+        // The row and a message say where the link was lost, before the search asks.
+        QTest::newRow("link lost")
+            << 0 << true << QList<int>{1} << "Strona 2 z 84: brak połączenia!";
     }
     void everyEndGivesTheButtonBack()
     {
         QFETCH(int, silentPage);
         QFETCH(bool, portGoes);
         QFETCH(QList<int>, written);
+        QFETCH(QString, state);
         SimulatorOptions o;
         o.voiceSilentPage = silentPage;
         VoiceBench b(o);
@@ -174,7 +178,12 @@ private slots:
         writeVoiceFile(Sounds, "a", 5000, "1.Pierwszy");
         b.choose(0);
         b.programButton()->click();
-        QCOMPARE(b.cell(0, 3), QString("Błąd!"));
+        QCOMPARE(b.cell(0, 3), state);
+        if (portGoes)
+            QCOMPARE(b.asked().value(0),
+                     QString("Połączenie ze zgrzewarką zostało przerwane przy programowaniu "
+                             "komunikatu 1 (strona 2 z 84). Komunikat trzeba zaprogramować "
+                             "ponownie."));
         QCOMPARE(b.pagesWritten(), written);
         QCOMPARE(b.programButton()->text(), QString("Zaprogramuj"));
         QVERIFY(b.programButton()->isEnabled());
@@ -185,12 +194,14 @@ private slots:
     void refusedBeforeAnythingIsSent_data()
     {
         QTest::addColumn<int>("row");
-        QTest::addColumn<int>("soundBytes"); // -1: the file went after the listing
+        QTest::addColumn<int>("soundBytes"); // -1: the file went after the listing, -2: no WAV
         QTest::addColumn<QString>("message");
         QTest::newRow("a row without a number")
             << 1 << 100 << "Wybierz z listy komunikat o numerze od 1 do 780.";
         QTest::newRow("a file that went") << 0 << -1 << "Nie można otworzyć pliku a.wav.";
         QTest::newRow("no sound data") << 0 << 0 << "Plik a.wav nie zawiera danych dźwięku.";
+        QTest::newRow("not a WAV")
+            << 0 << -2 << "Plik a.wav nie jest plikiem WAV (brak nagłówka RIFF/WAVE).";
     }
     void refusedBeforeAnythingIsSent()
     {
@@ -201,12 +212,28 @@ private slots:
         writeVoiceFile(Sounds, "a", qMax(soundBytes, 0), "1.Pierwszy");
         writeVoiceFile(Sounds, "b", 100, QByteArray());
         b.choose(row);
-        if (soundBytes < 0)
+        if (soundBytes == -1)
             QVERIFY(QFile::remove(Sounds + "/a.wav"));
+        if (soundBytes == -2)
+            QVERIFY(writeFileBytes(Sounds + "/a.wav", ::soundBytes(5000)));
         b.page->SBZaprogramujClick();
         QCOMPARE(b.asked(), QStringList{message});
         QVERIFY(b.commands().isEmpty());
         QCOMPARE(b.programButton()->text(), QString("Zaprogramuj"));
+    }
+
+    // Two files giving one number: the listing says which.
+    void sameNumberIsSaid()
+    {
+        VoiceBench b;
+        writeVoiceFile(Sounds, "a", 100, "1.Pierwszy");
+        writeVoiceFile(Sounds, "b", 100, "1.Drugi");
+        b.page->SBOdswierzClick();
+        QCOMPARE(b.asked(), QStringList{"Pliki a.wav i b.wav podają ten sam numer komunikatu 1; "
+                                        "na liście jest b.wav."});
+        QCOMPARE(b.cell(0, 1), QString("b.wav"));
+        for (const char *file : {"a.wav", "a.txt", "b.wav", "b.txt"})
+            QFile::remove(Sounds + '/' + file);
     }
 
     void soundBeyondOneMessageIsLogged()

@@ -1,5 +1,7 @@
 #include "records/StringGrid.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -64,9 +66,57 @@ public:
     static constexpr int TextMargin = 2;
 };
 
+namespace {
+
+// What the accessibility tree holds for a grid that is not seen: the table
+// itself, without rows or cells.
+class UnseenGridAccessible final : public QAccessibleWidget {
+public:
+    explicit UnseenGridAccessible(QWidget *grid) : QAccessibleWidget(grid, QAccessible::Table) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
+};
+
+bool unseen(const StringGrid *grid)
+{
+    return !grid->isVisibleTo(grid->window());
+}
+
+QAccessibleInterface *unseenGridAccessible(const QString &, QObject *object)
+{
+    auto *grid = qobject_cast<StringGrid *>(object);
+    return grid && unseen(grid) ? new UnseenGridAccessible(grid) : nullptr;
+}
+
+// The interface made for `grid` while it was shown (or hidden) goes when
+// that changes; the next look makes the one that fits.
+void refreshAccessible(StringGrid *grid)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(grid);
+    if (!iface || (dynamic_cast<UnseenGridAccessible *>(iface) != nullptr) == unseen(grid))
+        return;
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+    QAccessibleEvent changed(grid, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&changed);
+}
+
+} // namespace
+
 StringGrid::StringGrid(QWidget *parent, int colCount)
     : QTableView(parent), model_(new GridModel(colCount, this))
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(unseenGridAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     model_->setRoleHook([this](int col, int row, int role) { return styleRole(col, row, role); });
     model_->setCellRolesHook(
         [this](int col, int row, QModelRoleDataSpan roles) { styleRoles(col, row, roles); });
@@ -239,4 +289,16 @@ void StringGrid::setStyleHook(StyleHook hook)
 {
     styleHook_ = std::move(hook);
     viewport()->update();
+}
+
+void StringGrid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    refreshAccessible(this);
+}
+
+void StringGrid::hideEvent(QHideEvent *event)
+{
+    QTableView::hideEvent(event);
+    refreshAccessible(this);
 }

@@ -69,6 +69,13 @@ signals:
     // The user (or selectCell) selected cell (col, row) of the grid.
     void cellSelected(int col, int row);
 
+protected:
+    // A table nobody sees stays out of the accessibility tree (a screen
+    // reader or test tool walking it would read every cell); it comes back
+    // when shown.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     QVariant styleRole(int col, int row, int role) const;
     void styleRoles(int col, int row, QModelRoleDataSpan roles) const;

@@ -4,6 +4,8 @@
 #include "records/StringGrid.h"
 #include "records/WeldTable.h"
 
+#include <QAccessible>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QtTest>
@@ -15,6 +17,40 @@ using namespace WeldTable;
 class TestWeldTable : public QObject {
     Q_OBJECT
 private slots:
+    // A tool walking the accessibility tree reads the cells of the table
+    // shown, and none of the one hidden behind it (nor of a page not shown);
+    // they swap when the tables do.
+    void hiddenTableStaysOutOfTheAccessibilityTree()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *shown = new StringGrid(&window, 5);
+        auto *hidden = new StringGrid(&window, 5);
+        for (StringGrid *g : {shown, hidden}) {
+            g->setRowCount(400);
+            layout->addWidget(g);
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto cells = [](StringGrid *g) {
+            return QAccessible::queryAccessibleInterface(g)->childCount();
+        };
+        QVERIFY(cells(hidden) > 400);
+        hidden->hide();
+        QCOMPARE(cells(hidden), 0);
+        QVERIFY(cells(shown) > 400);
+
+        shown->hide();
+        hidden->show();
+        QCOMPARE(cells(shown), 0);
+        QVERIFY(cells(hidden) > 400);
+        QAccessibleInterface *top = QAccessible::queryAccessibleInterface(&window);
+        QCOMPARE(top->indexOfChild(QAccessible::queryAccessibleInterface(hidden)), 1);
+
+        window.hide(); // the window itself hidden: its tables keep their cells
+        QVERIFY(cells(hidden) > 400);
+    }
+
     // The style hook colours what a view paints: a view asks for all the
     // roles of a cell at once and the hook answers them in one call; the
     // cell's own text comes with them.

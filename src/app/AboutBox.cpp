@@ -10,7 +10,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TAboutBox *AboutBox = nullptr;
+WindowPointer<TAboutBox> AboutBox;
 
 QIcon ProgramIcon()
 {
@@ -60,7 +60,7 @@ TAboutBox::TAboutBox(std::function<int()> uiLanguage, QWidget *parent)
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize); // a dialog frame: no resizing
 
-    if (!AboutBox)
+    if (!AboutBox.existing())
         AboutBox = this;
 }
 

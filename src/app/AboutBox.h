@@ -2,6 +2,8 @@
 // The About box: the program's icon and its version, in the interface
 // language of the moment it is shown.
 
+#include "platform/WindowPointer.h"
+
 #include <QDialog>
 #include <QIcon>
 #include <functional>
@@ -35,4 +37,4 @@ private:
 };
 
 // The program's About box (null until created).
-extern TAboutBox *AboutBox;
+extern WindowPointer<TAboutBox> AboutBox;

@@ -219,6 +219,8 @@ public:
     // Adds the values of row `row` of Grid to the four filter lists, in the
     // forms the filters compare (the location as LocationDisplayText).
     void AddRowToFilterLists(int row);
+    // The weld number the service panel works on: the selected weld's.
+    QString SelectedServiceWeld() const { return selectedServiceWeld_; }
     // The row of Grid that holds the selected weld of the shown grid; 0 for none.
     int SelectedGridRow() const;
     // The shown table changed (a filter, a load, a download, a recovery): the
@@ -571,6 +573,7 @@ private:
     // The service panel's part of it: true (with the message) while the
     // panel has the welder send on its own (a remote weld, ...).
     bool PanelKeepsWelderSending();
+    QString selectedServiceWeld_;
     // The welder went silent while connected (NoteWelderAnswered).
     bool welderSilent_ = false;
     // A report that stops with a line unfinished: the line is shown, and a

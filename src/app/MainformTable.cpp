@@ -160,8 +160,10 @@ void TMForm::GridSelectCell(int column, int row)
         for (const QString &line : view.diagnostics)
             Memo1->appendPlainText(line);
 
-    // The service panel's page that changes stored welds works on this one.
-    if (PanelSerwisowy)
+    // The service panel's page that changes stored welds works on this one
+    // (a panel made later gets it then).
+    selectedServiceWeld_ = view.serviceWeldNumber;
+    if (PanelSerwisowy.existing())
         PanelSerwisowy->setSelectedWeld(view.serviceWeldNumber);
 
     // The weld's position for the map (its text in column 27): no position text is accepted yet, so

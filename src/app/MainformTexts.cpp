@@ -117,8 +117,8 @@ void TMForm::ApplyLanguageTexts()
         SetControlText(MainPageControl, TextProperty::PageCaption, page,
                        MenuOknoTexts[size_t(page)].text(lang));
 
-    // Options window.
-    if (FormOpcje)
+    // Options window (one made later takes the language then).
+    if (FormOpcje.existing())
         FormOpcje->ApplyLanguageTexts(lang);
 
     // Main window: platform browser and tool bars.

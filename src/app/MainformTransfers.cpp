@@ -286,7 +286,7 @@ void TMForm::USARTTimer()
     }
     // While the service panel is shown, its monitor reads the link instead;
     // what the welder sends for the panel (a weld's lines) waits for its log.
-    if (PanelSerwisowy
+    if (PanelSerwisowy.existing()
         && (PanelSerwisowy->isVisible()
             || PanelSerwisowy->welderActivity() != WelderActivity::None)) {
         USART->holdOff(StreamHoldOffMs);
@@ -324,7 +324,7 @@ void TMForm::USARTTimer()
         TextStreamActive = true;
         streamBytesAt_ = Clock::source().ticks();
         // A calibration the panel started goes on while its lines come.
-        if (PanelSerwisowy)
+        if (PanelSerwisowy.existing())
             PanelSerwisowy->welderLinesArrived();
         appendLines(Pulpit, lines);
         USART->lookAgainIn(StreamLookAgainMs);
@@ -359,7 +359,7 @@ bool TMForm::WelderStillSending() const
 bool TMForm::PanelKeepsWelderSending()
 {
     const WelderActivity activity =
-        PanelSerwisowy ? PanelSerwisowy->welderActivity() : WelderActivity::None;
+        PanelSerwisowy.existing() ? PanelSerwisowy->welderActivity() : WelderActivity::None;
     const TextPair *what = nullptr;
     switch (activity) {
     case WelderActivity::None:

@@ -66,7 +66,7 @@ LinkSession TMForm::WelderSerialSession()
 void TMForm::SBWyszukajZgrzewarkeClick()
 {
     // What the service panel keeps sending (the remote weld's repetition) stops.
-    if (PanelSerwisowy)
+    if (PanelSerwisowy.existing())
         PanelSerwisowy->welderSearchStarted();
     if (prompts().ask(this, Prompt::Kind::Information, uiText(TxtCheckCableAndOk),
                       Prompt::Ok | Prompt::Cancel)

@@ -31,6 +31,13 @@ ApplicationWindows &ApplicationWindows::operator=(ApplicationWindows &&) noexcep
 // Members go in reverse order: the modules first, the main window last.
 ApplicationWindows::~ApplicationWindows()
 {
+    // Nothing is made for a main window that is gone.
+    AboutBox.setMaker(nullptr);
+    FormCalendar.setMaker(nullptr);
+    FormKeypad.setMaker(nullptr);
+    PanelSerwisowy.setMaker(nullptr);
+    FormOpcje.setMaker(nullptr);
+    FormHelp.setMaker(nullptr);
     // The stream receiver stops watching the USB link before it goes.
     if (mainWindow && mainWindow->USART)
         mainWindow->USART->watchHid(nullptr);
@@ -44,18 +51,22 @@ ApplicationWindows CreateApplicationWindows()
     w.mainWindow = std::make_unique<TMForm>();
     TMForm *main = w.mainWindow.get();
 
+    // The windows not shown at start are made when first needed (their
+    // pointer's first use), in the state they would have had from here: the
+    // same owner, host and settings.
+
     // AboutBox
-    new TAboutBox([main] { return main->UiLanguage; }, main);
+    AboutBox.setMaker([main] { new TAboutBox([main] { return main->UiLanguage; }, main); });
 
     // HID_Device
     w.hidDevice = std::make_unique<THID_Device>();
     main->USART->watchHid(w.hidDevice.get());
 
     // FormCalendar
-    FormCalendar = new TFormCalendar(main);
+    FormCalendar.setMaker([main] { FormCalendar = new TFormCalendar(main); });
 
     // FormKeypad
-    new TFormKeypad(MainWindowKeypadHost(*main), main);
+    FormKeypad.setMaker([main] { new TFormKeypad(MainWindowKeypadHost(*main), main); });
 
     // PanelSerwisowy
     // Technician mode is the setting "TechnicianMode" (off when missing); the
@@ -64,7 +75,10 @@ ApplicationWindows CreateApplicationWindows()
         main->TechnicianMode =
             SettingsTextToBool(main->AppSettings->ReadValue(QStringLiteral("TechnicianMode")))
                 .value_or(false);
-    new TPanelSerwisowy(std::make_unique<MainWindowPanelHost>(*main), main);
+    PanelSerwisowy.setMaker([main] {
+        auto *panel = new TPanelSerwisowy(std::make_unique<MainWindowPanelHost>(*main), main);
+        panel->setSelectedWeld(main->SelectedServiceWeld());
+    });
 
     // FOknoPodgladu
     new TFOknoPodgladu(main);
@@ -79,7 +93,10 @@ ApplicationWindows CreateApplicationWindows()
     w.dataPortSwitch = std::make_unique<TZwrotnicaPortuDanych>();
 
     // FormOpcje
-    new TFormOpcje(std::make_unique<OptionsWindowHost>(*main), main);
+    FormOpcje.setMaker([main] {
+        auto *options = new TFormOpcje(std::make_unique<OptionsWindowHost>(*main), main);
+        options->ApplyLanguageTexts(main->UiLanguage);
+    });
 
     // FormLoading
     new TFormLoading(main);
@@ -94,7 +111,8 @@ ApplicationWindows CreateApplicationWindows()
     main->AttachUpdateWindow(*new TCheckUpdate(main));
 
     // FormHelp
-    new TFormHelp([main] { return main->LanguageUrlParameter(); }, main);
+    FormHelp.setMaker(
+        [main] { new TFormHelp([main] { return main->LanguageUrlParameter(); }, main); });
 
     return w;
 }

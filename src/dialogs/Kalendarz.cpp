@@ -14,7 +14,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TFormCalendar *FormCalendar = nullptr;
+WindowPointer<TFormCalendar> FormCalendar;
 
 namespace {
 

@@ -3,6 +3,8 @@
 // from one use to the next; the caller reads Tag (1 accepted) and the two date
 // texts (dd-mm-yyyy) after it closes.
 
+#include "platform/WindowPointer.h"
+
 #include <QDialog>
 
 class QCalendarWidget;
@@ -60,4 +62,4 @@ private:
 };
 
 // The dialog, created with the other windows at start-up.
-extern TFormCalendar *FormCalendar;
+extern WindowPointer<TFormCalendar> FormCalendar;

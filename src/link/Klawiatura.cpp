@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-TFormKeypad *FormKeypad = nullptr;
+WindowPointer<TFormKeypad> FormKeypad;
 
 // Outside the anonymous namespace: the resource's initialiser is a global.
 static QPixmap picture(const char *name)
@@ -82,7 +82,7 @@ TFormKeypad::TFormKeypad(std::unique_ptr<KeypadHost> host, QWidget *parent)
     connect(ui_->SpeedButton1, &QToolButton::clicked, this, &TFormKeypad::SpeedButton1Click);
     host_->Exchanges().addCommand(ui_->Keys);
 
-    if (!FormKeypad)
+    if (!FormKeypad.existing())
         FormKeypad = this;
 }
 

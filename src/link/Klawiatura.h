@@ -4,6 +4,8 @@
 // (link/KeyPress.h), as if the key had been pressed on the welder. The tool
 // bar leads back to the service panel.
 
+#include "platform/WindowPointer.h"
+
 #include <QWidget>
 #include <QtGlobal>
 #include <memory>
@@ -61,4 +63,4 @@ private:
 };
 
 // The program's keypad (null until created).
-extern TFormKeypad *FormKeypad;
+extern WindowPointer<TFormKeypad> FormKeypad;

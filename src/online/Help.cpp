@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
-TFormHelp *FormHelp = nullptr;
+WindowPointer<TFormHelp> FormHelp;
 
 namespace {
 

@@ -3,6 +3,8 @@
 // from the platform's help landing page in the program's language. Closing it
 // only hides it; the page and its history stay for the next show.
 
+#include "platform/WindowPointer.h"
+
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -59,4 +61,4 @@ private:
 };
 
 // The help window, set when it is created.
-extern TFormHelp *FormHelp;
+extern WindowPointer<TFormHelp> FormHelp;

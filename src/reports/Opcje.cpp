@@ -22,7 +22,7 @@
 #include <QPixmap>
 #include <QTreeWidgetItemIterator>
 
-TFormOpcje *FormOpcje = nullptr;
+WindowPointer<TFormOpcje> FormOpcje;
 
 using namespace Opcje;
 

@@ -7,6 +7,7 @@
 // are Opcje:: functions (reports/OpcjeSettings.h); the handlers here move
 // values between the controls and those functions.
 
+#include "platform/WindowPointer.h"
 #include "reports/OpcjeSettings.h"
 
 #include <QDialog>
@@ -83,4 +84,4 @@ private:
     bool opened_ = false;          // shown and not closed since (minimised counts as open)
 };
 
-extern TFormOpcje *FormOpcje;
+extern WindowPointer<TFormOpcje> FormOpcje;

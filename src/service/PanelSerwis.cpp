@@ -36,7 +36,7 @@
 #include <algorithm>
 #include <utility>
 
-TPanelSerwisowy *PanelSerwisowy = nullptr;
+WindowPointer<TPanelSerwisowy> PanelSerwisowy;
 
 namespace {
 
@@ -150,7 +150,7 @@ TPanelSerwisowy::TPanelSerwisowy(std::unique_ptr<PanelHost> host, QWidget *paren
     addPages();
     setTechnicianMode(host_->technicianMode());
 
-    if (!PanelSerwisowy)
+    if (!PanelSerwisowy.existing())
         PanelSerwisowy = this;
     FormCreate();
 }

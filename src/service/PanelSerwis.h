@@ -13,6 +13,7 @@
 //
 // The panel reaches the main window only through the PanelHost it is given.
 
+#include "platform/WindowPointer.h"
 #include "service/PanelEntries.h"
 #include "service/PanelHost.h"
 #include "service/ServicePanelContext.h"
@@ -156,4 +157,4 @@ private:
 };
 
 // The program's service panel (null until created).
-extern TPanelSerwisowy *PanelSerwisowy;
+extern WindowPointer<TPanelSerwisowy> PanelSerwisowy;

@@ -9,9 +9,11 @@
 #include "link/ZwrotnicaDanych.h"
 #include "online/Help.h"
 #include "online/Update.h"
+#include "reports/Opcje.h"
 #include "reports/WaitInfoWindow.h"
 #include "service/PanelSerwis.h"
 #include "texts/ControlTexts.h"
+#include "texts/Tekstyekranowe.h"
 #include "transfers/PobieranieDanych.h"
 #include "transfers/WybierzDaneDoPobrania.h"
 
@@ -64,6 +66,14 @@ template <std::size_t N> QStringList namesOf(const std::array<ControlText, N> &t
     return names;
 }
 
+// The windows made when first needed, made now (as their first use does).
+void makeDeferredWindows()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{AboutBox, FormCalendar, FormKeypad,
+                                                       PanelSerwisowy, FormOpcje, FormHelp})
+        QVERIFY(w);
+}
+
 } // namespace
 
 class TestStartUp : public QObject {
@@ -76,21 +86,52 @@ private slots:
         QCOMPARE(HID_Device, w.hidDevice.get());
         QCOMPARE(ZwrotnicaPortuDanych, w.dataPortSwitch.get());
         QCOMPARE(FPobieranieDanych, w.progressWindow.get());
-        QVERIFY(FormCalendar);
         QVERIFY(FormStartPobierania);
         QVERIFY(Wyszukaj);
         QVERIFY(FormLoading);
         QVERIFY(CheckUpdate);
         QCOMPARE(CheckUpdate->parentWidget(), w.mainWindow.get());
-        QVERIFY(PanelSerwisowy);
         QVERIFY(FOknoPodgladu);
-        QVERIFY(AboutBox);
-        QVERIFY(FormKeypad);
-        // The help window comes last, hidden, owned by the main window.
-        QVERIFY(FormHelp);
-        QCOMPARE(FormHelp->parentWidget(), w.mainWindow.get());
-        QVERIFY(!FormHelp->isVisible());
-        QCOMPARE(w.mainWindow->children().last(), FormHelp);
+
+        // The windows not shown at start are made at their first use, once,
+        // hidden and owned by the main window.
+        const QList<std::pair<QString, std::function<QWidget *()>>> deferred = {
+            {"AboutBox", [] { return AboutBox.existing(); }},
+            {"FormCalendar", [] { return FormCalendar.existing(); }},
+            {"FormKeypad", [] { return FormKeypad.existing(); }},
+            {"PanelSerwisowy", [] { return PanelSerwisowy.existing(); }},
+            {"FormOpcje", [] { return FormOpcje.existing(); }},
+            {"FormHelp", [] { return FormHelp.existing(); }}};
+        for (const auto &[name, existing] : deferred)
+            QVERIFY2(!existing(), qPrintable(name + " is made at start"));
+        makeDeferredWindows();
+        for (const auto &[name, existing] : deferred) {
+            QWidget *window = existing();
+            QVERIFY2(window, qPrintable(name));
+            QCOMPARE(window->objectName(), name);
+            QCOMPARE(window->parentWidget(), w.mainWindow.get());
+            QVERIFY(!window->isVisible());
+        }
+        QWidget *help = FormHelp;
+        QCOMPARE(FormHelp.get(), help); // made once
+    }
+
+    // A window made late is in the state it would have had from the start:
+    // the options window in the language chosen since.
+    void deferredWindowsTakeTheStateOfTheirTime_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Polish") << 0;
+        QTest::newRow("English") << 1;
+    }
+    void deferredWindowsTakeTheStateOfTheirTime()
+    {
+        QFETCH(int, language);
+        ApplicationWindows w = CreateApplicationWindows();
+        w.mainWindow->UiLanguage = language;
+        w.mainWindow->ApplyLanguageTexts();
+        QVERIFY(!FormOpcje.existing());
+        QCOMPARE(FormOpcje->windowTitle(), MenuMainTexts[4].text(language));
     }
 
     // The names the program looks controls up by at run time (the screen-text
@@ -99,6 +140,7 @@ private slots:
     void namesLookedUpAtRunTimeResolve()
     {
         ApplicationWindows w = CreateApplicationWindows();
+        makeDeferredWindows();
         const QList<std::pair<QString, QStringList>> lookups = {
             {"MForm", namesOf(MainToolBarTexts) + namesOf(DetailsPanelTexts)
                           + QStringList{"LDopuszczalnyPradZgrzewania", "LRezystancja"}},
@@ -129,6 +171,7 @@ private slots:
     void iconOnlyButtonsShowTheirIcon()
     {
         ApplicationWindows w = CreateApplicationWindows();
+        makeDeferredWindows();
         QStringList blank;
         for (QWidget *top : QApplication::topLevelWidgets())
             for (QToolButton *b : top->findChildren<QToolButton *>()) {
@@ -154,6 +197,7 @@ private slots:
     {
         QFETCH(int, language);
         ApplicationWindows w = CreateApplicationWindows();
+        makeDeferredWindows();
         w.mainWindow->UiLanguage = language;
         w.mainWindow->ApplyLanguageTexts();
         QStringList unnamed;

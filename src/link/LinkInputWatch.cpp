@@ -15,9 +15,13 @@ LinkInputWatch::LinkInputWatch(TCommPort &port, QObject *parent) : QObject(paren
     connect(&holdOff_, &QTimer::timeout, this, [this] {
         if (!active_)
             return;
-        // The USB signal was taken when it woke us: look whether the bytes
-        // are still there.
-        wake();
+        // The serial port's notifier wakes again by itself while bytes wait;
+        // the USB signal was taken when it woke us, so its bytes are looked
+        // for here.
+        if (hid_ && hid_->BytesAvailable() > 0)
+            wake();
+        else
+            arm();
     });
     port_.SetDescriptorWatcher(this);
     portDescriptorChanged(port_.Descriptor());

@@ -103,6 +103,21 @@ private slots:
             TMForm::StreamStoppedMs + 5000);
     }
 
+    // Without a welder the receiver, once it has looked, sleeps: no look
+    // comes again and again while nothing arrives.
+    void noWelderNoWakeUps()
+    {
+        Bench bench;
+        TMForm &form = *bench.form;
+        QVERIFY(!form.WelderConnected);
+        int wakeUps = 0;
+        connect(form.USART, &LinkInputWatch::inputWaiting, this, [&wakeUps] { ++wakeUps; });
+        form.USART->stop();
+        form.USART->start();
+        QTest::qWait(700);
+        QVERIFY2(wakeUps <= 1, qPrintable(QString::number(wakeUps)));
+    }
+
     // The watch follows the port: a closed port is watched no more, a port
     // opened again is; while the receiver is off, bytes wait for it.
     void watchFollowsThePort()

@@ -1,0 +1,98 @@
+// Start-up: a fresh process to the first paint of the main window, against
+// a bare Qt main window in the same conditions (the baseline). Each run is a
+// process of its own, timed from its start by this program until it says it
+// painted; the two cases alternate.
+//
+//   bench_startup [rounds, default 10]
+
+#include "BenchWindow.h"
+#include "app/Mainform.h"
+#include "app/StartUp.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
+#include <QProcess>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Ends the process at the watched window's first paint.
+class FirstPaint final : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            std::printf("painted\n");
+            std::fflush(stdout);
+            std::_Exit(0); // what comes after the first paint is not measured
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+int runCase(const QByteArray &which, int &argc, char **argv)
+{
+    const bench::PrivateHome home;
+    QApplication app(argc, argv);
+    FirstPaint firstPaint;
+    if (which == "bare") {
+        QMainWindow w;
+        w.installEventFilter(&firstPaint);
+        w.showMaximized();
+        return app.exec();
+    }
+    Paths::enterWorkingFolder();
+    installPrompts(std::make_unique<bench::SilentPrompts>());
+    ApplicationWindows windows = CreateApplicationWindows();
+    windows.mainWindow->installEventFilter(&firstPaint);
+    ShowMainWindow(windows);
+    return app.exec();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 3 && QByteArrayView(argv[1]) == "--case")
+        return runCase(QByteArray(argv[2]), argc, argv);
+
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    std::vector<double> ms[2];
+    const char *cases[2] = {"bare", "program"};
+    for (int r = 0; r < rounds; ++r)
+        for (int c = 0; c < 2; ++c) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            QElapsedTimer t;
+            t.start();
+            p.start(QString::fromLocal8Bit(argv[0]),
+                    {QStringLiteral("--case"), QString::fromLatin1(cases[c])});
+            p.waitForReadyRead(60000);
+            const double elapsed = double(t.nsecsElapsed()) / 1e6;
+            if (p.readAllStandardOutput().startsWith("painted"))
+                ms[c].push_back(elapsed);
+            p.waitForFinished(10000);
+        }
+    QFile load(QStringLiteral("/proc/loadavg"));
+    load.open(QIODevice::ReadOnly);
+    std::printf("platform %s, %d rounds alternated, medians, load average %s\n",
+                qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+                    ? "offscreen"
+                    : qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM")),
+                rounds, load.readAll().left(14).constData());
+    const double bare = median(ms[0]), program = median(ms[1]);
+    std::printf("%-40s %10s %10s %7s\n", "", "figure", "baseline", "ratio");
+    std::printf("%-40s %7.1f ms %7.1f ms %7.2f\n", "process start to first paint", program, bare,
+                bare > 0 ? program / bare : 0.0);
+    return 0;
+}

@@ -114,7 +114,8 @@ void LinkSession::drain(int chunk, int boundMs)
 QByteArray LinkSession::ReadReplyLine()
 {
     QByteArray line;
-    quint64 last = now();
+    const quint64 start = now();
+    quint64 last = start;
     for (;;) {
         if (link_.BytesAvailable() > 0) {
             const char b = static_cast<char>(link_.ReadByte());
@@ -126,11 +127,16 @@ QByteArray LinkSession::ReadReplyLine()
             line.append(b);
             if (line.size() >= ReplyLineBufferSize)
                 return {}; // no line end in the whole buffer: no reply
+            if (elapsed(start) >= static_cast<quint64>(ReplyLineBoundMs))
+                return {}; // bytes that never make a line: no reply either
             continue;
         }
         const quint64 passed = elapsed(last);
-        if (passed >= static_cast<quint64>(ByteWaitMs))
+        const quint64 total = elapsed(start);
+        if (passed >= static_cast<quint64>(ByteWaitMs)
+            || total >= static_cast<quint64>(ReplyLineBoundMs))
             return {};
-        waitForInput(static_cast<int>(ByteWaitMs - passed));
+        waitForInput(
+            static_cast<int>(std::min<quint64>(ByteWaitMs - passed, ReplyLineBoundMs - total)));
     }
 }

@@ -57,11 +57,16 @@ public:
     // The reply line of the search and the transfers: bytes until a LF that
     // follows a CR, waiting up to ByteWaitMs after the request and after each
     // byte. The text is the line without CR LF; empty is no reply (silence,
-    // or no line end within ReplyLineBufferSize bytes).
+    // or no line end within ReplyLineBufferSize bytes or ReplyLineBoundMs).
     QByteArray ReadReplyLine();
 
     static constexpr int ByteWaitMs = 600;
     static constexpr int ReplyLineBufferSize = 10000;
+    // A welder that keeps trickling bytes without a line end would hold the
+    // reader until the buffer is full (at a byte every half second, over an
+    // hour). The bound leaves room for the whole buffer at 19200 baud (about
+    // 5.2 s), so only a line that could never end in time is given up early.
+    static constexpr int ReplyLineBoundMs = 6000;
 
 private:
     // Blocks until the link has input or `ms` have passed; with an idle hook

@@ -89,6 +89,38 @@ private slots:
         QCOMPARE(session.ReadReplyLine(), QByteArray());
     }
 
+    // A welder that trickles bytes without ever ending the line (noise, a
+    // byte every few hundred milliseconds): the reader gives up within its
+    // bound instead of waiting for the whole buffer, and a line that then
+    // comes whole is read again.
+    void replyLineOfATricklingWelderIsBounded_data()
+    {
+        QTest::addColumn<int>("gapMs");
+        QTest::newRow("a byte every 500 ms") << 500;
+        QTest::newRow("a byte every 5 ms") << 5;
+        QTest::newRow("a byte every ms") << 1;
+    }
+    void replyLineOfATricklingWelderIsBounded()
+    {
+        QFETCH(int, gapMs);
+        Clock::ManualClock clock;
+        ScriptedLink link(clock);
+        LinkSession session(link, clock);
+        const int bytes = LinkSession::ReplyLineBoundMs / gapMs + 50;
+        for (int k = 1; k <= bytes; ++k)
+            link.arrive("x", quint64(k) * quint64(gapMs));
+        const quint64 start = clock.ticks();
+        QCOMPARE(session.ReadReplyLine(), QByteArray());
+        const quint64 took = clock.ticks() - start;
+        QVERIFY2(took <= quint64(LinkSession::ReplyLineBoundMs + gapMs),
+                 qPrintable(QString::number(took)));
+
+        clock.advance(quint64(bytes) * quint64(gapMs));
+        session.drain(64);
+        link.arrive("0020\r\n", 10);
+        QCOMPARE(session.ReadReplyLine(), QByteArray("0020"));
+    }
+
     void findsWelderInSecondPass_data()
     {
         QTest::addColumn<bool>("newer");

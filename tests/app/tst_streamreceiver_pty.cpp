@@ -5,7 +5,6 @@
 
 #include "WelderBench.h"
 #include "link/LinkInputWatch.h"
-#include "util/Cp1250.h"
 #include "weldersim/WeldData.h"
 
 #include <QTextEdit>
@@ -13,25 +12,6 @@
 
 using namespace welderbench;
 using weldersim::SimulatorOptions;
-
-namespace {
-
-QStringList textViewLines(const QTextEdit *view)
-{
-    if (view->document()->isEmpty())
-        return {};
-    return view->toPlainText().split(QLatin1Char('\n'));
-}
-
-QStringList decoded(const QList<QByteArray> &lines)
-{
-    QStringList out;
-    for (const QByteArray &l : lines)
-        out << Cp1250::decode(l);
-    return out;
-}
-
-} // namespace
 
 class TestStreamReceiverPty : public QObject {
     Q_OBJECT

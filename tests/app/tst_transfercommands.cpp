@@ -37,21 +37,6 @@ Clock::ManualClock &manualClock()
     return static_cast<Clock::ManualClock &>(Clock::source());
 }
 
-QStringList textViewLines(const QTextEdit *view)
-{
-    if (view->document()->isEmpty())
-        return {};
-    return view->toPlainText().split(QLatin1Char('\n'));
-}
-
-QStringList decoded(const QList<QByteArray> &lines)
-{
-    QStringList out;
-    for (const QByteArray &l : lines)
-        out << Cp1250::decode(l);
-    return out;
-}
-
 QString dumpPath()
 {
     return QDir(Paths::workingFolder()).filePath(QStringLiteral("dump.txt"));

@@ -14,6 +14,7 @@
 #include "platform/Paths.h"
 #include "transfers/PobieranieDanych.h"
 #include "transfers/WybierzDaneDoPobrania.h"
+#include "util/Cp1250.h"
 #include "weldersim/WelderSimulator.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -59,6 +61,23 @@ inline void whenReady(std::function<bool()> ready, std::function<void()> step, i
 }
 
 // Answers the download start dialog when it opens.
+// The text view's lines (none while it is empty), and what the welder sent
+// as the program shows it, to compare the two.
+inline QStringList textViewLines(const QTextEdit *view)
+{
+    if (view->document()->isEmpty())
+        return {};
+    return view->toPlainText().split(QLatin1Char('\n'));
+}
+
+inline QStringList decoded(const QList<QByteArray> &lines)
+{
+    QStringList out;
+    for (const QByteArray &l : lines)
+        out << Cp1250::decode(l);
+    return out;
+}
+
 inline void answerStartDialog(bool measurements, bool start = true)
 {
     whenReady([] { return FormStartPobierania && FormStartPobierania->isVisible(); },

@@ -57,7 +57,9 @@ bool OwnerDataExchange::WriteOwnerLines(const QString &line1, const QString &lin
                       OwnerWriteFrame(PanelCommand::Button45ClickLine2, line2),
                       PanelSendMode::ByteByByte);
     const bool answered = channel_.LineCame();
-    if (!answered)
+    if (answered)
+        channel_.LogLateReply(); // the line read may be line 1's reply
+    else
         channel_.progress().welderNotResponding();
     return answered;
 }

@@ -26,7 +26,9 @@ public:
 
     // Owner line 1 (sent as one write, no reply read) and, OwnerLineGapMs
     // later, owner line 2 (sent byte by byte); then one reply line is read,
-    // the first waiting. True when one came.
+    // the first waiting (line 1's reply when the welder answered it). True
+    // when one came; a second reply then goes to the log, not to the next
+    // request.
     bool WriteOwnerLines(const QString &line1, const QString &line2);
     static constexpr int OwnerLineGapMs = 600;
     bool WriteInventoryNumber(const QString &text);

@@ -59,6 +59,17 @@ void PanelChannel::logWhatAnswersTheInterrupt()
     if (!interrupted_)
         return;
     interrupted_ = false;
+    logLinesUntilQuiet();
+}
+
+void PanelChannel::LogLateReply()
+{
+    if (givenUp_ == GiveUp::No)
+        logLinesUntilQuiet();
+}
+
+void PanelChannel::logLinesUntilQuiet()
+{
     WelderLink &link = session_.link();
     QByteArray line;
     const quint64 start = session_.now();

@@ -128,6 +128,10 @@ public:
     // lines are not logged. LineCame() says whether a line came. Returns
     // the lines as logged.
     QList<QByteArray> ReadReplyLinesToLog();
+    // A reply that may still come after the one read (one request answered
+    // twice) goes to the log with what follows until the link is quiet, so
+    // it is never taken for the next request's reply.
+    void LogLateReply();
     // The welder did not answer a command whose reader says nothing of it:
     // the log gets NoReplyLogLine, and the no-reply display shows.
     void ReportNoReply();
@@ -159,6 +163,7 @@ private:
     // After an interrupt: the lines that come until the link is quiet go to
     // the log, what is left of a line is dropped.
     void logWhatAnswersTheInterrupt();
+    void logLinesUntilQuiet();
 
     LinkSession &session_;
     ExchangeProgress &progress_;

@@ -27,12 +27,10 @@ std::optional<int> WeldDownloadExchange::ReadConfigRegister()
     session_.drain(ConfigRegisterDrainChunk, ConfigRegisterDrainBoundMs);
     session_.send(*BuildMainCommand(MainCommand::ConfigRegister));
     const QByteArray line = session_.ReadReplyLine();
-    if (line.isEmpty())
-        return std::nullopt;
     const std::optional<int> value = WeldDownload::parseDecimal(line);
-    // A line that is no number was something the welder sent on its own:
-    // the register's own reply may still come, and must not be taken for the
-    // reply to the next request (a weld count of 0).
+    // Without a number (no line in time, or a line the welder sent on its
+    // own) the register's own reply may still come, and must not be taken
+    // for the reply to the next request (a weld count of 0, an owner line).
     if (!value)
         DrainStaleReply(session_, ReplyReaders::RetryQuietMs);
     return value;

@@ -36,8 +36,8 @@ public:
     WeldDownloadExchange(LinkSession &session, ExchangeProgress &progress);
 
     // The configuration register ("VZR"); nothing when no reply came or the
-    // reply is no number (then a late reply is drained, so it can't answer
-    // the next request).
+    // reply is no number (either way a late reply is drained then, so it
+    // can't answer the next request).
     std::optional<int> ReadConfigRegister();
 
     // The number of stored welds ("F"); nothing when the welder didn't answer

@@ -138,20 +138,23 @@ private slots:
 
     // The owner lines go out 600 ms apart and one reply is read, after the
     // second: the first line waiting. Only a welder that answers neither is
-    // not responding.
+    // not responding. A second reply is logged then, not left on the link
+    // for the next request.
     void ownerLinesReadOneReply_data()
     {
         QTest::addColumn<QList<int>>("silentFrames");
         QTest::addColumn<bool>("answered");
-        QTest::newRow("both answered") << QList<int>{} << true;
-        QTest::newRow("only the second answered") << QList<int>{1} << true;
-        QTest::newRow("only the first answered") << QList<int>{2} << true;
-        QTest::newRow("neither") << QList<int>{1, 2} << false;
+        QTest::addColumn<int>("logged");
+        QTest::newRow("both answered") << QList<int>{} << true << 2;
+        QTest::newRow("only the second answered") << QList<int>{1} << true << 1;
+        QTest::newRow("only the first answered") << QList<int>{2} << true << 1;
+        QTest::newRow("neither") << QList<int>{1, 2} << false << 0;
     }
     void ownerLinesReadOneReply()
     {
         QFETCH(QList<int>, silentFrames);
         QFETCH(bool, answered);
+        QFETCH(int, logged);
         SimulatorOptions o;
         o.silentFrames = QSet<int>(silentFrames.begin(), silentFrames.end());
         Rig rig(o);
@@ -160,8 +163,9 @@ private slots:
         QCOMPARE(rig.progress.notResponding, answered ? 0 : 1);
         QCOMPARE(rig.commands(), (QStringList{"VLW", "VMW"}));
         QVERIFY(rig.clock.ticks() - start >= quint64(OwnerDataExchange::OwnerLineGapMs));
-        // One reply line taken; a second one stays for the monitor.
-        QCOMPARE(int(rig.progress.log.size()), answered ? 1 : 0);
+        QCOMPARE(int(rig.progress.log.size()), logged);
+        rig.clock.advance(1000);
+        QCOMPARE(rig.link.BytesAvailable(), 0);
     }
 
     // Only the last read, the inventory number, decides whether the welder

@@ -482,6 +482,40 @@ private slots:
         QVERIFY(b.progress->isHidden());
     }
 
+    // The owner lines written, then the page opened again with the
+    // register's reply coming late: every reply lands in its own field, none
+    // in an owner line (where "Zapisz" would write it back).
+    void lateRegisterReplyAfterOwnerWrite_data()
+    {
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<bool>("registerRead");
+        QTest::newRow("within the reply wait") << 300 << true;
+        QTest::newRow("past the reply wait") << 650 << false;
+    }
+    void lateRegisterReplyAfterOwnerWrite()
+    {
+        QFETCH(int, delayMs);
+        QFETCH(bool, registerRead);
+        SimulatorOptions o;
+        o.configRegister = 0x0102;
+        o.delayedFrames = {3}; // after VLW, VMW: the register
+        o.delayMs = delayMs;
+        PanelBench b(o);
+        setTexts(b, {"Edit32", "Edit33"}, {"Firma Nowa", "ul. Krotka 1"});
+        b.prompts->answers = {Prompt::Yes};
+        b.owner()->Button45Click();
+        QVERIFY(b.progress->Panel1->text() != uiText(TxtWelderNotResponding));
+        for (const char *name : {"Edit32", "Edit33", "Edit34"})
+            b.edit(name)->clear();
+        b.openOwnerPage();
+        QCOMPARE(b.commands(), (QStringList{"VLW", "VMW", "VZR", "VLR", "VMR", "VNR"}));
+        QCOMPARE(b.edit("Edit32")->text(), QString("Firma Nowa"));
+        QCOMPARE(b.edit("Edit33")->text(), QString("ul. Krotka 1"));
+        QCOMPARE(b.edit("Edit34")->text(), QString("INW-0042"));
+        QCOMPARE(control(b.panel, "GBKonfiguracjaZgrzewarki")->isEnabled(), registerRead);
+        QCOMPARE(control<QCheckBox>(b.panel, "CBCzytajTraceability")->isChecked(), registerRead);
+    }
+
     void oneExchangeAtATime()
     {
         PanelBench b;

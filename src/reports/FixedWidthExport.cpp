@@ -5,6 +5,7 @@
 #include "records/WeldTable.h"
 #include "util/Cp1250.h"
 
+#include <algorithm>
 #include <span>
 
 namespace FixedWidthExport {
@@ -161,31 +162,47 @@ QString blockKey(const GridData &grid, int row)
     return grid.cell(WeldTable::Dat::Reference, row);
 }
 
-QByteArray tableReportBytes(const TableReport &report)
+static const TemplateTexts &templatesOf(const TableReport &report)
 {
-    const GridData &grid = *report.grid;
-    const TemplateTexts &t = Templates[report.templateSet == English ? 1 : 0];
-    Out out;
-    out.reserve(static_cast<qsizetype>(grid.rowCount()) * (LineWidth + 2) + 4096);
+    return Templates[report.templateSet == English ? 1 : 0];
+}
 
+int TableReportWriter::endRow() const
+{
+    return report_.grid->rowCount();
+}
+
+QByteArray TableReportWriter::head()
+{
+    const TemplateTexts &t = templatesOf(report_);
+    Out out;
     out.line(t.title);
     out.line(QString());
-    QString identification = report.identification;
+    QString identification = report_.identification;
     while (identification.startsWith(QLatin1Char(' ')))
         identification.remove(0, 1);
     out.line(withoutControls(identification));
-    out.line(withoutControls(report.headerText1));
-    out.line(withoutControls(report.headerText2));
+    out.line(withoutControls(report_.headerText1));
+    out.line(withoutControls(report_.headerText2));
     out.line(QString());
+    return out.take();
+}
 
-    QString keyInProgress;
-    bool anyWeldWritten = false;
-    for (int r = 1; r < grid.rowCount(); ++r) {
+QByteArray TableReportWriter::rows(int from, int to)
+{
+    const GridData &grid = *report_.grid;
+    const TemplateTexts &t = templatesOf(report_);
+    from = std::max(from, 1);
+    to = std::min(to, grid.rowCount());
+    Out out;
+    out.reserve(static_cast<qsizetype>(std::max(0, to - from)) * (LineWidth + 2) + 1024);
+    QString line;
+    for (int r = from; r < to; ++r) {
         if (grid.isRowEmpty(r)) // the spare row of a table without welds
             continue;
         const QString key = blockKey(grid, r);
-        if (key != keyInProgress) {
-            if (anyWeldWritten)
+        if (key != keyInProgress_) {
+            if (anyWeldWritten_)
                 out.rule('-');
             out.line(QString::fromLatin1(t.blockLabel) + withoutControls(key));
             out.rule('_');
@@ -193,20 +210,25 @@ QByteArray tableReportBytes(const TableReport &report)
             out.line(t.header2);
             out.line(EmptyHeaderLine);
             out.rule('-');
-            keyInProgress = key;
+            keyInProgress_ = key;
         }
-        const std::array<QString, 16> values = rowValues(grid, r, report.dataKind);
-        QString line;
-        line.reserve(LineWidth + 16);
+        const std::array<QString, 16> values = rowValues(grid, r, report_.dataKind);
+        line.clear();
         for (size_t i = 0; i < values.size(); ++i) {
             line += QLatin1Char('|');
             line += values[i].rightJustified(FieldWidths[i], QLatin1Char(' '));
         }
         line += QLatin1Char('|');
         out.line(line);
-        anyWeldWritten = true;
+        anyWeldWritten_ = true;
     }
+    return out.take();
+}
 
+QByteArray TableReportWriter::tail()
+{
+    const TemplateTexts &t = templatesOf(report_);
+    Out out;
     const QString frame =
         QLatin1Char('|') + QString(LineWidth - 2, QLatin1Char('-')) + QLatin1Char('|');
     out.line(frame);
@@ -216,6 +238,11 @@ QByteArray tableReportBytes(const TableReport &report)
         out.line(l);
     out.line(frame);
     return out.take();
+}
+
+QByteArray tableReportBytes(const TableReport &report)
+{
+    return TableReportWriter(report).whole();
 }
 
 QByteArray textViewBytes(const QStringList &lines)

@@ -6,6 +6,8 @@
 // in Windows-1250 with CR LF line ends. No widgets: TMForm::ExportTextReport
 // asks the questions and writes the file.
 
+#include "reports/ChunkedReport.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -46,6 +48,22 @@ struct TableReport {
     int templateSet = Polish;
     QString identification;           // status panel 1
     QString headerText1, headerText2; // written under the identification
+};
+
+// The report of the table in pieces of rows: a block is carried on from one
+// piece to the next.
+class TableReportWriter final : public ChunkedReport {
+public:
+    explicit TableReportWriter(TableReport report) : report_(std::move(report)) {}
+    int endRow() const override;
+    QByteArray head() override;
+    QByteArray rows(int from, int to) override;
+    QByteArray tail() override;
+
+private:
+    TableReport report_;
+    QString keyInProgress_;
+    bool anyWeldWritten_ = false;
 };
 
 // The report of the table, as the file's bytes.

@@ -7,6 +7,8 @@
 #include "texts/Tekstyekranowe.h"
 #include "util/Cp1250.h"
 
+#include <algorithm>
+
 namespace TextReport {
 
 namespace {
@@ -97,28 +99,42 @@ QByteArray fileBytes(const QStringList &lines)
     return out;
 }
 
-QStringList Builder::build(int layout)
+int Builder::endRow() const
+{
+    return in_.grid->rowCount();
+}
+
+void Builder::begin(int layout, const LineSink &out)
+{
+    const int lang = in_.language;
+    layout_ = layout;
+    const bool simplified = layout == Simplified;
+    width_ = simplified ? WeldLineLayout::LineWidth
+                        : WeldLineLayout::blockWidth(in_.welderConfigRegister);
+    out(codePageText(TxtPrintWelderLabel.text(lang) + in_.identification));
+    if (simplified) {
+        out(repeated('_', width_));
+        for (const QString &h : simplifiedHeader(lang))
+            out(h);
+        out(repeated('-', width_));
+    } else {
+        out(repeated('-', width_));
+        for (const TextPair &h : FullReportBlockHeader)
+            out(h.text(lang).left(width_));
+        out(repeated('-', width_));
+    }
+    ErrorCodeUsed.reset();
+}
+
+void Builder::addRows(int from, int to, const LineSink &out)
 {
     const GridData &grid = *in_.grid;
     const int lang = in_.language;
-    const bool simplified = layout == Simplified;
-    const int width = simplified ? WeldLineLayout::LineWidth
-                                 : WeldLineLayout::blockWidth(in_.welderConfigRegister);
-
-    QStringList out;
-    out.reserve(simplified ? grid.rowCount() + 40 : grid.rowCount() * 5 + 8);
-    out << codePageText(TxtPrintWelderLabel.text(lang) + in_.identification);
-    if (simplified) {
-        out << repeated('_', width) << simplifiedHeader(lang) << repeated('-', width);
-    } else {
-        out << repeated('-', width);
-        for (const TextPair &h : FullReportBlockHeader)
-            out << h.text(lang).left(width);
-        out << repeated('-', width);
-    }
-
-    ErrorCodeUsed.reset();
-    for (int r = 1; r < grid.rowCount(); ++r) {
+    const bool simplified = layout_ == Simplified;
+    const QString rule = simplified ? QString() : repeated('-', width_);
+    from = std::max(from, 1);
+    to = std::min(to, grid.rowCount());
+    for (int r = from; r < to; ++r) {
         // The spare row of a table without welds is no weld.
         if (WeldLineLayout::isEmptyRow(grid, r))
             continue;
@@ -126,30 +142,82 @@ QStringList Builder::build(int layout)
         if (code && *code >= 0 && *code < static_cast<int>(ErrorCodeUsed.size()))
             ErrorCodeUsed.set(static_cast<size_t>(*code));
         if (simplified) {
-            out << printableAscii(WeldLineLayout::weldLine(grid, r, in_.dataKind, lang));
+            out(printableAscii(WeldLineLayout::weldLine(grid, r, in_.dataKind, lang)));
         } else {
-            for (const QString &l : WeldLineLayout::weldBlock(grid, r, in_.dataKind, lang, width))
-                out << codePageText(l);
-            out << repeated('-', width);
+            for (const QString &l : WeldLineLayout::weldBlock(grid, r, in_.dataKind, lang, width_))
+                out(codePageText(l));
+            out(rule);
         }
     }
+}
 
-    if (simplified) {
-        out << repeated('-', width) << LegendTitle.text(lang);
-        bool any = false;
-        for (size_t code = 0; code < ErrorCodeUsed.size(); ++code) {
-            if (!ErrorCodeUsed.test(code))
-                continue;
-            if (const std::optional<QString> legend =
-                    WeldDetails::errorLegendText(static_cast<int>(code), lang)) {
-                out << *legend;
-                any = true;
-            }
+void Builder::end(const LineSink &out)
+{
+    if (layout_ != Simplified)
+        return;
+    const int lang = in_.language;
+    out(repeated('-', width_));
+    out(LegendTitle.text(lang));
+    bool any = false;
+    for (size_t code = 0; code < ErrorCodeUsed.size(); ++code) {
+        if (!ErrorCodeUsed.test(code))
+            continue;
+        if (const std::optional<QString> legend =
+                WeldDetails::errorLegendText(static_cast<int>(code), lang)) {
+            out(*legend);
+            any = true;
         }
-        if (any)
-            out << repeated('_', width);
     }
-    return out;
+    if (any)
+        out(repeated('_', width_));
+}
+
+QStringList Builder::build(int layout)
+{
+    QStringList lines;
+    const int rows = std::max(0, endRow() - 1);
+    lines.reserve(layout == Simplified ? rows + 40 : rows * 5 + 8);
+    const LineSink out = [&lines](const QString &l) { lines << l; };
+    begin(layout, out);
+    addRows(1, endRow(), out);
+    end(out);
+    return lines;
+}
+
+namespace {
+
+// Appends each line as UTF-8 and CR LF.
+LineSink utf8Lines(QByteArray &bytes)
+{
+    return [&bytes](const QString &l) {
+        bytes += l.toUtf8();
+        bytes += "\r\n";
+    };
+}
+
+} // namespace
+
+QByteArray FileWriter::head()
+{
+    QByteArray bytes;
+    builder_.begin(layout_, utf8Lines(bytes));
+    return bytes;
+}
+
+QByteArray FileWriter::rows(int from, int to)
+{
+    QByteArray bytes;
+    // About a line of 180 or a block of five lines of 127 bytes a row.
+    bytes.reserve(qsizetype(std::max(0, to - from)) * (layout_ == Simplified ? 184 : 640));
+    builder_.addRows(from, to, utf8Lines(bytes));
+    return bytes;
+}
+
+QByteArray FileWriter::tail()
+{
+    QByteArray bytes;
+    builder_.end(utf8Lines(bytes));
+    return bytes;
 }
 
 } // namespace TextReport

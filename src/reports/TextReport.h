@@ -3,13 +3,17 @@
 // lines: the simplified report writes one 179-character line per weld and a
 // legend of the error codes that occur, the full report a block of four lines
 // per weld (98 characters wide, or 125 with the traceability codes). No
-// widgets; the main window puts the lines into its hidden editor and saves
-// them (reports/TextReportCommands.cpp).
+// widgets; the main window saves the report a piece of rows at a time, or
+// puts its lines into the hidden editor for the welding protocol
+// (reports/TextReportCommands.cpp).
+
+#include "reports/ChunkedReport.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <bitset>
+#include <functional>
 
 class GridData;
 
@@ -29,6 +33,8 @@ struct Input {
     QString identification;         // the welder identification (status panel 1)
 };
 
+using LineSink = std::function<void(const QString &line)>;
+
 class Builder {
 public:
     explicit Builder(Input input) : in_(std::move(input)) {}
@@ -36,12 +42,36 @@ public:
     // The report's lines; sets ErrorCodeUsed.
     QStringList build(int layout);
 
+    // The same lines in pieces: the head (ErrorCodeUsed cleared), the rows
+    // [from, to) of the shown table in order, then the tail (the legend).
+    void begin(int layout, const LineSink &out);
+    void addRows(int from, int to, const LineSink &out);
+    void end(const LineSink &out);
+    // The table's rows end before this one.
+    int endRow() const;
+
     // Cleared at the start of each report and set for every error code of
     // 0..22 that a row carries; the simplified report's legend lists them.
     ErrorCodeFlags ErrorCodeUsed;
 
 private:
     Input in_;
+    int layout_ = Full;
+    int width_ = 0;
+};
+
+// The report as the saved file holds it (see fileBytes), in pieces of rows.
+class FileWriter final : public ChunkedReport {
+public:
+    FileWriter(Input input, int layout) : builder_(std::move(input)), layout_(layout) {}
+    int endRow() const override { return builder_.endRow(); }
+    QByteArray head() override;
+    QByteArray rows(int from, int to) override;
+    QByteArray tail() override;
+
+private:
+    Builder builder_;
+    int layout_;
 };
 
 // The two header lines of the simplified report in `language`.

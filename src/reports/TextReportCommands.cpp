@@ -1,8 +1,11 @@
 // The main window's side of the text reports: the full and simplified report
 // into Editor and its file, the 80-column export, and printing the text view.
 // The reports themselves are built without widgets (TextReport,
-// FixedWidthExport, TextPrintout); these handlers ask, write and show.
+// FixedWidthExport, TextPrintout); these handlers ask, write and show. A
+// report goes into its file a piece of rows at a time; over a large table the
+// progress window shows meanwhile and its cancel leaves no file.
 
+#include "app/ExchangeWindows.h"
 #include "app/Mainform.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
@@ -12,11 +15,13 @@
 #include "reports/TextPrintout.h"
 #include "reports/TextReport.h"
 #include "texts/Tekstyekranowe.h"
+#include "transfers/PobieranieDanych.h"
 #include "util/SafeSave.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -36,6 +41,9 @@ const TextPair TxtExportOpenError{u"Błąd otwierania pliku do zapisu!",
 const char16_t TxtNoDataToPrint[] = u"Brak danych do wydrukowania!";
 const TextPair TxtCannotStartPrinting{u"Nie można rozpocząć wydruku.",
                                       u"Unable to start printing."};
+const TextPair TxtWritingReport{u"Zapisywanie raportu...", u"Writing the report..."};
+const TextPair TxtReportCancelled{u"Zapis raportu przerwano. Plik '%1' nie został zapisany.",
+                                  u"The report was cancelled. The file '%1' was not written."};
 const TextPair TxtPageTooSmall{u"Strona wydruku jest za mała, aby zmieścić choć jeden wiersz.",
                                u"The printed page is too small to hold a single line."};
 
@@ -57,32 +65,43 @@ QStringList textLines(const QTextEdit *edit)
     return text.split(QLatin1Char('\n'));
 }
 
-// Builds the report of the shown table into Editor and returns its lines.
-QStringList buildReport(TMForm &form, int layout)
+// Rows written between two looks at the windows: a piece takes a few
+// milliseconds.
+constexpr int RowsPerPiece = 1000;
+// From this many rows on a report is written with the progress window up.
+constexpr int ProgressFromRows = 20000;
+
+// Writes `report` into `fileName`. Over a large table the progress window
+// shows the rows done, the windows repaint and its cancel stops the write;
+// the progress window is modal meanwhile, so nothing else starts.
+ReportFileResult writeReport(TMForm &form, const QString &fileName, ChunkedReport &report)
 {
-    form.Editor->clear();
-    const StringGrid *shown = form.ShownGrid();
-    if (!shown)
-        return {};
-    TextReport::Builder builder({&shown->cellsData(), form.DataKind, form.UiLanguage,
-                                 form.WelderConfigRegister, form.IdentificationForFiles()});
-    QStringList lines = builder.build(layout);
-    form.Editor->setAcceptRichText(false);
-    form.Editor->setPlainText(lines.join(QLatin1Char('\n')));
-    return lines;
+    if (report.endRow() - 1 < ProgressFromRows || !FPobieranieDanych)
+        return writeReportFile(fileName, report, RowsPerPiece);
+
+    TFPobieranieDanych *window = FPobieranieDanych;
+    const bool opened = window->isHidden();
+    if (opened)
+        window->setWindowModality(Qt::ApplicationModal);
+    WindowProgress progress(form.ProgressBar);
+    progress.showActivity(TxtWritingReport);
+    form.ProgressBar->show();
+    const ReportFileResult result =
+        writeReportFile(fileName, report, RowsPerPiece, [&progress](int done, int total) {
+            progress.setProgress(done, total);
+            return !progress.stopRequested();
+        });
+    if (opened) {
+        window->close();
+        window->setWindowModality(Qt::NonModal);
+    }
+    return result;
 }
 
 bool isOwnTemporaryFile(const QString &fileName)
 {
     const QString own = QDir(Paths::workingFolder()).absoluteFilePath(ExportTemporaryFile);
     return QFileInfo(fileName).absoluteFilePath() == QFileInfo(own).absoluteFilePath();
-}
-
-bool writeAtomically(const QString &fileName, const QByteArray &bytes, QString *error)
-{
-    const SafeSaveResult result = SaveFileSafely(fileName, bytes);
-    *error = result.reason;
-    return result.ok();
 }
 
 } // namespace
@@ -100,7 +119,24 @@ void TMForm::ConnectTextReportCommands()
 
 void TMForm::BuildTextReport(int layout)
 {
-    buildReport(*this, layout);
+    Editor->clear();
+    const StringGrid *shown = ShownGrid();
+    if (!shown)
+        return;
+    TextReport::Builder builder({&shown->cellsData(), DataKind, UiLanguage, WelderConfigRegister,
+                                 IdentificationForFiles()});
+    // The lines go straight into one text, never a list of them first.
+    QString text;
+    const TextReport::LineSink out = [&text](const QString &line) {
+        text += line;
+        text += QLatin1Char('\n');
+    };
+    builder.begin(layout, out);
+    builder.addRows(1, builder.endRow(), out);
+    builder.end(out);
+    text.chop(1);
+    Editor->setAcceptRichText(false);
+    Editor->setPlainText(text);
 }
 
 void TMForm::SaveTextReport(int layout)
@@ -121,10 +157,18 @@ void TMForm::SaveTextReport(int layout)
                != Prompt::Yes)
         return;
 
-    const QStringList lines = buildReport(*this, layout);
-    QString error;
-    if (!writeAtomically(name, TextReport::fileBytes(lines), &error)) {
-        showError(this, TxtCannotSaveReport.text(UiLanguage).arg(name, error));
+    // The report goes straight into the file, built from a copy of the shown
+    // table's rows that nothing changes meanwhile (the copy shares the cells).
+    const GridData rows = ShownGrid()->cellsData();
+    TextReport::FileWriter report(
+        {&rows, DataKind, UiLanguage, WelderConfigRegister, IdentificationForFiles()}, layout);
+    const ReportFileResult written = writeReport(*this, name, report);
+    if (written.cancelled) {
+        showInformation(this, TxtReportCancelled.text(UiLanguage).arg(name));
+        return;
+    }
+    if (!written.ok()) {
+        showError(this, TxtCannotSaveReport.text(UiLanguage).arg(name, written.saved.reason));
         return;
     }
     // The report holds only the welds shown, as text: welds in no file are
@@ -160,21 +204,30 @@ int TMForm::ExportTextReport(const QString &fileName)
     if (ReportLanguage != FixedWidthExport::Polish && ReportLanguage != FixedWidthExport::English)
         ReportLanguage = UiLanguage == 1 ? FixedWidthExport::English : FixedWidthExport::Polish;
 
-    QByteArray bytes;
     if (textView) {
-        bytes = FixedWidthExport::textViewBytes(textLines(Pulpit));
-    } else {
-        FixedWidthExport::TableReport report;
-        report.grid = &Grid->cellsData();
-        report.dataKind = DataKind;
-        report.templateSet = ReportLanguage;
-        report.identification = IdentificationForFiles();
-        report.headerText1 = ExportHeaderText1;
-        report.headerText2 = ExportHeaderText2;
-        bytes = FixedWidthExport::tableReportBytes(report);
+        // The text view holds a few megabytes at most: written at once.
+        if (!SaveFileSafely(target, FixedWidthExport::textViewBytes(textLines(Pulpit))).ok()) {
+            showError(this, TxtExportOpenError.text(UiLanguage));
+            return 1;
+        }
+        return 0;
     }
-    QString error;
-    if (!writeAtomically(target, bytes, &error)) {
+    // Built from a copy of Grid's rows that nothing changes meanwhile.
+    const GridData rows = Grid->cellsData();
+    FixedWidthExport::TableReport table;
+    table.grid = &rows;
+    table.dataKind = DataKind;
+    table.templateSet = ReportLanguage;
+    table.identification = IdentificationForFiles();
+    table.headerText1 = ExportHeaderText1;
+    table.headerText2 = ExportHeaderText2;
+    FixedWidthExport::TableReportWriter report(table);
+    const ReportFileResult written = writeReport(*this, target, report);
+    if (written.cancelled) {
+        showInformation(this, TxtReportCancelled.text(UiLanguage).arg(target));
+        return 1;
+    }
+    if (!written.ok()) {
         showError(this, TxtExportOpenError.text(UiLanguage));
         return 1;
     }

@@ -5,6 +5,7 @@
 #include "Fixtures.h"
 #include "reports/FixedWidthExport.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -39,6 +40,24 @@ GridData sampleTable()
                 weld("1234", "08-03-2019", "11:30", "Kazimierz", "BUD-B", "A", "0013", "97", "39.5",
                      "39.4", "  60", "  60", "05", "05", "2.10", " 21", "16"),
             });
+}
+
+// Blocks that begin and end at every place a piece of rows could: a weld
+// without a reference before the first block, an empty row inside a block,
+// blocks of one weld and a block key that comes back later.
+GridData awkwardTable()
+{
+    const GridData sample = sampleTable();
+    const char *keys[] = {"",      "BUD-A", "BUD-A", nullptr, "BUD-A", "BUD-B",
+                          "BUD-C", "BUD-C", "BUD-A", "",      "BUD-D"};
+    GridData grid(41, 1 + int(std::size(keys)));
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        if (!keys[r - 1])
+            continue; // an empty row
+        grid.copyRow(r, sample, 1 + (r % 4));
+        grid.setCell(5, r, QString::fromLatin1(keys[r - 1]));
+    }
+    return grid;
 }
 
 QByteArray crlf(const QList<QByteArray> &lines)
@@ -172,6 +191,76 @@ private slots:
         QCOMPARE(lines[7], QByteArray(80, '-') + "\r");
         QCOMPARE(lines[8], QByteArray("Numer budowy:BUD-A\r"));
         QCOMPARE(lines.count(QByteArray(80, '_') + "\r"), 2);
+    }
+
+    // Written a piece of rows at a time, the report is the whole one byte for
+    // byte, whatever rows the pieces end at.
+    void piecesMakeTheWholeReport_data()
+    {
+        QTest::addColumn<int>("rowsPerPiece");
+        for (const int n : {1, 2, 3, 4, 7, 1000})
+            QTest::addRow("%d rows a piece", n) << n;
+    }
+    void piecesMakeTheWholeReport()
+    {
+        QFETCH(int, rowsPerPiece);
+        const GridData grid = awkwardTable();
+        FixedWidthExport::TableReport r;
+        r.grid = &grid;
+        r.dataKind = QStringLiteral("DAT");
+        r.identification = QStringLiteral("  YJ90");
+        const QByteArray whole = FixedWidthExport::tableReportBytes(r);
+        QCOMPARE(whole.count("Numer budowy:"), 6);
+
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("r.txt"));
+        QList<int> done;
+        FixedWidthExport::TableReportWriter writer(r);
+        const ReportFileResult result =
+            writeReportFile(name, writer, rowsPerPiece, [&](int rows, int total) {
+                done << rows;
+                return total == grid.rowCount() - 1;
+            });
+        QVERIFY(result.ok());
+        QCOMPARE(fileBytes(name), whole);
+        QCOMPARE(done.size(), (grid.rowCount() - 1 + rowsPerPiece - 1) / rowsPerPiece);
+        QCOMPARE(done.last(), grid.rowCount() - 1);
+    }
+
+    // A stop between pieces, or a file that can't be made, leaves the old
+    // file as it was and no other file beside it.
+    void stoppedOrFailedWriteLeavesTheOldFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("stopAfter"); // pieces; -1 never
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("stopped after the first piece") << "r.txt" << 1 << true;
+        QTest::newRow("stopped after the last piece") << "r.txt" << 4 << true;
+        QTest::newRow("no such folder") << "no/r.txt" << -1 << false;
+    }
+    void stoppedOrFailedWriteLeavesTheOldFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, stopAfter);
+        QFETCH(bool, cancelled);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QFile old(dir.filePath(QStringLiteral("r.txt")));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        const GridData grid = awkwardTable();
+        FixedWidthExport::TableReport r;
+        r.grid = &grid;
+        FixedWidthExport::TableReportWriter writer(r);
+        int pieces = 0;
+        const ReportFileResult result =
+            writeReportFile(path, writer, 3, [&](int, int) { return ++pieces != stopAfter; });
+        QVERIFY(!result.ok());
+        QCOMPARE(result.cancelled, cancelled);
+        QCOMPARE(result.saved.ok(), cancelled);
+        QCOMPARE(fileBytes(dir.filePath(QStringLiteral("r.txt"))), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("r.txt")});
     }
 
     // A table file holds the error as a text; the report writes its code.

@@ -6,6 +6,7 @@
 #include "reports/TextReport.h"
 #include "reports/WeldLineLayout.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -265,6 +266,40 @@ private slots:
         QFETCH(QString, serial);
         QFETCH(QString, name);
         QCOMPARE(TextReport::suggestedFileName(loaded, model, serial), name);
+    }
+
+    // Written a piece of rows at a time, each report is the whole one byte for
+    // byte: the legend counts the codes of every piece, empty rows are left
+    // out wherever they fall.
+    void piecesMakeTheWholeReport_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("rowsPerPiece");
+        for (const int layout : {int(TextReport::Simplified), int(TextReport::Full)})
+            for (const int n : {1, 2, 3, 100})
+                QTest::addRow("%s, %d rows a piece", layout ? "simplified" : "full", n)
+                    << layout << n;
+    }
+    void piecesMakeTheWholeReport()
+    {
+        QFETCH(int, layout);
+        QFETCH(int, rowsPerPiece);
+        GridData grid = gridOf(41, {datWeld(QStringLiteral("03")),
+                                    datWeld(QStringLiteral("00")),
+                                    {},
+                                    datWeld(QStringLiteral("16"), QStringLiteral("Łukasz")),
+                                    datWeld(QStringLiteral("xx")),
+                                    {},
+                                    datWeld(QStringLiteral("01"))});
+        const QByteArray whole = TextReport::fileBytes(build(grid, layout, 1, 0x02));
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("r.txt"));
+        TextReport::FileWriter writer(
+            {&grid, QStringLiteral("DAT"), 1, 0x02, QStringLiteral("YJ90BSC 0123")}, layout);
+        QVERIFY(writeReportFile(name, writer, rowsPerPiece).ok());
+        QCOMPARE(fileBytes(name), whole);
+        if (layout == TextReport::Simplified)
+            QCOMPARE(whole.count("\r\n"), 5 + 5 + 2 + 4 + 1); // legend: 0, 1, 3, 16
     }
 
     void fileBytesAreUtf8WithCrLf()

@@ -11,11 +11,14 @@
 #include "reports/FixedWidthExport.h"
 #include "reports/TextReport.h"
 #include "texts/Tekstyekranowe.h"
+#include "transfers/PobieranieDanych.h"
 
 #include <QAction>
 #include <QDir>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -60,6 +63,16 @@ void showFiltered(TMForm &form, int gridRow)
     form.StringGridFiltr->refresh();
     form.Grid->hide();
     form.StringGridFiltr->show();
+}
+
+// Grid grows to `welds` welds, copies of the three loaded.
+void growTable(TMForm &form, int welds)
+{
+    GridData &g = form.Grid->cellsData();
+    g.setRowCount(welds + 1);
+    for (int r = 4; r <= welds; ++r)
+        g.copyRow(r, g, 1 + r % 3);
+    form.Grid->refresh();
 }
 
 QStringList editorLines(const TMForm &form)
@@ -147,6 +160,7 @@ private slots:
         };
         loadTable(form);
         form.LoadedFileName = dir.filePath(QStringLiteral("spawy.dat"));
+        form.Editor->setPlainText(QStringLiteral("kept"));
 
         (simplified ? form.Eksportujdoplikutekstowegojakoraportuproszczony1
                     : form.Eksportujdoplikutekstowegojakoraportpeny1)
@@ -155,9 +169,16 @@ private slots:
         QCOMPARE(prompts->fileTitles.size(), 1);
         const QString written = chosen + QStringLiteral(".txt");
         QCOMPARE(form.SaveDialog1.FileName, written);
-        QCOMPARE(fileBytes(written), TextReport::fileBytes(editorLines(form)));
+        const int layout = simplified ? TextReport::Simplified : TextReport::Full;
+        QCOMPARE(fileBytes(written),
+                 TextReport::fileBytes(
+                     TextReport::Builder({&form.Grid->cellsData(), QStringLiteral("DAT"), 0, 0,
+                                          QStringLiteral("YJ90BSC 0123")})
+                         .build(layout)));
         QVERIFY(fileBytes(written).startsWith("Zgrzewarka elektrooporowa: YJ90BSC 0123\r\n"));
-        QCOMPARE(editorLines(form).size(), simplified ? 14 : 7 + 3 * 5);
+        QCOMPARE(fileBytes(written).count("\r\n"), simplified ? 14 : 7 + 3 * 5);
+        // The report goes to the file only: the hidden editor keeps its text.
+        QCOMPARE(editorLines(form), QStringList{QStringLiteral("kept")});
         QCOMPARE(prompts->asked.size(), 1);
         QCOMPARE(prompts->asked[0].text, TxtReportSavedOpenIt.text(0));
         QCOMPARE(opened, open ? QStringList{written} : QStringList{});
@@ -207,7 +228,7 @@ private slots:
         QCOMPARE(fileBytes(name) == "old", answer == Prompt::No);
     }
 
-    void saveFailureIsShownAndEditorKeepsTheReport()
+    void saveFailureIsShown()
     {
         MainWindowBench bench;
         ScriptedPrompts *prompts = bench.asked;
@@ -222,7 +243,71 @@ private slots:
         QVERIFY(prompts->asked[0].text.startsWith(
             QStringLiteral("Nie można zapisać pliku '%1'").arg(name)));
         QVERIFY(!QFile::exists(name));
-        QVERIFY(!editorLines(form).isEmpty());
+    }
+
+    // A large table is written with the progress window up, modal, and the
+    // windows live: its cancel stops the write, leaves the old file and says
+    // so; without a cancel the file is the whole report.
+    void largeReportShowsProgressAndCancels_data()
+    {
+        QTest::addColumn<bool>("export80");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("report, cancelled") << false << true;
+        QTest::newRow("report, written") << false << false;
+        QTest::newRow("80-column export, cancelled") << true << true;
+        QTest::newRow("80-column export, written") << true << false;
+    }
+    void largeReportShowsProgressAndCancels()
+    {
+        QFETCH(bool, export80);
+        QFETCH(bool, cancel);
+        MainWindowBench bench;
+        ScriptedPrompts *prompts = bench.asked;
+        TMForm &form = *bench.window;
+        TFPobieranieDanych progressWindow;
+        form.AttachProgressWindow(progressWindow);
+        loadTable(form);
+        constexpr int Welds = 25000;
+        growTable(form, Welds);
+        const QString name = bench.path(QStringLiteral("r.txt"));
+        writeFile(name, "old");
+        prompts->files = {name};
+        prompts->answers = {Prompt::Yes, Prompt::No}; // replace it; don't open it
+
+        bool shownModal = false;
+        QTimer::singleShot(0, &progressWindow, [&] {
+            shownModal = progressWindow.isVisible()
+                         && progressWindow.windowModality() == Qt::ApplicationModal;
+            if (cancel)
+                progressWindow.Button->click();
+        });
+        int result = 0;
+        if (export80)
+            result = form.ExportTextReport(name);
+        else
+            form.SaveTextReport(TextReport::Simplified);
+
+        QVERIFY(shownModal);
+        QVERIFY(progressWindow.isHidden());
+        QCOMPARE(progressWindow.windowModality(), Qt::NonModal);
+        QCOMPARE(result, export80 && cancel ? 1 : 0);
+        if (cancel) {
+            QCOMPARE(fileBytes(name), QByteArray("old"));
+            QCOMPARE(QDir(bench.dir.path()).entryList({QStringLiteral("r.txt*")}, QDir::Files),
+                     QStringList{QStringLiteral("r.txt")});
+            QCOMPARE(prompts->asked.last().kind, Prompt::Kind::Information);
+            QCOMPARE(prompts->asked.last().text,
+                     QStringLiteral("Zapis raportu przerwano. Plik '%1' nie został zapisany.")
+                         .arg(name));
+            return;
+        }
+        const QByteArray bytes = fileBytes(name);
+        if (export80) {
+            QCOMPARE(bytes.count("|05-03-2019|14:07|"), Welds);
+        } else {
+            QCOMPARE(prompts->asked.last().text, TxtReportSavedOpenIt.text(0));
+            QCOMPARE(bytes.count("\r\n"), 5 + Welds + 2 + 3 + 1);
+        }
     }
 
     // The 80-column export: the question names the file it will write.

@@ -1,26 +1,47 @@
-// The text reports over large tables: building the simplified and the full
-// report, putting the full report into the main window's Editor, and the
-// 80-column export. Each figure for 100,000 welds is printed against a
-// baseline of ten times the figure for 10,000 welds; a ratio near 1 means the
-// work grows linearly with the welds.
+// The text reports over large tables:
+//  - building the simplified and the full report, putting the full report
+//    into the main window's Editor, and the 80-column export. Each figure for
+//    100,000 welds is printed against a baseline of ten times the figure for
+//    10,000 welds; a ratio near 1 means the work grows linearly with the welds.
+//  - the full report and the 80-column export of 1,000,000 welds saved from a
+//    shown main window through their commands, each in a process of its own:
+//    the time against the same report written straight into a file without
+//    the window; the peak memory beyond the table held, against the report's
+//    bytes; the longest the window went without running its events (a 10 ms
+//    timer's longest gap); and how soon the progress window's cancel ends it.
+//
+//   bench_textreport [--welds N]                 everything (N: the large table)
+//   bench_textreport --large KIND N [--cancel MS] one large figure (KIND: full,
+//                                                simplified, export, plain-full,
+//                                                plain-export)
 
+#include "BenchTables.h"
 #include "BenchWindow.h"
 #include "app/Mainform.h"
 #include "platform/Paths.h"
 #include "records/GridData.h"
 #include "records/StringGrid.h"
+#include "reports/ChunkedReport.h"
 #include "reports/FixedWidthExport.h"
 #include "reports/TextReport.h"
+#include "transfers/PobieranieDanych.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <cstdio>
 #include <functional>
 
 namespace {
 
+// Welds of 20,000 construction sites, 50 in a row at each (the 80-column
+// export's blocks), with every error code.
 void fill(GridData &grid, int welds)
 {
     grid.setColCount(41);
@@ -61,6 +82,147 @@ double millis(const std::function<void()> &work)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The save dialog chooses `file`; every question is answered No (do not
+// open the report), a message is taken.
+class SavePrompts final : public Prompts {
+public:
+    explicit SavePrompts(QString file) : file_(std::move(file)) {}
+    Prompt::Button ask(QWidget *, Prompt::Kind, const QString &, int, Prompt::Button,
+                       const std::optional<QString> &) override
+    {
+        return Prompt::No;
+    }
+    QString chooseOpenFile(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString chooseSaveFile(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return file_;
+    }
+
+private:
+    QString file_;
+};
+
+// One large figure, printed as "ms peak-beyond-the-table-MB report-MB
+// longest-gap-ms cancel-ms process-peak-MB" (cancel -1 when not asked for).
+int largeFigure(const QString &kind, int welds, int cancelAfterMs)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("report.txt"));
+    installPrompts(std::make_unique<SavePrompts>(target));
+    TMForm form;
+    form.resize(1280, 900);
+    form.show();
+    TFPobieranieDanych progressWindow;
+    form.AttachProgressWindow(progressWindow);
+    form.ResetWeldTable(QStringLiteral("DAT"));
+    fill(form.Grid->cellsData(), welds);
+    form.Grid->refresh();
+    form.ShowWelderIdentification(QStringLiteral("YJ90BSC 0123"));
+    form.WelderConfigRegister = 0x02; // the wide full report
+    QApplication::processEvents();
+    if (!bench::resetPeakMemory()) {
+        std::printf("peak memory can't be measured here\n");
+        return 1;
+    }
+    const double before = bench::peakMemoryMb();
+
+    QElapsedTimer sinceTick;
+    double longestGap = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, double(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.start();
+    });
+    QElapsedTimer sinceCancel;
+    if (cancelAfterMs > 0)
+        QTimer::singleShot(cancelAfterMs, &progressWindow, [&] {
+            sinceCancel.start();
+            progressWindow.Button->click();
+        });
+
+    const GridData &grid = form.Grid->cellsData();
+    QElapsedTimer t;
+    tick.start();
+    sinceTick.start();
+    t.start();
+    if (kind == QLatin1String("full")) {
+        form.SaveTextReport(TextReport::Full);
+    } else if (kind == QLatin1String("simplified")) {
+        form.SaveTextReport(TextReport::Simplified);
+    } else if (kind == QLatin1String("export")) {
+        form.ExportTextReport(target);
+    } else if (kind == QLatin1String("plain-full")) {
+        TextReport::FileWriter report(
+            {&grid, QStringLiteral("DAT"), 0, 0x02, QStringLiteral("YJ90BSC 0123")},
+            TextReport::Full);
+        writeReportFile(target, report, 1000);
+    } else {
+        FixedWidthExport::TableReport table;
+        table.grid = &grid;
+        table.dataKind = QStringLiteral("DAT");
+        table.identification = QStringLiteral("YJ90BSC 0123");
+        FixedWidthExport::TableReportWriter report(table);
+        writeReportFile(target, report, 1000);
+    }
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    longestGap = std::max(longestGap, double(sinceTick.nsecsElapsed()) / 1e6);
+    const double cancelMs = sinceCancel.isValid() ? double(sinceCancel.nsecsElapsed()) / 1e6 : -1;
+    const double peak = bench::peakMemoryMb();
+    std::printf("%.1f %.1f %.1f %.1f %.1f %.1f\n", ms, peak - before,
+                double(QFileInfo(target).size()) / (1 << 20), longestGap, cancelMs, peak);
+    return 0;
+}
+
+// The figures of a large run in a process of its own.
+QList<double> largeChild(const QStringList &args)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                QStringList{QStringLiteral("--large")} + args);
+    child.waitForFinished(-1);
+    QList<double> figures;
+    for (const QByteArray &f : child.readAllStandardOutput().trimmed().split(' '))
+        figures << f.toDouble();
+    return figures;
+}
+
+int largeFigures(int welds)
+{
+    const QString n = QString::number(welds);
+    std::printf("\n%d welds saved from the shown main window through the commands (each in a "
+                "process of its own):\n",
+                welds);
+    struct Large {
+        const char *kind, *plain, *what;
+    } runs[] = {{"full", "plain-full", "full report (125 wide), time"},
+                {"export", "plain-export", "80-column export, time"}};
+    for (const Large &r : runs) {
+        const QList<double> f = largeChild({QString::fromLatin1(r.kind), n});
+        const QList<double> plain = largeChild({QString::fromLatin1(r.plain), n});
+        const QList<double> cancel = largeChild(
+            {QString::fromLatin1(r.kind), n, QStringLiteral("--cancel"), QStringLiteral("1000")});
+        if (f.size() < 6 || plain.size() < 6 || cancel.size() < 6) {
+            std::printf("  (not measured)\n");
+            continue;
+        }
+        bench::printFigure(r.what, f[0], "ms", "written without the window", plain[0], "");
+        bench::printFigure("  peak memory beyond the table held", f[1], "MB", "the report's bytes",
+                           f[2], "< 3");
+        bench::printFigure("  longest the window ran no events", f[3], "ms", "the bound", 500,
+                           "< 1");
+        bench::printFigure("  cancel 1 s in: until the command returns", cancel[4], "ms",
+                           "the bound", 500, "< 1");
+        std::printf("    (the process's peak, table and window included, %.1f MB; without the "
+                    "window: peak beyond the table %.1f MB)\n",
+                    f[5], plain[1]);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -68,6 +230,15 @@ int main(int argc, char **argv)
     const bench::PrivateHome home;
     QApplication app(argc, argv);
     Paths::enterWorkingFolder();
+    const QStringList args = app.arguments();
+    if (args.size() >= 4 && args[1] == QLatin1String("--large")) {
+        const qsizetype cancel = args.indexOf(QStringLiteral("--cancel"));
+        return largeFigure(args[2], args[3].toInt(),
+                           cancel > 0 ? args.value(cancel + 1).toInt() : 0);
+    }
+    int largeWelds = 1000000;
+    if (const qsizetype w = args.indexOf(QStringLiteral("--welds")); w > 0)
+        largeWelds = args.value(w + 1).toInt();
 
     struct Figure {
         const char *name;
@@ -98,5 +269,6 @@ int main(int argc, char **argv)
     for (const Figure &f : figures)
         std::printf("%-32s %11.1f ms %11.1f ms %11.1f ms %7.2f\n", f.name, f.ms[0], f.ms[1],
                     f.ms[0] * 10, f.ms[1] / (f.ms[0] * 10));
-    return 0;
+    std::fflush(stdout);
+    return largeFigures(largeWelds);
 }

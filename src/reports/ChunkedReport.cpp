@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 QByteArray ChunkedReport::whole()
 {
     QByteArray out = head();
@@ -18,6 +22,37 @@ bool writeAll(QSaveFile &file, const QByteArray &bytes)
 {
     return file.write(bytes) == bytes.size();
 }
+
+// Keeps what waits to reach the disk to about two pieces: the piece just
+// written starts on its way, the one before is waited for. The file's last
+// step (the sync before it takes the old one's place) then has little left
+// to wait for, where it would otherwise hold the caller for the whole file.
+class Writeback {
+public:
+    explicit Writeback(QSaveFile &file) : file_(file) {}
+    void pieceWritten()
+    {
+#ifdef Q_OS_LINUX
+        if (!file_.flush())
+            return; // the write's own check reports it
+        const qint64 end = file_.pos();
+        const int fd = file_.handle();
+        if (fd < 0)
+            return;
+        ::sync_file_range(fd, pieceStart_, end - pieceStart_, SYNC_FILE_RANGE_WRITE);
+        if (previousStart_ < pieceStart_)
+            ::sync_file_range(fd, previousStart_, pieceStart_ - previousStart_,
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE
+                                  | SYNC_FILE_RANGE_WAIT_AFTER);
+        previousStart_ = pieceStart_;
+        pieceStart_ = end;
+#endif
+    }
+
+private:
+    QSaveFile &file_;
+    [[maybe_unused]] qint64 previousStart_ = 0, pieceStart_ = 0;
+};
 
 } // namespace
 
@@ -42,10 +77,12 @@ ReportFileResult writeReportFile(const QString &fileName, ChunkedReport &report,
     const int end = std::max(1, report.endRow());
     const int total = end - 1;
     const int step = std::max(1, rowsPerPiece);
+    Writeback writeback(file);
     for (int from = 1; from < end;) {
         const int to = from + std::min(step, end - from);
         if (!writeAll(file, report.rows(from, to)))
             return failed();
+        writeback.pieceWritten();
         from = to;
         if (goOn && !goOn(from - 1, total)) {
             file.cancelWriting();

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QTextEdit>
@@ -70,6 +71,8 @@ QStringList textLines(const QTextEdit *edit)
 constexpr int RowsPerPiece = 1000;
 // From this many rows on a report is written with the progress window up.
 constexpr int ProgressFromRows = 20000;
+// How often the windows run meanwhile.
+constexpr int LookEveryMs = 40;
 
 // Writes `report` into `fileName`. Over a large table the progress window
 // shows the rows done, the windows repaint and its cancel stops the write;
@@ -86,8 +89,14 @@ ReportFileResult writeReport(TMForm &form, const QString &fileName, ChunkedRepor
     WindowProgress progress(form.ProgressBar);
     progress.showActivity(TxtWritingReport);
     form.ProgressBar->show();
-    const ReportFileResult result =
-        writeReportFile(fileName, report, RowsPerPiece, [&progress](int done, int total) {
+    // The windows run and the bar moves after the first piece, then at about
+    // a screen rate, not after every piece: each look paints.
+    QElapsedTimer sinceLook;
+    const ReportFileResult result = writeReportFile(
+        fileName, report, RowsPerPiece, [&progress, &sinceLook](int done, int total) {
+            if (sinceLook.isValid() && sinceLook.elapsed() < LookEveryMs)
+                return true;
+            sinceLook.start();
             progress.setProgress(done, total);
             return !progress.stopRequested();
         });

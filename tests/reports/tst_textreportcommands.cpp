@@ -310,6 +310,30 @@ private slots:
         }
     }
 
+    // Clear screen's save answered with the export: a cancelled export
+    // leaves the table on screen and unsaved.
+    void cancelledExportKeepsTheTableOnClearScreen()
+    {
+        MainWindowBench bench;
+        ScriptedPrompts *prompts = bench.asked;
+        TMForm &form = *bench.window;
+        TFPobieranieDanych progressWindow;
+        form.AttachProgressWindow(progressWindow);
+        loadTable(form);
+        growTable(form, 25000);
+        form.DataModified = true;
+        const QString name = bench.path(QStringLiteral("r.txt"));
+        prompts->answers = {Prompt::Yes}; // save the data first
+        prompts->files = {name};
+        QTimer::singleShot(0, progressWindow.Button, &QPushButton::click);
+        form.Wyczyekran1Click();
+        QVERIFY(!QFile::exists(name));
+        QCOMPARE(prompts->asked.last().kind, Prompt::Kind::Information);
+        QVERIFY(!form.Grid->isHidden());
+        QCOMPARE(form.Grid->cellsData().rowCount(), 25001);
+        QVERIFY(form.DataModified);
+    }
+
     // The 80-column export: the question names the file it will write.
     void exportAsksAboutTheNameItWrites_data()
     {

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTextEdit>
 #include <QToolButton>
@@ -92,17 +93,19 @@ ReportFileResult writeReport(TMForm &form, const QString &fileName, ChunkedRepor
     // The windows run and the bar moves after the first piece, then at about
     // a screen rate, not after every piece: each look paints.
     QElapsedTimer sinceLook;
-    const ReportFileResult result = writeReportFile(
-        fileName, report, RowsPerPiece, [&progress, &sinceLook](int done, int total) {
+    const QPointer<TFPobieranieDanych> shown(window);
+    const ReportFileResult result =
+        writeReportFile(fileName, report, RowsPerPiece, [&](int done, int total) {
             if (sinceLook.isValid() && sinceLook.elapsed() < LookEveryMs)
                 return true;
             sinceLook.start();
             progress.setProgress(done, total);
-            return !progress.stopRequested();
+            // Closing the window it opened stops the report as its cancel does.
+            return !progress.stopRequested() && !(opened && (!shown || shown->isHidden()));
         });
-    if (opened) {
-        window->close();
-        window->setWindowModality(Qt::NonModal);
+    if (opened && shown) {
+        shown->close();
+        shown->setWindowModality(Qt::NonModal);
     }
     return result;
 }

@@ -246,21 +246,23 @@ private slots:
     }
 
     // A large table is written with the progress window up, modal, and the
-    // windows live: its cancel stops the write, leaves the old file and says
-    // so; without a cancel the file is the whole report.
+    // windows live: its cancel (or closing it) stops the write, leaves the old
+    // file and says so; without a cancel the file is the whole report.
     void largeReportShowsProgressAndCancels_data()
     {
         QTest::addColumn<bool>("export80");
-        QTest::addColumn<bool>("cancel");
-        QTest::newRow("report, cancelled") << false << true;
-        QTest::newRow("report, written") << false << false;
-        QTest::newRow("80-column export, cancelled") << true << true;
-        QTest::newRow("80-column export, written") << true << false;
+        QTest::addColumn<QString>("stop"); // "cancel", "close" (the window) or none
+        QTest::newRow("report, cancelled") << false << "cancel";
+        QTest::newRow("report, window closed") << false << "close";
+        QTest::newRow("report, written") << false << "";
+        QTest::newRow("80-column export, cancelled") << true << "cancel";
+        QTest::newRow("80-column export, written") << true << "";
     }
     void largeReportShowsProgressAndCancels()
     {
         QFETCH(bool, export80);
-        QFETCH(bool, cancel);
+        QFETCH(QString, stop);
+        const bool cancel = !stop.isEmpty();
         MainWindowBench bench;
         ScriptedPrompts *prompts = bench.asked;
         TMForm &form = *bench.window;
@@ -278,8 +280,10 @@ private slots:
         QTimer::singleShot(0, &progressWindow, [&] {
             shownModal = progressWindow.isVisible()
                          && progressWindow.windowModality() == Qt::ApplicationModal;
-            if (cancel)
+            if (stop == QLatin1String("cancel"))
                 progressWindow.Button->click();
+            if (stop == QLatin1String("close"))
+                progressWindow.close();
         });
         int result = 0;
         if (export80)

@@ -9,11 +9,13 @@
 //    the window; the peak memory beyond the table held, against the report's
 //    bytes; the longest the window went without running its events (a 10 ms
 //    timer's longest gap); and how soon the progress window's cancel ends it.
+//  - the full report of a tenth of those welds into the hidden editor (the
+//    welding protocol's lines), against the lines joined and set at once.
 //
 //   bench_textreport [--welds N]                 everything (N: the large table)
 //   bench_textreport --large KIND N [--cancel MS] one large figure (KIND: full,
 //                                                simplified, export, plain-full,
-//                                                plain-export)
+//                                                plain-export, editor, editor-joined)
 
 #include "BenchTables.h"
 #include "BenchWindow.h"
@@ -155,6 +157,13 @@ int largeFigure(const QString &kind, int welds, int cancelAfterMs)
         form.SaveTextReport(TextReport::Simplified);
     } else if (kind == QLatin1String("export")) {
         form.ExportTextReport(target);
+    } else if (kind == QLatin1String("editor")) {
+        form.BuildTextReport(TextReport::Full);
+    } else if (kind == QLatin1String("editor-joined")) {
+        // The way before: every line in a list, joined, then set at once.
+        TextReport::Builder builder(
+            {&grid, QStringLiteral("DAT"), 0, 0x02, QStringLiteral("YJ90BSC 0123")});
+        form.Editor->setPlainText(builder.build(TextReport::Full).join(QLatin1Char('\n')));
     } else if (kind == QLatin1String("plain-full")) {
         TextReport::FileWriter report(
             {&grid, QStringLiteral("DAT"), 0, 0x02, QStringLiteral("YJ90BSC 0123")},
@@ -220,6 +229,19 @@ int largeFigures(int welds)
                     "window: peak beyond the table %.1f MB)\n",
                     f[5], plain[1]);
     }
+    // The full report into the hidden editor, as the welding protocol takes
+    // its lines, on a tenth of the table.
+    const QString tenth = QString::number(std::max(1, welds / 10));
+    const QList<double> editor = largeChild({QStringLiteral("editor"), tenth});
+    const QList<double> joined = largeChild({QStringLiteral("editor-joined"), tenth});
+    if (editor.size() < 6 || joined.size() < 6)
+        return 0;
+    std::printf("\n%d welds: the full report into the hidden editor (the welding protocol's "
+                "lines):\n",
+                welds / 10);
+    bench::printFigure("time", editor[0], "ms", "lines joined and set at once", joined[0], "");
+    bench::printFigure("  peak memory beyond the table held", editor[1], "MB",
+                       "lines joined and set at once", joined[1], "< 1");
     return 0;
 }
 

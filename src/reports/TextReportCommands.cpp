@@ -24,8 +24,12 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -135,20 +139,37 @@ void TMForm::BuildTextReport(int layout)
     const StringGrid *shown = ShownGrid();
     if (!shown)
         return;
+    Editor->setAcceptRichText(false);
     TextReport::Builder builder({&shown->cellsData(), DataKind, UiLanguage, WelderConfigRegister,
                                  IdentificationForFiles()});
-    // The lines go straight into one text, never a list of them first.
-    QString text;
-    const TextReport::LineSink out = [&text](const QString &line) {
-        text += line;
-        text += QLatin1Char('\n');
+    // The lines go into the editor's document a piece of rows at a time, in
+    // one edit without undo steps: the report is never held whole beside it.
+    QTextDocument *document = Editor->document();
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    QString piece;
+    bool first = true;
+    const TextReport::LineSink out = [&piece, &first](const QString &line) {
+        if (!first)
+            piece += QLatin1Char('\n');
+        first = false;
+        piece += line;
+    };
+    const auto flush = [&cursor, &piece] {
+        cursor.insertText(piece);
+        piece.clear();
     };
     builder.begin(layout, out);
-    builder.addRows(1, builder.endRow(), out);
+    for (int from = 1; from < builder.endRow(); from += RowsPerPiece) {
+        builder.addRows(from, std::min(from + RowsPerPiece, builder.endRow()), out);
+        flush();
+    }
     builder.end(out);
-    text.chop(1);
-    Editor->setAcceptRichText(false);
-    Editor->setPlainText(text);
+    flush();
+    cursor.endEditBlock();
+    document->setUndoRedoEnabled(undo);
 }
 
 void TMForm::SaveTextReport(int layout)

@@ -1,7 +1,9 @@
 // Start-up: a fresh process to the first paint of the main window, against
-// a bare Qt main window in the same conditions (the baseline). Each run is a
-// process of its own, timed from its start by this program until it says it
-// painted; the two cases alternate.
+// a bare Qt main window in the same conditions (the baseline, startup_bare:
+// a menu bar, a tool bar, a status bar and a table, in a program that links
+// Qt Widgets only, so it loads no more than a bare program does). Each run is
+// a process of its own, timed from its start by this program until it says
+// it painted; the two cases alternate.
 //
 //   bench_startup [rounds, default 10]
 
@@ -12,7 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMainWindow>
+#include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
@@ -34,17 +36,10 @@ public:
     }
 };
 
-int runCase(const QByteArray &which, int &argc, char **argv)
+int runProgram(int &argc, char **argv)
 {
-    const bench::PrivateHome home;
     QApplication app(argc, argv);
     FirstPaint firstPaint;
-    if (which == "bare") {
-        QMainWindow w;
-        w.installEventFilter(&firstPaint);
-        w.showMaximized();
-        return app.exec();
-    }
     Paths::enterWorkingFolder();
     installPrompts(std::make_unique<bench::SilentPrompts>());
     ApplicationWindows windows = CreateApplicationWindows();
@@ -64,19 +59,24 @@ double median(std::vector<double> v)
 int main(int argc, char **argv)
 {
     if (argc >= 3 && QByteArrayView(argv[1]) == "--case")
-        return runCase(QByteArray(argv[2]), argc, argv);
+        return runProgram(argc, argv);
 
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    // Both cases start with the same empty home and platform.
+    const bench::PrivateHome home;
+    const QString self = QString::fromLocal8Bit(argv[0]);
+    const QString bare = QFileInfo(self).absolutePath() + QStringLiteral("/startup_bare");
     std::vector<double> ms[2];
-    const char *cases[2] = {"bare", "program"};
     for (int r = 0; r < rounds; ++r)
         for (int c = 0; c < 2; ++c) {
             QProcess p;
             p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             QElapsedTimer t;
             t.start();
-            p.start(QString::fromLocal8Bit(argv[0]),
-                    {QStringLiteral("--case"), QString::fromLatin1(cases[c])});
+            if (c == 0)
+                p.start(bare, {});
+            else
+                p.start(self, {QStringLiteral("--case"), QStringLiteral("program")});
             p.waitForReadyRead(60000);
             const double elapsed = double(t.nsecsElapsed()) / 1e6;
             if (p.readAllStandardOutput().startsWith("painted"))
@@ -90,9 +90,14 @@ int main(int argc, char **argv)
                     ? "offscreen"
                     : qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM")),
                 rounds, load.readAll().left(14).constData());
-    const double bare = median(ms[0]), program = median(ms[1]);
+    if (ms[0].empty() || ms[1].empty()) {
+        std::fprintf(stderr, "%s did not paint\n",
+                     ms[0].empty() ? qPrintable(bare) : "the program");
+        return 1;
+    }
+    const double baseline = median(ms[0]), program = median(ms[1]);
     std::printf("%-40s %10s %10s %7s\n", "", "figure", "baseline", "ratio");
-    std::printf("%-40s %7.1f ms %7.1f ms %7.2f\n", "process start to first paint", program, bare,
-                bare > 0 ? program / bare : 0.0);
+    std::printf("%-40s %7.1f ms %7.1f ms %7.2f\n", "process start to first paint", program,
+                baseline, program / baseline);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "service/PanelSerwis.h"
 #include "settings/Settings.h"
 #include "texts/ControlTexts.h"
+#include "texts/Tekstyekranowe.h"
 #include "util/EventLog.h"
 
 #include "ui_Mainform.h"
@@ -227,9 +228,12 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
                                GenerujProtokolButton});
     exchangeLock_.setOnRelease([this] { ApplyLanguageTexts(); });
 
-    // The platform page fills TabSheet2; the help button stays hidden.
-    PlatformPage = new TPlatformPage([this] { return AppSettings.get(); }, TabSheet2);
-    TabSheet2->layout()->addWidget(PlatformPage);
+    // The platform page fills TabSheet2 when that page is first shown; the
+    // help button stays hidden.
+    connect(MainPageControl, &QTabWidget::currentChanged, this, [this] {
+        if (MainPageControl->currentWidget() == TabSheet2)
+            platformPage();
+    });
     SBPomoc->hide();
 
     connectCommands();
@@ -481,9 +485,20 @@ void TMForm::HarvoquinONLINE1Click()
     MainPageControl->setCurrentIndex(1);
 }
 
+TPlatformPage *TMForm::platformPage()
+{
+    if (!PlatformPage) {
+        PlatformPage = new TPlatformPage([this] { return AppSettings.get(); }, TabSheet2);
+        TabSheet2->layout()->addWidget(PlatformPage);
+        // The page's hints, in the language of the moment.
+        ApplyControlTexts(PlatformPage, MainToolBarTexts, UiLanguage);
+    }
+    return PlatformPage;
+}
+
 void TMForm::LoginClick()
 {
-    PlatformPage->LoginClick();
+    platformPage()->LoginClick();
 }
 
 void TMForm::Pomoc3Click()

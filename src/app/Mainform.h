@@ -423,8 +423,10 @@ public:
     void SBAngielskiClick();
 
     // ---- Web platform page and help (online/PlatformBrowser.h, online/Help.h) ----
-    // The platform page on TabSheet2: its tool bar, browser and panel.
+    // The platform page on TabSheet2: its tool bar, browser and panel. Made
+    // when TabSheet2 is first shown or the login is asked for; null until then.
     TPlatformPage *PlatformPage = nullptr;
+    TPlatformPage *platformPage();
     // Logs in to the platform with the stored credentials (also the options window's).
     void LoginClick();
     // Shows the help window (menu "Pomoc", and SBPomoc, which stays hidden).

@@ -218,7 +218,7 @@ bool TMForm::LoadTextReportFile(const QString &fileName)
             uiText(TxtTextFileTooLarge).arg(megabytes(file.size()), megabytes(TextViewMaxBytes)));
         return false;
     }
-    formLoading().ShowText(uiText(TxtOpeningFile));
+    formLoading(this).ShowText(uiText(TxtOpeningFile));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         closeWaitWindow();

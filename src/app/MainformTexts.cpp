@@ -130,7 +130,7 @@ void TMForm::ApplyLanguageTexts()
     SBAngielski->setToolTip(TxtHintAngielski.text(lang));
     SBAngielski->setAccessibleName(TxtHintAngielski.text(lang));
 
-    // Update window.
+    // Update window (one made later takes the language then).
     ApplyControlTexts(FindWindow(QStringLiteral("CheckUpdate")), UpdateWindowTexts, lang);
 
     // Main window: details panel and filters, and the empty page's line.

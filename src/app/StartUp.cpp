@@ -18,6 +18,8 @@
 #include "reports/WaitInfoWindow.h"
 #include "service/PanelSerwis.h"
 #include "settings/Settings.h"
+#include "texts/ControlTexts.h"
+#include "texts/Tekstyekranowe.h"
 #include "transfers/PobieranieDanych.h"
 #include "transfers/WybierzDaneDoPobrania.h"
 
@@ -38,6 +40,8 @@ ApplicationWindows::~ApplicationWindows()
     PanelSerwisowy.setMaker(nullptr);
     FormOpcje.setMaker(nullptr);
     FormHelp.setMaker(nullptr);
+    CheckUpdate.setMaker(nullptr);
+    FOknoPodgladu.setMaker(nullptr);
     // The stream receiver stops watching the USB link before it goes.
     if (mainWindow && mainWindow->USART)
         mainWindow->USART->watchHid(nullptr);
@@ -81,13 +85,10 @@ ApplicationWindows CreateApplicationWindows()
     });
 
     // FOknoPodgladu
-    new TFOknoPodgladu(main);
+    FOknoPodgladu.setMaker([main] { new TFOknoPodgladu(main); });
 
-    // FormStartPobierania
-    new TFormStartPobierania(main);
-
-    // Wyszukaj
-    new TWyszukaj(main);
+    // FormStartPobierania, Wyszukaj: made by their first use, startDialog(main)
+    // and searchWindow(main).
 
     // ZwrotnicaPortuDanych
     w.dataPortSwitch = std::make_unique<TZwrotnicaPortuDanych>();
@@ -98,8 +99,7 @@ ApplicationWindows CreateApplicationWindows()
         options->ApplyLanguageTexts(main->UiLanguage);
     });
 
-    // FormLoading
-    new TFormLoading(main);
+    // FormLoading: made by its first use, formLoading(main).
 
     // ReportView
 
@@ -108,7 +108,12 @@ ApplicationWindows CreateApplicationWindows()
     main->AttachProgressWindow(*w.progressWindow);
 
     // CheckUpdate
-    main->AttachUpdateWindow(*new TCheckUpdate(main));
+    // Made when the update check has something to show or the user asks for it.
+    CheckUpdate.setMaker([main] {
+        auto *window = new TCheckUpdate(main);
+        main->AttachUpdateWindow(*window);
+        ApplyControlTexts(window, UpdateWindowTexts, main->UiLanguage);
+    });
 
     // FormHelp
     FormHelp.setMaker(

@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFOknoPodgladu *FOknoPodgladu = nullptr;
+WindowPointer<TFOknoPodgladu> FOknoPodgladu;
 
 namespace {
 // The window's texts are Polish in either interface language.
@@ -49,7 +49,7 @@ TFOknoPodgladu::TFOknoPodgladu(QWidget *parent, QString logFileName)
     connect(SpeedButton2, &QToolButton::clicked, this, &TFOknoPodgladu::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TFOknoPodgladu::SpeedButton3Click);
     resize(700, 500);
-    if (!FOknoPodgladu)
+    if (!FOknoPodgladu.existing())
         FOknoPodgladu = this;
 }
 

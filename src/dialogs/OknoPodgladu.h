@@ -4,6 +4,8 @@
 // The program only reads and deletes that file; it never writes it. Polish
 // only.
 
+#include "platform/WindowPointer.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -50,5 +52,5 @@ private:
     bool tailShown_ = false;
 };
 
-// The program's log preview (null until created).
-extern TFOknoPodgladu *FOknoPodgladu;
+// The program's log preview; made at its first use.
+extern WindowPointer<TFOknoPodgladu> FOknoPodgladu;

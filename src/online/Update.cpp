@@ -15,7 +15,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-TCheckUpdate *CheckUpdate = nullptr;
+WindowPointer<TCheckUpdate> CheckUpdate;
 
 TCheckUpdate::TCheckUpdate(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
@@ -85,7 +85,7 @@ TCheckUpdate::TCheckUpdate(QWidget *parent)
         connect(b, &QPushButton::clicked, this, &TCheckUpdate::BZamknij1Click);
 
     PageControl->setCurrentWidget(TabSheetPobierzTeraz);
-    if (!CheckUpdate)
+    if (!CheckUpdate.existing())
         CheckUpdate = this;
     FormCreate();
 }

@@ -4,6 +4,8 @@
 // TCheckUpdate shows one page at a time (its page control's tabs are hidden);
 // the main window's update handlers (online/UpdateCheck.cpp) choose the page.
 
+#include "platform/WindowPointer.h"
+
 #include <QDialog>
 #include <QThread>
 
@@ -75,8 +77,8 @@ private:
     std::unique_ptr<Ui::TCheckUpdate> ui;
 };
 
-// The update window, set when it is created.
-extern TCheckUpdate *CheckUpdate;
+// The update window, set when it is created; made at its first use.
+extern WindowPointer<TCheckUpdate> CheckUpdate;
 
 // Hands one call to the GUI thread and ends; the thread deletes itself when
 // done. The call runs once the GUI thread next serves queued calls.

@@ -157,7 +157,8 @@ void TMForm::AttachUpdateWindow(TCheckUpdate &window)
 
 void TMForm::StartUpdateCheck()
 {
-    if (CheckUpdate)
+    // A window not made yet opens on this page.
+    if (CheckUpdate.existing())
         CheckUpdate->SetActivePage(CheckUpdate->TabSheetSprawdz);
     callFromUpdateThread(this, &TMForm::CheckForUpdate);
 }

@@ -8,6 +8,7 @@
 #include "link/WyszukiwanieZgrzewarki.h"
 #include "link/ZwrotnicaDanych.h"
 #include "online/Help.h"
+#include "online/PlatformBrowser.h"
 #include "online/Update.h"
 #include "reports/Opcje.h"
 #include "reports/WaitInfoWindow.h"
@@ -69,9 +70,25 @@ template <std::size_t N> QStringList namesOf(const std::array<ControlText, N> &t
 // The windows made when first needed, made now (as their first use does).
 void makeDeferredWindows()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{AboutBox, FormCalendar, FormKeypad,
-                                                       PanelSerwisowy, FormOpcje, FormHelp})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{AboutBox, FormCalendar, FormKeypad, PanelSerwisowy,
+                                          FormOpcje, FormHelp, CheckUpdate, FOknoPodgladu})
         QVERIFY(w);
+    // The windows their callers ask for with the main window as owner.
+    searchWindow(MForm);
+    startDialog(MForm);
+    formLoading(MForm);
+    QVERIFY(MForm->platformPage());
+}
+
+// The text a screen-text table gives the control `name` in `language`.
+template <std::size_t N>
+QString tableText(const std::array<ControlText, N> &table, const char *name, int language)
+{
+    for (const ControlText &t : table)
+        if (QByteArrayView(t.name) == name)
+            return t.text.text(language);
+    return {};
 }
 
 } // namespace
@@ -86,12 +103,7 @@ private slots:
         QCOMPARE(HID_Device, w.hidDevice.get());
         QCOMPARE(ZwrotnicaPortuDanych, w.dataPortSwitch.get());
         QCOMPARE(FPobieranieDanych, w.progressWindow.get());
-        QVERIFY(FormStartPobierania);
-        QVERIFY(Wyszukaj);
-        QVERIFY(FormLoading);
-        QVERIFY(CheckUpdate);
-        QCOMPARE(CheckUpdate->parentWidget(), w.mainWindow.get());
-        QVERIFY(FOknoPodgladu);
+        QVERIFY(!w.mainWindow->PlatformPage);
 
         // The windows not shown at start are made at their first use, once,
         // hidden and owned by the main window.
@@ -101,7 +113,12 @@ private slots:
             {"FormKeypad", [] { return FormKeypad.existing(); }},
             {"PanelSerwisowy", [] { return PanelSerwisowy.existing(); }},
             {"FormOpcje", [] { return FormOpcje.existing(); }},
-            {"FormHelp", [] { return FormHelp.existing(); }}};
+            {"FormHelp", [] { return FormHelp.existing(); }},
+            {"CheckUpdate", [] { return CheckUpdate.existing(); }},
+            {"FOknoPodgladu", [] { return FOknoPodgladu.existing(); }},
+            {"FormStartPobierania", [] { return FormStartPobierania; }},
+            {"Wyszukaj", [] { return Wyszukaj; }},
+            {"FormLoading", [] { return FormLoading; }}};
         for (const auto &[name, existing] : deferred)
             QVERIFY2(!existing(), qPrintable(name + " is made at start"));
         makeDeferredWindows();
@@ -132,6 +149,26 @@ private slots:
         w.mainWindow->ApplyLanguageTexts();
         QVERIFY(!FormOpcje.existing());
         QCOMPARE(FormOpcje->windowTitle(), MenuMainTexts[4].text(language));
+
+        // The update window: on its check page, in the language, its buttons
+        // bound to the main window.
+        QVERIFY(!CheckUpdate.existing());
+        QCOMPARE(CheckUpdate->windowTitle(), tableText(UpdateWindowTexts, "CheckUpdate", language));
+        QCOMPARE(CheckUpdate->ActivePage(), CheckUpdate->TabSheetSprawdz);
+        QVERIFY(w.mainWindow->SBNowaWersja->isHidden());
+        emit CheckUpdate->closedUntilLater();
+        QVERIFY(!w.mainWindow->SBNowaWersja->isHidden());
+
+        // The platform page: made when its page is first shown, with its hints.
+        QVERIFY(!w.mainWindow->PlatformPage);
+        w.mainWindow->HarvoquinONLINE1Click();
+        QCOMPARE(w.mainWindow->MainPageControl->currentWidget(), w.mainWindow->TabSheet2);
+        TPlatformPage *page = w.mainWindow->PlatformPage;
+        QVERIFY(page);
+        QCOMPARE(page->parentWidget(), w.mainWindow->TabSheet2);
+        QCOMPARE(page->SpeedButtonLogin->toolTip(),
+                 tableText(MainToolBarTexts, "SpeedButtonLogin", language));
+        QCOMPARE(w.mainWindow->platformPage(), page); // made once
     }
 
     // The names the program looks controls up by at run time (the screen-text

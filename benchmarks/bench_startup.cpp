@@ -8,8 +8,12 @@
 //   bench_startup [rounds, default 10]
 
 #include "BenchWindow.h"
+#include "BuildSettings.h"
+#include "app/AboutBox.h"
+#include "app/Application.h"
 #include "app/Mainform.h"
 #include "app/StartUp.h"
+#include "online/WebPage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,9 +40,13 @@ public:
     }
 };
 
+// What main() does, up to the first paint.
 int runProgram(int &argc, char **argv)
 {
-    QApplication app(argc, argv);
+    PrepareWebEngine();
+    TApplication app(argc, argv);
+    QApplication::setApplicationName(QLatin1String(BuildSettings::ProgramName));
+    QApplication::setWindowIcon(ProgramIcon());
     FirstPaint firstPaint;
     Paths::enterWorkingFolder();
     installPrompts(std::make_unique<bench::SilentPrompts>());

@@ -3,6 +3,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
@@ -17,6 +19,8 @@ QByteArray ChunkedReport::whole()
 }
 
 namespace {
+
+constexpr int MeanwhileEveryMs = 20;
 
 bool writeAll(QSaveFile &file, const QByteArray &bytes)
 {
@@ -57,7 +61,7 @@ private:
 } // namespace
 
 ReportFileResult writeReportFile(const QString &fileName, ChunkedReport &report, int rowsPerPiece,
-                                 const ReportGoOn &goOn)
+                                 const ReportGoOn &goOn, const std::function<void()> &meanwhile)
 {
     ReportFileResult result;
     QSaveFile file(fileName);
@@ -90,7 +94,22 @@ ReportFileResult writeReportFile(const QString &fileName, ChunkedReport &report,
             return result;
         }
     }
-    if (!writeAll(file, report.tail()) || !file.commit())
+    if (!writeAll(file, report.tail()))
+        return failed();
+    // The last sync and the rename (which frees an old file's room) can take
+    // a while on a busy disk: they run aside while the caller's `meanwhile`
+    // keeps its windows going. Nothing else touches the file meanwhile.
+    bool committed = false;
+    if (meanwhile) {
+        std::future<bool> done = std::async(std::launch::async, [&file] { return file.commit(); });
+        while (done.wait_for(std::chrono::milliseconds(MeanwhileEveryMs))
+               != std::future_status::ready)
+            meanwhile();
+        committed = done.get();
+    } else {
+        committed = file.commit();
+    }
+    if (!committed)
         return failed();
     return result;
 }

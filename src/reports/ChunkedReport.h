@@ -36,6 +36,9 @@ struct ReportFileResult {
 using ReportGoOn = std::function<bool(int done, int total)>;
 
 // Writes `report` into `fileName`, `rowsPerPiece` rows at a time. A stop or a
-// failure leaves any old file as it was and no new one.
+// failure leaves any old file as it was and no new one. While the finished
+// file goes to the disk and takes the old one's place (no stop then),
+// `meanwhile` runs every few milliseconds.
 ReportFileResult writeReportFile(const QString &fileName, ChunkedReport &report, int rowsPerPiece,
-                                 const ReportGoOn &goOn = {});
+                                 const ReportGoOn &goOn = {},
+                                 const std::function<void()> &meanwhile = {});

@@ -19,6 +19,7 @@
 #include "util/SafeSave.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -98,15 +99,17 @@ ReportFileResult writeReport(TMForm &form, const QString &fileName, ChunkedRepor
     // a screen rate, not after every piece: each look paints.
     QElapsedTimer sinceLook;
     const QPointer<TFPobieranieDanych> shown(window);
-    const ReportFileResult result =
-        writeReportFile(fileName, report, RowsPerPiece, [&](int done, int total) {
+    const ReportFileResult result = writeReportFile(
+        fileName, report, RowsPerPiece,
+        [&](int done, int total) {
             if (sinceLook.isValid() && sinceLook.elapsed() < LookEveryMs)
                 return true;
             sinceLook.start();
             progress.setProgress(done, total);
             // Closing the window it opened stops the report as its cancel does.
             return !progress.stopRequested() && !(opened && (!shown || shown->isHidden()));
-        });
+        },
+        [] { QApplication::processEvents(); });
     if (opened && shown) {
         shown->close();
         shown->setWindowModality(Qt::NonModal);

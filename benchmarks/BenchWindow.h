@@ -1,7 +1,8 @@
 #pragma once
 // What the benchmarks that run the main window share: settings and data in a
-// folder of the run's own, drawing offscreen unless a platform is named, and
-// prompts that answer nothing (a question that comes up is printed).
+// folder of the run's own, drawing offscreen unless a platform is named (or
+// on a display, for the figures a real window changes), and prompts that
+// answer nothing (a question that comes up is printed).
 
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
+#include <vector>
 
 namespace bench {
 
@@ -38,6 +41,33 @@ public:
 private:
     QString openFile_;
 };
+
+// For figures that differ in a real window (memory: a display's window holds
+// its graphics context and buffers): unless QT_QPA_PLATFORM names a platform,
+// the program draws on the display DISPLAY names, or, without one, runs itself
+// again under `xvfb-run -a` (a virtual display). Called first thing in main();
+// false, with a message, when there is no display to be had.
+inline bool drawOnDisplay(char **argv)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        return true;
+    }
+    std::vector<char *> args{const_cast<char *>("xvfb-run"), const_cast<char *>("-a")};
+    for (char **a = argv; *a; ++a)
+        args.push_back(*a);
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data()); // returns only when xvfb-run can't be run
+    std::fprintf(stderr,
+                 "%s: this figure is taken in a window on a display, and there is none\n"
+                 "(DISPLAY is not set, xvfb-run not found). Run it on a desktop, or with\n"
+                 "    xvfb-run -a %s ...\n"
+                 "or set QT_QPA_PLATFORM (offscreen: without a display's own costs).\n",
+                 argv[0], argv[0]);
+    return false;
+}
 
 // Made before the QApplication: the program's settings and data go to a
 // temporary home that lives as long as this.

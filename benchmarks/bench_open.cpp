@@ -7,10 +7,14 @@
 //    splits the same file (each in fresh processes, alternated; medians);
 //  - the peak memory of opening and holding 100,000 welds with and without
 //    their measurement series, and 1,000,000 with them (each in a process of
-//    its own).
+//    its own, its window on a display: DISPLAY's, or without one a virtual
+//    display through `xvfb-run -a`; QT_QPA_PLATFORM=offscreen measures
+//    without a display's own costs).
 //
 //   bench_open                        everything
-//   bench_open --memory N [--series]  one memory figure (used by the above)
+//   bench_open --memory N [--series]  one memory figure (used by the above):
+//                                     welds, peak, the empty window's peak,
+//                                     held, the file's MB, the platform
 //   bench_open --first-open FILE      one first open through the menu (the same)
 //   bench_open --plain-loop FILE      one run of the plain loop (the same)
 //   bench_open --open N               one opening of N welds (for a profiler)
@@ -32,8 +36,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -212,8 +218,9 @@ int memoryFigure(const QString &folder, int welds, bool series)
     QApplication::processEvents();
     const double peak = bench::peakMemoryMb();
     const double held = bench::residentMemoryMb();
-    std::printf("%d %.1f %.1f %.1f %.1f\n", welds, peak, window, held,
-                double(QFileInfo(name).size()) / (1 << 20));
+    std::printf("%d %.1f %.1f %.1f %.1f %s\n", welds, peak, window, held,
+                double(QFileInfo(name).size()) / (1 << 20),
+                qPrintable(QGuiApplication::platformName()));
     return 0;
 }
 
@@ -221,6 +228,10 @@ int memoryFigure(const QString &folder, int welds, bool series)
 
 int main(int argc, char **argv)
 {
+    // The memory figures are taken in a window on a display.
+    const bool platformNamed = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (argc >= 2 && std::strcmp(argv[1], "--memory") == 0 && !bench::drawOnDisplay(argv))
+        return 1;
     bench::WindowBench bench(argc, argv);
     QApplication &app = bench.app();
     const QStringList args = app.arguments();
@@ -313,7 +324,8 @@ int main(int argc, char **argv)
                        "decipher, decode and split loop", plainLoop,
                        "ratio at most 3, under 300 ms");
 
-    std::printf("\nPeak memory of a process that opens and holds the welds (VmHWM):\n");
+    std::printf("\nPeak memory of a process that opens and holds the welds (VmHWM), its window\n"
+                "on a display unless QT_QPA_PLATFORM names a platform:\n");
     struct Memory {
         int welds;
         bool series;
@@ -329,17 +341,24 @@ int main(int argc, char **argv)
         if (series)
             memoryArgs << QStringLiteral("--series");
         QProcess child;
+        if (!platformNamed) {
+            // This process draws offscreen; the child goes on a display.
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+            child.setProcessEnvironment(env);
+        }
         child.start(QCoreApplication::applicationFilePath(), memoryArgs);
         child.waitForFinished(-1);
         const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
-        if (f.size() < 5) {
+        if (f.size() < 6) {
             std::printf("  (not measured)\n");
             continue;
         }
         const double peak = f[1].toDouble(), window = f[2].toDouble(), held = f[3].toDouble();
         const double fileMb = f[4].toDouble();
         bench::printFigure(m.what, peak, "MB", "the empty window", window, m.goal);
-        std::printf("    (held after the load %.1f MB; the file %.1f MB)\n", held, fileMb);
+        std::printf("    (held after the load %.1f MB; the file %.1f MB; platform %s)\n", held,
+                    fileMb, f[5].constData());
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <exception>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -80,7 +81,7 @@ struct FilterListModel::Pool {
 FilterListModel::FilterListModel(QObject *parent)
     : QAbstractListModel(parent), pool_(std::make_unique<Pool>())
 {
-    slots_.assign(InitialSlots, Slot{Free, 0});
+    slots_.assign(InitialSlots, Free);
 }
 
 FilterListModel::~FilterListModel() = default;
@@ -131,11 +132,11 @@ int FilterListModel::find(CellView text, quint32 hash) const
     // the first one counts, as in a search from the top.
     int found = -1;
     const size_t mask = slots_.size() - 1;
-    for (size_t i = hash & mask; slots_[i].item != Free; i = (i + 1) & mask) {
-        const Slot &slot = slots_[i];
-        if (slot.hash == hash && (found < 0 || slot.item < found)
-            && sameText(items_[size_t(slot.item)], text))
-            found = slot.item;
+    for (size_t i = hash & mask; slots_[i] != Free; i = (i + 1) & mask) {
+        const int item = slots_[i];
+        if ((found < 0 || item < found) && items_[size_t(item)].hash == hash
+            && sameText(items_[size_t(item)], text))
+            found = item;
     }
     return found;
 }
@@ -190,30 +191,29 @@ QStringList FilterListModel::items() const
     return out;
 }
 
-void FilterListModel::insertIndex(int item, quint32 hash)
+void FilterListModel::insertIndex(int item)
 {
     const size_t mask = slots_.size() - 1;
-    size_t i = hash & mask;
-    while (slots_[i].item != Free)
+    size_t i = items_[size_t(item)].hash & mask;
+    while (slots_[i] != Free)
         i = (i + 1) & mask;
-    slots_[i] = Slot{item, hash};
+    slots_[i] = item;
 }
 
 void FilterListModel::eraseIndex(int item)
 {
     const size_t mask = slots_.size() - 1;
     size_t i = items_[size_t(item)].hash & mask;
-    while (slots_[i].item != item) {
-        if (slots_[i].item == Free)
+    while (slots_[i] != item) {
+        if (slots_[i] == Free)
             return;
         i = (i + 1) & mask;
     }
-    slots_[i].item = Free;
+    slots_[i] = Free;
     // The entries after it in the same run move up where their probe allows.
-    for (size_t j = (i + 1) & mask; slots_[j].item != Free; j = (j + 1) & mask) {
-        const Slot moved = slots_[j];
-        slots_[j].item = Free;
-        insertIndex(moved.item, moved.hash);
+    for (size_t j = (i + 1) & mask; slots_[j] != Free; j = (j + 1) & mask) {
+        const int moved = std::exchange(slots_[j], Free);
+        insertIndex(moved);
     }
 }
 
@@ -225,11 +225,11 @@ void FilterListModel::growIndex(size_t items)
     size_t size = slots_.size() * 2;
     while (size < items * 2 + 2)
         size *= 2;
-    std::vector<Slot> old(size, Slot{Free, 0});
+    std::vector<Slot> old(size, Free);
     old.swap(slots_);
-    for (const Slot &slot : old)
-        if (slot.item != Free)
-            insertIndex(slot.item, slot.hash);
+    for (const int item : old)
+        if (item != Free)
+            insertIndex(item);
 }
 
 void FilterListModel::reserve(int more)
@@ -244,9 +244,9 @@ void FilterListModel::rebuildIndex()
     size_t size = InitialSlots;
     while (size < items_.size() * 2 + 2)
         size *= 2;
-    slots_.assign(size, Slot{Free, 0});
+    slots_.assign(size, Free);
     for (size_t item = 0; item < items_.size(); ++item)
-        insertIndex(int(item), items_[item].hash);
+        insertIndex(int(item));
 }
 
 void FilterListModel::addText(CellView text)
@@ -259,7 +259,7 @@ void FilterListModel::addText(CellView text)
     items_.push_back(item);
     if (items_.size() * 2 > slots_.size())
         growIndex();
-    insertIndex(int(items_.size()) - 1, hash);
+    insertIndex(int(items_.size()) - 1);
     if (batches_ == 0)
         commitPending();
 }
@@ -362,7 +362,7 @@ void FilterListModel::clear()
     items_.clear();
     *pool_ = Pool();
     shown_ = 0;
-    slots_.assign(InitialSlots, Slot{Free, 0});
+    slots_.assign(InitialSlots, Free);
     if (hadRows)
         endRemoveRows();
 }
@@ -393,7 +393,7 @@ bool FilterListModel::setData(const QModelIndex &index, const QVariant &value, i
     const CellView view =
         CellView::fromUtf16(reinterpret_cast<const char16_t *>(text.utf16()), text.size());
     store(view, hashOf(view), items_[size_t(row)]);
-    insertIndex(row, items_[size_t(row)].hash);
+    insertIndex(row);
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }
@@ -417,7 +417,7 @@ bool FilterListModel::insertRows(int row, int count, const QModelIndex &parent)
         rebuildIndex();
     } else {
         for (int item = row; item < shown_; ++item)
-            insertIndex(item, empty.hash);
+            insertIndex(item);
     }
     endInsertRows();
     return true;

@@ -80,11 +80,10 @@ private:
         quint32 wide : 1;  // UTF-16 (else Windows-1250 bytes)
         quint32 hash;
     };
-    // A place of the index: an item number (-1: free) and the item's hash.
-    struct Slot {
-        int item;
-        quint32 hash;
-    };
+    // A place of the index: an item number, or Free. The item's hash is
+    // its own (4 bytes a place rather than 8: the index of 1,000,000
+    // different values is 8 MB).
+    using Slot = int;
     struct Pool;
 
     CellView textOf(const Item &item) const;
@@ -92,7 +91,7 @@ private:
     int find(CellView text, quint32 hash) const;
     void store(CellView text, quint32 hash, Item &out);
     void commitPending();
-    void insertIndex(int item, quint32 hash);
+    void insertIndex(int item);
     void eraseIndex(int item);
     void rebuildIndex();
     void growIndex(size_t items = 0);

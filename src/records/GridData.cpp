@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -12,12 +13,18 @@
 
 // A row block:
 //   byte 0      flags: WideText (texts in UTF-16), WideOffsets (32-bit offsets),
-//               PackedCells (some cells held as series of samples)
+//               PackedCells (some cells held as series of samples),
+//               ByteOffsets (offsets of 8 bits and a carry word)
 //   byte 1      0
 //   bytes 2-3   n, the number of cells held (the cells after them are empty)
 //   then        with PackedCells: 8 bytes, bit c set where cell c is packed
 //   then        n end offsets, 16 or 32 bits each, in text units from the
-//               start of the texts (cell c spans end(c - 1) .. end(c))
+//               start of the texts (cell c spans end(c - 1) .. end(c));
+//               with ByteOffsets (a row of more than 8 and at most 64 cells,
+//               none over 255 units, as a weld's row is), 8 bytes with bit c
+//               set where end(c) passes a multiple of 256 that end(c - 1) did
+//               not, then the low 8 bits of each end: end(c) is the count of
+//               those bits up to c, times 256, plus its low bits
 //   then        the texts, one unit per byte or two
 // A packed cell (rows of Windows-1250 texts only) is a measurement series as
 // a download writes it, 32 numbers in fields of 7 characters, held as its
@@ -30,8 +37,14 @@ namespace {
 constexpr char WideText = 1;
 constexpr char WideOffsets = 2;
 constexpr char PackedCells = 4;
+constexpr char ByteOffsets = 8;
 constexpr qsizetype HeaderSize = 4;
 constexpr qsizetype MaskSize = 8;
+constexpr qsizetype CarriesSize = 8;
+// Byte offsets save room from this many cells on.
+constexpr int MinByteOffsetCells = CarriesSize + 1;
+constexpr int MaxByteOffsetCells = 64;
+constexpr qsizetype MaxByteOffsetCell = 0xFF;
 constexpr int MaxColumns = 0xFFFF;
 
 // A measurement series held as its numbers: a flags byte, then the 32 values
@@ -199,20 +212,34 @@ struct Block {
     int n;
     bool wideText;
     bool wideOffsets;
+    bool byteOffsets;
     quint64 packed = 0;
+    quint64 carries = 0;
 
     explicit Block(const char *block)
-        : p(block), n(0), wideText(p[0] & WideText), wideOffsets(p[0] & WideOffsets)
+        : p(block), n(0), wideText(p[0] & WideText), wideOffsets(p[0] & WideOffsets),
+          byteOffsets(p[0] & ByteOffsets)
     {
         quint16 count;
         std::memcpy(&count, p + 2, sizeof count);
         n = count;
         if (p[0] & PackedCells)
             std::memcpy(&packed, p + HeaderSize, sizeof packed);
+        if (byteOffsets)
+            std::memcpy(&carries, offsets() - CarriesSize, sizeof carries);
     }
-    const char *offsets() const { return p + HeaderSize + (packed ? MaskSize : 0); }
+    // The end offsets (after the carries of byte offsets).
+    const char *offsets() const
+    {
+        return p + HeaderSize + (packed ? MaskSize : 0) + (byteOffsets ? CarriesSize : 0);
+    }
     qsizetype end(int c) const
     {
+        if (byteOffsets) {
+            const quint64 upTo = c >= 63 ? ~quint64(0) : (quint64(2) << c) - 1;
+            return qsizetype(std::popcount(carries & upTo)) << 8
+                   | static_cast<unsigned char>(offsets()[c]);
+        }
         if (wideOffsets) {
             quint32 v;
             std::memcpy(&v, offsets() + 4 * qsizetype(c), sizeof v);
@@ -222,7 +249,10 @@ struct Block {
         std::memcpy(&v, offsets() + 2 * qsizetype(c), sizeof v);
         return v;
     }
-    const char *texts() const { return offsets() + qsizetype(n) * (wideOffsets ? 4 : 2); }
+    const char *texts() const
+    {
+        return offsets() + qsizetype(n) * (byteOffsets ? 1 : wideOffsets ? 4 : 2);
+    }
     bool isPacked(int c) const { return c < 64 && (packed >> c) & 1; }
     // The view of cell c whose units lie at start .. end.
     CellView view(int c, qsizetype start, qsizetype end) const
@@ -460,25 +490,46 @@ void GridData::RowBuilder::packCells(int cells)
         }
 }
 
+char GridData::RowBuilder::offsetsKind(int cells) const
+{
+    const std::vector<qsizetype> &ends = packedMask_ ? packedEnds_ : ends_;
+    if (ends[static_cast<size_t>(cells - 1)] > 0xFFFF)
+        return WideOffsets;
+    if (cells < MinByteOffsetCells || cells > MaxByteOffsetCells)
+        return 0;
+    qsizetype start = 0;
+    for (int c = 0; c < cells; ++c) {
+        const qsizetype end = ends[static_cast<size_t>(c)];
+        if (end - start > MaxByteOffsetCell)
+            return 0;
+        start = end;
+    }
+    return ByteOffsets;
+}
+
 qsizetype GridData::RowBuilder::blockSize(int cells) const
 {
     if (cells == 0)
         return 0;
     const std::vector<qsizetype> &ends = packedMask_ ? packedEnds_ : ends_;
     const qsizetype units = ends[static_cast<size_t>(cells - 1)];
-    const bool wideOffsets = units > 0xFFFF;
-    return Block::roundUp(HeaderSize + (packedMask_ ? MaskSize : 0)
-                          + qsizetype(cells) * (wideOffsets ? 4 : 2) + units * (wide_ ? 2 : 1));
+    const char kind = offsetsKind(cells);
+    const qsizetype offsetsSize = kind == ByteOffsets   ? CarriesSize + cells
+                                  : kind == WideOffsets ? 4 * qsizetype(cells)
+                                                        : 2 * qsizetype(cells);
+    return Block::roundUp(HeaderSize + (packedMask_ ? MaskSize : 0) + offsetsSize
+                          + units * (wide_ ? 2 : 1));
 }
 
 void GridData::RowBuilder::writeBlock(int n, char *p) const
 {
     const std::vector<qsizetype> &ends = packedMask_ ? packedEnds_ : ends_;
     const qsizetype units = ends[static_cast<size_t>(n - 1)];
-    const bool wideOffsets = units > 0xFFFF;
-    const qsizetype offsetsSize = qsizetype(n) * (wideOffsets ? 4 : 2);
-    p[0] = char((wide_ ? WideText : 0) | (wideOffsets ? WideOffsets : 0)
-                | (packedMask_ ? PackedCells : 0));
+    const char kind = offsetsKind(n);
+    const bool wideOffsets = kind == WideOffsets;
+    const qsizetype offsetsSize =
+        kind == ByteOffsets ? qsizetype(n) : qsizetype(n) * (wideOffsets ? 4 : 2);
+    p[0] = char((wide_ ? WideText : 0) | kind | (packedMask_ ? PackedCells : 0));
     p[1] = 0;
     const quint16 count = static_cast<quint16>(n);
     std::memcpy(p + 2, &count, sizeof count);
@@ -487,9 +538,23 @@ void GridData::RowBuilder::writeBlock(int n, char *p) const
         std::memcpy(offsets, &packedMask_, sizeof packedMask_);
         offsets += MaskSize;
     }
+    if (kind == ByteOffsets) {
+        quint64 carries = 0;
+        qsizetype start = 0;
+        for (int c = 0; c < n; ++c) {
+            const qsizetype end = ends[static_cast<size_t>(c)];
+            if (end >> 8 != start >> 8)
+                carries |= quint64(1) << c;
+            start = end;
+        }
+        std::memcpy(offsets, &carries, sizeof carries);
+        offsets += CarriesSize;
+    }
     for (int c = 0; c < n; ++c) {
         const qsizetype e = ends[static_cast<size_t>(c)];
-        if (wideOffsets) {
+        if (kind == ByteOffsets) {
+            offsets[c] = static_cast<char>(e & 0xFF);
+        } else if (wideOffsets) {
             const quint32 v = static_cast<quint32>(e);
             std::memcpy(offsets + 4 * qsizetype(c), &v, sizeof v);
         } else {
@@ -598,7 +663,6 @@ GridData::GridData(GridData &&other) noexcept
       spare_(std::exchange(other.spare_, nullptr)), live_(std::exchange(other.live_, 0)),
       written_(std::exchange(other.written_, 0))
 {
-    other.rows_.clear();
 }
 
 GridData &GridData::operator=(const GridData &other)
@@ -618,7 +682,6 @@ GridData &GridData::operator=(GridData &&other) noexcept
     if (this != &other) {
         colCount_ = other.colCount_;
         rows_ = std::move(other.rows_);
-        other.rows_.clear();
         Chunk::release(std::exchange(spare_, std::exchange(other.spare_, nullptr)));
         live_ = std::exchange(other.live_, 0);
         written_ = std::exchange(other.written_, 0);
@@ -634,12 +697,23 @@ GridData::~GridData()
 void GridData::store(int r, RowBuilder &builder)
 {
     const int n = builder.keptCells(colCount_);
+    // A row list shared with a copy is not copied for a change that changes
+    // nothing (the copy's header row written again as it was).
+    const bool shared = rows_ && rows_.use_count() > 1;
+    const char *held = rows()[static_cast<size_t>(r)].block();
     if (n == 0) {
-        setRowRef(r, RowRef(), 0);
+        if (!(shared && !held))
+            setRowRef(r, RowRef(), 0);
         return;
     }
     builder.packCells(n);
     const qsizetype size = builder.blockSize(n);
+    if (shared && held && Block(held).size() == size) {
+        std::vector<char> same(static_cast<size_t>(size));
+        builder.writeBlock(n, same.data());
+        if (std::memcmp(same.data(), held, size_t(size)) == 0)
+            return;
+    }
     if (!spare_ || spare_->capacity - spare_->used < size) {
         const qsizetype next = spare_ ? std::min(spare_->capacity * 2, LargestChunk) : FirstChunk;
         Chunk::release(spare_);
@@ -652,9 +726,24 @@ void GridData::store(int r, RowBuilder &builder)
     setRowRef(r, RowRef(spare_, block), size);
 }
 
+const GridData::Rows &GridData::rows() const
+{
+    static const Rows none;
+    return rows_ ? *rows_ : none;
+}
+
+GridData::Rows &GridData::ownRows()
+{
+    if (!rows_)
+        rows_ = std::make_shared<Rows>();
+    else if (rows_.use_count() > 1)
+        rows_ = std::make_shared<Rows>(*rows_);
+    return *rows_;
+}
+
 void GridData::setRowRef(int r, RowRef ref, qsizetype size)
 {
-    RowRef &row = rows_[static_cast<size_t>(r)];
+    RowRef &row = ownRows()[static_cast<size_t>(r)];
     dropRow(row);
     row = std::move(ref);
     live_ += size;
@@ -674,9 +763,9 @@ void GridData::packIfWasteful()
         return;
     // Every row's block written anew into fresh chunks: the old ones go as
     // soon as no other grid shares their blocks.
-    std::vector<RowRef> old;
-    old.swap(rows_);
-    rows_.resize(old.size());
+    Rows old;
+    old.swap(ownRows());
+    rows_->resize(old.size());
     Chunk::release(std::exchange(spare_, nullptr));
     live_ = 0;
     written_ = 0;
@@ -701,10 +790,10 @@ void GridData::setColCount(int n)
     if (!shrinking)
         return; // the cells past a row's block read empty already
     RowBuilder builder(colCount_);
-    for (size_t r = 0; r < rows_.size(); ++r) {
-        if (cellsHeld(rows_[r].block()) <= colCount_)
+    for (size_t r = 0; r < rows().size(); ++r) {
+        if (cellsHeld(rows()[r].block()) <= colCount_)
             continue;
-        const Block block(rows_[r].block());
+        const Block block(rows()[r].block());
         builder.clear();
         for (int c = 0; c < colCount_; ++c)
             builder.addCell(block.cell(c));
@@ -715,13 +804,16 @@ void GridData::setColCount(int n)
 void GridData::setRowCount(int n)
 {
     n = std::max(n, MinRowCount);
-    if (static_cast<size_t>(n) < rows_.size()) {
-        for (size_t r = static_cast<size_t>(n); r < rows_.size(); ++r)
-            dropRow(rows_[r]);
-    } else if (static_cast<size_t>(n) > rows_.capacity()) {
-        rows_.reserve(std::max(static_cast<size_t>(n), rows_.capacity() * 2));
+    if (static_cast<size_t>(n) != rows().size()) {
+        Rows &own = ownRows();
+        if (static_cast<size_t>(n) < own.size()) {
+            for (size_t r = static_cast<size_t>(n); r < own.size(); ++r)
+                dropRow(own[r]);
+        } else if (static_cast<size_t>(n) > own.capacity()) {
+            own.reserve(std::max(static_cast<size_t>(n), own.capacity() * 2));
+        }
+        own.resize(static_cast<size_t>(n));
     }
-    rows_.resize(static_cast<size_t>(n));
     if (live_ == 0) {
         // Nothing is held any more: the next rows start in a small chunk.
         Chunk::release(std::exchange(spare_, nullptr));
@@ -731,15 +823,15 @@ void GridData::setRowCount(int n)
 
 void GridData::reserveRows(int n)
 {
-    if (n > 0 && static_cast<size_t>(n) > rows_.capacity())
-        rows_.reserve(static_cast<size_t>(n));
+    if (n > 0 && static_cast<size_t>(n) > rows().capacity())
+        ownRows().reserve(static_cast<size_t>(n));
 }
 
 CellView GridData::cellView(int col, int row) const
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= colCount_)
         return {};
-    const RowRef &block = rows_[static_cast<size_t>(row)];
+    const RowRef &block = rows()[static_cast<size_t>(row)];
     if (block.isNull())
         return {};
     return Block(block.block()).cell(col);
@@ -748,8 +840,8 @@ CellView GridData::cellView(int col, int row) const
 void GridData::cellViews(int row, CellView *views, int count) const
 {
     int c = 0;
-    if (row >= 0 && row < rowCount() && !rows_[static_cast<size_t>(row)].isNull()) {
-        const Block block(rows_[static_cast<size_t>(row)].block());
+    if (row >= 0 && row < rowCount() && !rows()[static_cast<size_t>(row)].isNull()) {
+        const Block block(rows()[static_cast<size_t>(row)].block());
         const int held = std::min({block.n, count, colCount_});
         const char *texts = block.texts();
         qsizetype start = 0;
@@ -774,7 +866,7 @@ void GridData::setCell(int col, int row, const QString &text)
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= colCount_)
         return;
-    const RowRef &block = rows_[static_cast<size_t>(row)];
+    const RowRef &block = rows()[static_cast<size_t>(row)];
     const int held = cellsHeld(block.block());
     if (col >= held && text.isEmpty())
         return; // already empty
@@ -817,7 +909,7 @@ std::vector<QString> GridData::row(int r) const
 
 bool GridData::isRowEmpty(int r) const
 {
-    return r < 0 || r >= rowCount() || rows_[static_cast<size_t>(r)].isNull();
+    return r < 0 || r >= rowCount() || rows()[static_cast<size_t>(r)].isNull();
 }
 
 void GridData::setRowCells(int r, const QStringList &cells)
@@ -848,7 +940,7 @@ void GridData::copyRow(int r, const GridData &from, int fromRow)
         setRowRef(r, RowRef(), 0);
         return;
     }
-    const RowRef &source = from.rows_[static_cast<size_t>(fromRow)];
+    const RowRef &source = from.rows()[static_cast<size_t>(fromRow)];
     if (cellsHeld(source.block()) <= colCount_) {
         setRowRef(r, source, blockBytes(source.block())); // shared
         return;
@@ -860,6 +952,16 @@ void GridData::copyRow(int r, const GridData &from, int fromRow)
     store(r, builder);
 }
 
+bool GridData::sharesRows(const GridData &other, int first, int last) const
+{
+    if (first < 0 || last >= rowCount() || last >= other.rowCount())
+        return false;
+    for (int r = first; r <= last; ++r)
+        if (rows()[size_t(r)].block() != other.rows()[size_t(r)].block())
+            return false;
+    return true;
+}
+
 void GridData::setRow(int r, RowBuilder &builder)
 {
     if (r >= 0 && r < rowCount())
@@ -869,8 +971,9 @@ void GridData::setRow(int r, RowBuilder &builder)
 
 void GridData::clearCells()
 {
-    for (auto &r : rows_)
-        dropRow(r);
+    if (live_ > 0)
+        for (auto &r : ownRows())
+            dropRow(r);
     Chunk::release(std::exchange(spare_, nullptr));
     live_ = 0;
     written_ = 0;
@@ -881,13 +984,15 @@ void GridData::removeRow(int r)
     if (r < 0 || r >= rowCount())
         return;
     if (rowCount() <= MinRowCount) {
-        dropRow(rows_[static_cast<size_t>(r)]);
+        Rows &own = ownRows();
+        dropRow(own[static_cast<size_t>(r)]);
         if (r == 0 && rowCount() > 1)
-            std::swap(rows_[0], rows_[1]);
+            std::swap(own[0], own[1]);
         return;
     }
-    dropRow(rows_[static_cast<size_t>(r)]);
-    rows_.erase(rows_.begin() + r);
+    Rows &own = ownRows();
+    dropRow(own[static_cast<size_t>(r)]);
+    own.erase(own.begin() + r);
 }
 
 void GridData::removeRows(std::vector<int> rows)
@@ -896,18 +1001,19 @@ void GridData::removeRows(std::vector<int> rows)
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     auto gone = rows.begin();
     size_t kept = 0;
-    for (size_t r = 0; r < rows_.size(); ++r) {
+    Rows &own = ownRows();
+    for (size_t r = 0; r < own.size(); ++r) {
         while (gone != rows.end() && *gone < static_cast<int>(r))
             ++gone;
         if (gone != rows.end() && *gone == static_cast<int>(r)) {
-            dropRow(rows_[r]);
+            dropRow(own[r]);
             continue;
         }
         if (kept != r)
-            rows_[kept] = std::move(rows_[r]);
+            own[kept] = std::move(own[r]);
         ++kept;
     }
-    rows_.resize(kept);
+    own.resize(kept);
     if (kept < static_cast<size_t>(MinRowCount))
-        rows_.resize(static_cast<size_t>(MinRowCount));
+        own.resize(static_cast<size_t>(MinRowCount));
 }

@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -87,7 +88,7 @@ public:
     ~GridData();
 
     int colCount() const { return colCount_; }
-    int rowCount() const { return static_cast<int>(rows_.size()); }
+    int rowCount() const { return static_cast<int>(rows().size()); }
 
     // Growing adds empty cells; shrinking drops rows/columns from the end.
     // The row count never goes below MinRowCount.
@@ -115,6 +116,9 @@ public:
     // Row r takes the cells of row `fromRow` of `from` (the two share them
     // until either changes); cells past colCount() are dropped.
     void copyRow(int r, const GridData &from, int fromRow);
+    // Whether rows first..last of this grid and of `other` are the same rows
+    // (shared, as a copy's rows are until either changes).
+    bool sharesRows(const GridData &other, int first, int last) const;
 
     void clearCells();     // every cell empty, sizes kept
     void removeRow(int r); // keeps at least MinRowCount rows (clears the last instead)
@@ -150,6 +154,9 @@ public:
         int keptCells(int limit) const;
         // Measurement series among the first `cells` are held packed.
         void packCells(int cells);
+        // How the block of the first `cells` cells holds their end offsets
+        // (a flag of the block's first byte; 0: 16 bits each).
+        char offsetsKind(int cells) const;
         qsizetype blockSize(int cells) const;
         void writeBlock(int cells, char *to) const;
 
@@ -215,6 +222,12 @@ private:
     static void addShare(Chunk *chunk);
     static void dropShare(Chunk *chunk);
 
+    using Rows = std::vector<RowRef>;
+    // The rows (none in a grid moved from), and the same to be changed: a
+    // list shared with a copy is copied first.
+    const Rows &rows() const;
+    Rows &ownRows();
+
     // Writes the builder's cells (at most colCount()) as row r's block.
     void store(int r, RowBuilder &builder);
     void setRowRef(int r, RowRef ref, qsizetype size);
@@ -222,7 +235,9 @@ private:
     void packIfWasteful();
 
     int colCount_;
-    std::vector<RowRef> rows_;
+    // Copies of the grid share the list of its rows (as they share the rows'
+    // blocks) until one of them changes it.
+    std::shared_ptr<Rows> rows_;
     Chunk *spare_ = nullptr; // where new blocks go; a share of it is held
     qsizetype live_ = 0;     // bytes of the blocks the rows use
     qsizetype written_ = 0;  // bytes of the blocks written since the last packing

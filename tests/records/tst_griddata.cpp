@@ -54,6 +54,24 @@ private slots:
             << row41({{0, QString(40000, 'a')}, {20, QString(30000, 'b')}, {40, "end"}});
         QTest::newRow("wide and long") << row41({{0, QString(70000, QChar(0x0416))}, {1, "x"}});
         QTest::newRow("only the first cell") << row41({{0, "x"}});
+        // A weld's row: many short cells, together past several multiples
+        // of 256 characters.
+        QStringList weld(41);
+        for (int c = 0; c < 41; ++c)
+            weld[c] = QStringLiteral("c%1 ").arg(c).repeated(c % 7 + 1);
+        QTest::newRow("short cells, the row past 256 characters") << weld;
+        QTest::newRow("cells of 255 and 256 characters")
+            << row41({{0, QString(255, 'a')}, {1, QString(256, 'b')}, {2, "c"}, {40, "x"}});
+        QTest::newRow("cells ending on multiples of 256") << row41({{0, QString(255, 'a')},
+                                                                    {1, "b"},
+                                                                    {2, QString(255, 'c')},
+                                                                    {3, "d"},
+                                                                    {4, QString(256, 'e')},
+                                                                    {9, QString(255, 'f')},
+                                                                    {40, "x"}});
+        QStringList wideWeld(weld);
+        wideWeld[3] = QString(200, QChar(0x0414)); // Д
+        QTest::newRow("short cells of a UTF-16 row") << wideWeld;
         // Measurement series are held as their numbers: every form comes
         // back as it was, and texts that only look like one stay texts.
         const QString downloaded = series([](int k) {
@@ -170,6 +188,65 @@ private slots:
         QVERIFY(narrow.cell(40, 1).isEmpty());
     }
 
+    // A copy of the whole grid (the loaded file's copy, a table kept aside)
+    // and the grid it came from: whatever changes one, the other keeps its
+    // rows, row count and cells.
+    void wholeCopiesAreIndependent_data()
+    {
+        QTest::addColumn<std::function<void(GridData &)>>("change");
+        QTest::addColumn<bool>("changeTheCopy");
+        const QList<std::pair<const char *, std::function<void(GridData &)>>> changes{
+            {"setCell", [](GridData &g) { g.setCell(3, 2, QStringLiteral("Adam")); }},
+            {"setRowCells",
+             [](GridData &g) {
+                 g.setRowCells(1, row41({{0, "new"}}));
+             }},
+            {"copyRow", [](GridData &g) { g.copyRow(1, g, 3); }},
+            {"more rows", [](GridData &g) { g.setRowCount(10); }},
+            {"fewer rows", [](GridData &g) { g.setRowCount(2); }},
+            {"removeRow", [](GridData &g) { g.removeRow(1); }},
+            {"removeRows",
+             [](GridData &g) {
+                 g.removeRows({1, 3});
+             }},
+            {"clearCells", [](GridData &g) { g.clearCells(); }},
+            {"fewer columns", [](GridData &g) { g.setColCount(3); }},
+            {"reserveRows", [](GridData &g) { g.reserveRows(1000); }},
+            {"assigned", [](GridData &g) { g = GridData(41, 5); }},
+        };
+        for (const auto &[name, change] : changes) {
+            QTest::addRow("%s of the copy", name) << change << true;
+            QTest::addRow("%s of the grid", name) << change << false;
+        }
+    }
+    void wholeCopiesAreIndependent()
+    {
+        QFETCH(std::function<void(GridData &)>, change);
+        QFETCH(bool, changeTheCopy);
+        GridData grid(41, 4);
+        grid.setRowCells(0, row41({{0, "Nr"}, {3, "Operator"}}));
+        grid.setRowCells(1, row41({{3, "Jan"}, {40, "s"}}));
+        grid.setRowCells(2, row41({{3, "Ewa"}}));
+        grid.setRowCells(3, row41({{3, "Dmitrij"}, {4, "Дмитрий"}}));
+        std::vector<QStringList> before;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            before.push_back(grid.rowCells(r));
+        GridData copy(grid);
+        QCOMPARE(copy.cellView(3, 1).cp1250(), grid.cellView(3, 1).cp1250()); // shared
+        change(changeTheCopy ? copy : grid);
+        const GridData &kept = changeTheCopy ? grid : copy;
+        QCOMPARE(kept.rowCount(), 4);
+        QCOMPARE(kept.colCount(), 41);
+        for (int r = 0; r < kept.rowCount(); ++r)
+            QCOMPARE(kept.rowCells(r), before[size_t(r)]);
+        // What was changed takes rows of its own again.
+        GridData &changed = changeTheCopy ? copy : grid;
+        changed.setRowCount(4);
+        changed.setCell(0, 1, QStringLiteral("again"));
+        QCOMPARE(changed.cell(0, 1), QStringLiteral("again"));
+        QCOMPARE(kept.rowCells(1), before[1]);
+    }
+
     void columnCountChanges()
     {
         GridData g(41, 2);
@@ -253,6 +330,35 @@ private slots:
         moved.clearCells();
         QVERIFY(moved.isRowEmpty(1));
         QCOMPARE(before.rowCells(Rows), expectedBefore[Rows]);
+    }
+
+    // Rows of any number of short cells, in tables of as many columns,
+    // come back whole (the offsets of short cells are held in less room
+    // from 9 to 64 cells).
+    void shortCellsInTablesOfAnyWidth_data()
+    {
+        QTest::addColumn<int>("columns");
+        for (const int columns : {1, 8, 9, 63, 64, 65, 100})
+            QTest::addRow("%d columns", columns) << columns;
+    }
+    void shortCellsInTablesOfAnyWidth()
+    {
+        QFETCH(int, columns);
+        QStringList cells;
+        for (int c = 0; c < columns; ++c)
+            cells << (c % 5 == 4 ? QString() : QString(c * 37 % 256, QChar('a' + c % 26)));
+        cells.last() = QStringLiteral("end");
+        GridData g(columns, 2);
+        g.setRowCells(1, cells);
+        QCOMPARE(g.rowCells(1), cells);
+        for (int c = 0; c < columns; ++c)
+            QVERIFY2(g.cellView(c, 1) == cells[c], qPrintable(QString::number(c)));
+        // A copy shares the row; a change of one cell leaves the copy as it was.
+        GridData copy(g);
+        g.setCell(columns - 1, 1, QString(300, 'z'));
+        QCOMPARE(copy.rowCells(1), cells);
+        cells.last() = QString(300, 'z');
+        QCOMPARE(g.rowCells(1), cells);
     }
 
     // The builder readers use gives the rows setRowCells gives, and starts

@@ -171,6 +171,7 @@ bool TMForm::LoadDatReportFile(const QString &fileName)
     pendingEditorCopy_ = std::move(file.plainCopySource);
 
     fillGrid(*this, std::move(file.grid), file.recordCount, 0, 1);
+    pendingEditorCopy_.shareRowsWith(Grid->cellsData());
 
     PanelZgrzewu->show();
     QCoreApplication::processEvents();

@@ -177,6 +177,17 @@ bool applyFilter(const GridData &source, const Criteria &criteria, GridData &tar
     if (sourceRows.size() == 1)
         sourceRows.push_back(0); // nothing passed: one empty row
 
+    // A copy without a header row of its own takes the source's.
+    const bool ownHeader = !target.isRowEmpty(0);
+    if (sourceRows.size() == static_cast<size_t>(source.rowCount())
+        && (!ownHeader || target.rowCells(0) == source.rowCells(0))) {
+        // Every row passed: the copy shares the full table's list of rows
+        // until either changes.
+        target = source;
+        return true;
+    }
+    if (!ownHeader)
+        target.copyRow(0, source, 0);
     // The copy shares the rows of the full table until either changes.
     target.setRowCount(static_cast<int>(sourceRows.size()));
     for (size_t i = 1; i < sourceRows.size(); ++i)

@@ -45,7 +45,9 @@ CellView LocationDisplayText(CellView location);
 
 // Fills `target` from `source`: the column count of the source, rows 1.. the
 // passing rows with all their cells, at least one (empty) row; row 0 is left
-// for the caller's header. sourceRows[r] becomes the row of `source` that row
+// for the caller's header (a target without one takes the source's header
+// row). When every row passes, the copy shares the source's list of rows
+// until either changes. sourceRows[r] becomes the row of `source` that row
 // r of `target` came from (0 for the header row and for the empty row of a
 // copy where nothing passed). A source of one
 // weld or less is not filtered: the target is left with one empty row and the

@@ -180,6 +180,12 @@ private:
     std::vector<std::pair<int, QByteArray>> irregular_;
 };
 
+void ReportFilePlainCopy::shareRowsWith(const GridData &table)
+{
+    if (rows_ && count_ > 0 && table.sharesRows(*rows_, 1, count_))
+        rows_ = std::make_shared<GridData>(table);
+}
+
 QString ReportFilePlainCopy::text() const
 {
     QString out = identification_ + QLatin1Char('\n');

@@ -33,6 +33,10 @@ class ReportFilePlainCopy {
 public:
     bool isNull() const { return !rows_; }
     QString text() const;
+    // When `table` holds the rows read as they were (the table the file was
+    // loaded into, its header row aside), the copy keeps the table's list of
+    // rows rather than one of its own.
+    void shareRowsWith(const GridData &table);
 
 private:
     friend class ReportFileDecoder;

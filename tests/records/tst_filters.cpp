@@ -180,6 +180,25 @@ private slots:
         QCOMPARE(target.cell(40, 6), QStringLiteral("r6c40"));
     }
 
+    // A copy that every row passes shares the table's rows, under the
+    // table's header row when it had none of its own; edits of either stay
+    // their own.
+    void copyOfEveryRowSharesTheTable()
+    {
+        GridData full = fixture();
+        full.setCell(0, 0, QStringLiteral("Nr"));
+        GridData copy(41, 2);
+        std::vector<int> source;
+        QVERIFY(Filters::applyFilter(full, Criteria{}, copy, source));
+        QCOMPARE(copy.rowCount(), full.rowCount());
+        QCOMPARE(copy.cell(0, 0), QStringLiteral("Nr"));
+        QCOMPARE(copy.cellView(40, 6).cp1250(), full.cellView(40, 6).cp1250());
+        Filters::writeThrough(full, copy, source, 4, 2, QStringLiteral("07 Plac"));
+        QCOMPARE(full.cell(4, 2), QStringLiteral("07 Plac"));
+        full.setCell(4, 3, QStringLiteral("full only"));
+        QVERIFY(copy.cell(4, 3) != QStringLiteral("full only"));
+    }
+
     void editsAndDeletionsReachTheFullTable()
     {
         GridData full = fixture();

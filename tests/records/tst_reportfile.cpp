@@ -297,8 +297,15 @@ private slots:
         QCOMPARE(ReadReportFileData(file, PlainCopy::With).plainCopy, expected);
         ReportFileContents later = ReadReportFileData(file, PlainCopy::OnDemand);
         QVERIFY(later.plainCopy.isEmpty());
-        // Cells changed after the load do not change the copy.
+        // The table the file went into, its header row written, lends the
+        // copy its rows; cells changed after that do not change the copy,
+        // nor does a table whose rows are no longer those read.
+        later.grid.setCell(0, 0, QStringLiteral("Nr"));
+        later.plainCopySource.shareRowsWith(later.grid);
+        QCOMPARE(later.plainCopySource.text(), expected);
         later.grid.setCell(0, 1, QStringLiteral("changed"));
+        QCOMPARE(later.plainCopySource.text(), expected);
+        later.plainCopySource.shareRowsWith(later.grid);
         QCOMPARE(later.plainCopySource.text(), expected);
         QVERIFY(ReadReportFileData(file).plainCopySource.isNull());
     }

@@ -17,7 +17,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 WindowPointer<TFormHelp> FormHelp;
 
@@ -93,29 +92,29 @@ TFormHelp::~TFormHelp()
         FormHelp = nullptr;
 }
 
-GuardedWebPage *TFormHelp::page()
+BrowserEngine::Browser *TFormHelp::browser()
 {
-    if (page_)
-        return page_;
-    page_ = new GuardedWebPage([this](const QUrl &url) { return WebBrowserBeforeNavigate2(url); },
-                               this);
-    connect(page_, &GuardedWebPage::navigationRefused, this, &TFormHelp::navigationRefused);
-    connect(page_, &GuardedWebPage::downloadOffered, this, &TFormHelp::offerDownload);
-    connect(page_, &QWebEnginePage::loadStarted, BrowserProggressBar, &QWidget::show);
-    connect(page_, &QWebEnginePage::loadProgress, this,
-            [this](int progress) { WebBrowserProgressChange(progress, 100); });
-    connect(page_, &QWebEnginePage::loadFinished, this, [this] {
+    if (browser_)
+        return browser_;
+    BrowserEngine::Hooks hooks;
+    hooks.rule = [this](const QUrl &url) { return WebBrowserBeforeNavigate2(url); };
+    hooks.navigationRefused = [this](const QUrl &url) { navigationRefused(url); };
+    hooks.downloadOffered = [this](const QUrl &url) { offerDownload(url); };
+    hooks.loadStarted = [this] { BrowserProggressBar->show(); };
+    hooks.loadProgress = [this](int progress) { WebBrowserProgressChange(progress, 100); };
+    hooks.loadFinished = [this](bool) {
         WebBrowserDocumentComplete();
         ShowInternetState();
-    });
-    WebBrowser = CreateGuardedView(browserArea_, page_);
-    PanelBrowserInfo->raise();
-    return page_;
+    };
+    browser_ = CreateBrowserUnderPanel(this, browserArea_, PanelBrowserInfo, std::move(hooks));
+    if (browser_)
+        WebBrowser = browser_->view();
+    return browser_;
 }
 
 QUrl TFormHelp::currentUrl() const
 {
-    return page_ ? page_->url() : QUrl();
+    return browser_ ? browser_->url() : QUrl();
 }
 
 void TFormHelp::showEvent(QShowEvent *event)
@@ -139,22 +138,26 @@ void TFormHelp::FormShow()
 void TFormHelp::goToHelpHomeClick()
 {
     ShowBrowserInfo(PanelBrowserInfo, uiText(TxtLoadingPage));
-    page()->setUrl(PlatformWeb::HelpLandingPageUrl(languageUrlParameter_()));
+    if (BrowserEngine::Browser *b = browser())
+        b->setUrl(PlatformWeb::HelpLandingPageUrl(languageUrlParameter_()));
 }
 
 void TFormHelp::ToolButton1Click()
 {
-    TriggerOnPage(page_, QWebEnginePage::Back);
+    if (browser_)
+        browser_->trigger(BrowserEngine::Action::Back);
 }
 
 void TFormHelp::ToolButton2Click()
 {
-    TriggerOnPage(page_, QWebEnginePage::Forward);
+    if (browser_)
+        browser_->trigger(BrowserEngine::Action::Forward);
 }
 
 void TFormHelp::ToolButton3Click()
 {
-    TriggerOnPage(page_, QWebEnginePage::Reload);
+    if (browser_)
+        browser_->trigger(BrowserEngine::Action::Reload);
 }
 
 void TFormHelp::OpenInBrowserClick()

@@ -14,7 +14,9 @@ class QProgressBar;
 class QToolBar;
 class QToolButton;
 class QWebEngineView;
-class GuardedWebPage;
+namespace BrowserEngine {
+class Browser;
+}
 
 class TFormHelp : public QWidget {
     Q_OBJECT
@@ -49,12 +51,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    GuardedWebPage *page();
+    // Made at the first use; null when the web engine can't be loaded.
+    BrowserEngine::Browser *browser();
     void navigationRefused(const QUrl &url);
     void offerDownload(const QUrl &url);
 
     std::function<QString()> languageUrlParameter_;
-    GuardedWebPage *page_ = nullptr;
+    BrowserEngine::Browser *browser_ = nullptr; // a child of the window
     QWidget *browserArea_ = nullptr;
     bool firstShowDone_ = false;
     bool questionPending_ = false;

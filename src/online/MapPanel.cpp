@@ -1,6 +1,5 @@
 #include "online/MapPanel.h"
 
-#include "online/PlatformWeb.h"
 #include "online/WebPage.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
@@ -12,24 +11,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 namespace {
-
-// The map's page: the rule asked for its own frame, with a frame inside the
-// map page refused quietly (nothing for the default browser to open).
-class MapWebPage : public GuardedWebPage {
-public:
-    explicit MapWebPage(QObject *parent) : GuardedWebPage(&MapView::IsMapAddress, parent) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
-    {
-        if (!isMainFrame)
-            return PlatformWeb::IsBlankPage(url) || MapView::IsMapAddress(url);
-        return GuardedWebPage::acceptNavigationRequest(url, type, isMainFrame);
-    }
-};
 
 QColor stripColour(MapView::Strip strip)
 {
@@ -146,20 +129,26 @@ void MapPanel::setStrip(MapView::Strip strip)
 
 void MapPanel::load(const QUrl &url)
 {
-    if (!view_) {
-        auto *page = new MapWebPage(this);
-        view_ = CreateGuardedView(browserArea_, page);
-        view_->setObjectName(QStringLiteral("WebBrowserMap"));
-        connect(page, &QWebEnginePage::loadStarted, this, &MapPanel::loadStarted);
-        connect(page, &QWebEnginePage::loadFinished, this, [this](bool) { emit loadFinished(); });
-        connect(page, &GuardedWebPage::navigationRefused, this, &MapPanel::offerElsewhere);
+    if (!browser_) {
+        // The map's own frame goes by the rule; a frame inside the map page
+        // is refused quietly (nothing for the default browser to open).
+        BrowserEngine::Hooks hooks;
+        hooks.rule = &MapView::IsMapAddress;
+        hooks.frameRule = &MapView::IsMapAddress;
+        hooks.loadStarted = [this] { emit loadStarted(); };
+        hooks.loadFinished = [this](bool) { emit loadFinished(); };
+        hooks.navigationRefused = [this](const QUrl &refused) { offerElsewhere(refused); };
+        browser_ =
+            CreateBrowser(this, browserArea_, QStringLiteral("WebBrowserMap"), std::move(hooks));
+        if (!browser_)
+            return; // the map stays as it is; the reason is logged
     }
-    view_->setUrl(url);
+    browser_->setUrl(url);
 }
 
 QWebEnginePage *MapPanel::page() const
 {
-    return view_ ? view_->page() : nullptr;
+    return browser_ ? browser_->page() : nullptr;
 }
 
 void MapPanel::offerElsewhere(const QUrl &url)

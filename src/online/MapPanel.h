@@ -17,7 +17,9 @@ class QLabel;
 class QTimer;
 class QToolButton;
 class QWebEnginePage;
-class QWebEngineView;
+namespace BrowserEngine {
+class Browser;
+}
 
 class MapPanel : public QFrame {
     Q_OBJECT
@@ -54,6 +56,6 @@ private:
 
     QWidget *browserArea_ = nullptr;
     bool questionPending_ = false;
-    QWebEngineView *view_ = nullptr;
+    BrowserEngine::Browser *browser_ = nullptr; // a child of the panel
     MapView::Strip strip_ = MapView::Strip::Silver;
 };

@@ -17,8 +17,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineHistory>
-#include <QWebEngineView>
 
 TPlatformPage::TPlatformPage(std::function<TSettings *()> settings, QWidget *parent)
     : QWidget(parent), settings_(std::move(settings))
@@ -72,46 +70,51 @@ TPlatformPage::TPlatformPage(std::function<TSettings *()> settings, QWidget *par
     connect(SpeedButtonLogin, &QToolButton::clicked, this, &TPlatformPage::LoginClick);
 }
 
-GuardedWebPage *TPlatformPage::page()
+BrowserEngine::Browser *TPlatformPage::browser()
 {
-    if (page_)
-        return page_;
-    page_ = new GuardedWebPage([this](const QUrl &url) { return WebBrowserBeforeNavigate2(url); },
-                               this);
-    connect(page_, &GuardedWebPage::navigationRefused, this, &TPlatformPage::navigationRefused);
-    connect(page_, &GuardedWebPage::downloadOffered, this, &TPlatformPage::offerDownload);
-    connect(page_, &QWebEnginePage::loadStarted, this, &TPlatformPage::WebBrowserDownloadBegin);
-    connect(page_, &QWebEnginePage::loadFinished, this, &TPlatformPage::ShowInternetState);
-    WebBrowser = CreateGuardedView(browserArea_, page_);
-    PanelBrowserInfo->raise();
-    return page_;
+    if (browser_)
+        return browser_;
+    BrowserEngine::Hooks hooks;
+    hooks.rule = [this](const QUrl &url) { return WebBrowserBeforeNavigate2(url); };
+    hooks.navigationRefused = [this](const QUrl &) { navigationRefused(); };
+    hooks.downloadOffered = [this](const QUrl &url) { offerDownload(url); };
+    hooks.loadStarted = [this] { WebBrowserDownloadBegin(); };
+    hooks.loadFinished = [this](bool) { ShowInternetState(); };
+    browser_ = CreateBrowserUnderPanel(this, browserArea_, PanelBrowserInfo, std::move(hooks));
+    if (browser_)
+        WebBrowser = browser_->view();
+    return browser_;
 }
 
 QUrl TPlatformPage::currentUrl() const
 {
-    return page_ ? page_->url() : QUrl();
+    return browser_ ? browser_->url() : QUrl();
 }
 
 void TPlatformPage::BtnBackClick()
 {
-    TriggerOnPage(page_, QWebEnginePage::Back);
+    if (browser_)
+        browser_->trigger(BrowserEngine::Action::Back);
 }
 
 void TPlatformPage::BtnNextClick()
 {
-    TriggerOnPage(page_, QWebEnginePage::Forward);
+    if (browser_)
+        browser_->trigger(BrowserEngine::Action::Forward);
 }
 
 void TPlatformPage::ButtonPageReloadClick()
 {
     BrowserProggressBar->show();
-    TriggerOnPage(page_, QWebEnginePage::Reload);
+    if (browser_)
+        browser_->trigger(BrowserEngine::Action::Reload);
 }
 
 void TPlatformPage::ToolButtonHomeClick()
 {
     ShowBrowserInfo(PanelBrowserInfo, uiText(TxtLoadingPage));
-    page()->setUrl(PlatformWeb::LandingPageUrl());
+    if (BrowserEngine::Browser *b = browser())
+        b->setUrl(PlatformWeb::LandingPageUrl());
 }
 
 void TPlatformPage::OpenInDefaultBrowserClick()
@@ -161,7 +164,8 @@ void TPlatformPage::LoginClick()
 
 void TPlatformPage::WebPostData(const QUrl &url, const QByteArray &body)
 {
-    page()->post(url, body, PlatformWeb::LoginRequest{}.contentType);
+    if (BrowserEngine::Browser *b = browser())
+        b->post(url, body, PlatformWeb::LoginRequest{}.contentType);
 }
 
 bool TPlatformPage::WebBrowserBeforeNavigate2(const QUrl &url)

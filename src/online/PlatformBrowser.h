@@ -15,7 +15,9 @@ class QProgressBar;
 class QToolBar;
 class QToolButton;
 class QWebEngineView;
-class GuardedWebPage;
+namespace BrowserEngine {
+class Browser;
+}
 class TSettings;
 
 class TPlatformPage : public QWidget {
@@ -53,12 +55,13 @@ public:
     QUrl currentUrl() const;
 
 private:
-    GuardedWebPage *page();
+    // Made at the first use; null when the web engine can't be loaded.
+    BrowserEngine::Browser *browser();
     void navigationRefused();
     void offerDownload(const QUrl &url);
 
     std::function<TSettings *()> settings_;
-    GuardedWebPage *page_ = nullptr;
+    BrowserEngine::Browser *browser_ = nullptr; // a child of the page
     QWidget *browserArea_ = nullptr;
     bool questionPending_ = false;
 };

@@ -1,6 +1,7 @@
 #include "online/WebPage.h"
 
 #include "online/PlatformWeb.h"
+#include "platform/Module.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
 #include "texts/Tekstyekranowe.h"
@@ -9,16 +10,8 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QWebEngineDownloadRequest>
-#include <QWebEngineFullScreenRequest>
-#include <QWebEngineHttpRequest>
-#include <QWebEngineProfile>
-#include <QWebEngineRegisterProtocolHandlerRequest>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 #include <unistd.h>
 
@@ -28,12 +21,6 @@ bool &sandboxTurnedOff()
 {
     static bool off = false;
     return off;
-}
-
-bool isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
 } // namespace
@@ -48,157 +35,32 @@ void PrepareWebEngine()
     }
 }
 
-QWebEngineProfile *SharedWebProfile()
+BrowserEngine::Browser *CreateBrowser(QObject *owner, QWidget *area, const QString &viewName,
+                                      BrowserEngine::Hooks hooks, QString *error)
 {
-    static QWebEngineProfile *profile = [] {
-        if (sandboxTurnedOff())
-            LogEvent(
-                QStringLiteral("Web engine runs without its sandbox (program started as root)"));
-        // No storage name: off the record, nothing is written to disk.
-        auto *p = new QWebEngineProfile(QCoreApplication::instance());
-        p->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        p->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-        p->setSpellCheckEnabled(false);
-        QWebEngineSettings *s = p->settings();
-        s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-        s->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        s->setAttribute(QWebEngineSettings::LocalStorageEnabled, true);
-        s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
-        s->setAttribute(QWebEngineSettings::AllowGeolocationOnInsecureOrigins, false);
-        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-        s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-        s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
-        s->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
-        s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
-        s->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
-        // Downloads are never saved: the page that asked offers the address.
-        QObject::connect(
-            p, &QWebEngineProfile::downloadRequested, p, [](QWebEngineDownloadRequest *download) {
-                const QUrl url = download->url();
-                auto *page = qobject_cast<GuardedWebPage *>(download->page());
-                download->cancel();
-                if (page)
-                    QTimer::singleShot(0, page, [page, url] { emit page->downloadOffered(url); });
-            });
-        return p;
-    }();
-    return profile;
-}
-
-// The page of a new window a link or a script asked for: it never shows
-// anything; its first address goes to the page that opened it.
-class PopupCatcher : public QWebEnginePage {
-public:
-    explicit PopupCatcher(GuardedWebPage *owner)
-        : QWebEnginePage(SharedWebProfile(), owner), owner_(owner)
-    {
+    const auto make = reinterpret_cast<BrowserEngine::MakeBrowser>(
+        ModuleEntry(BrowserEngine::ModuleFile, BrowserEngine::ModuleEntry, error));
+    if (!make)
+        return nullptr;
+    if (sandboxTurnedOff()) {
+        sandboxTurnedOff() = false; // said once
+        LogEvent(QStringLiteral("Web engine runs without its sandbox (program started as root)"));
     }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
-    {
-        if (!done_) {
-            done_ = true;
-            owner_->takePopup(url);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    GuardedWebPage *owner_;
-    bool done_ = false;
-};
-
-GuardedWebPage::GuardedWebPage(Rule rule, QObject *parent)
-    : QWebEnginePage(SharedWebProfile(), parent), rule_(std::move(rule))
-{
-    connect(this, &QWebEnginePage::featurePermissionRequested, this,
-            [this](const QUrl &origin, Feature feature) {
-                setFeaturePermission(origin, feature, PermissionDeniedByUser);
-            });
-    connect(this, &QWebEnginePage::fullScreenRequested, this,
-            [](QWebEngineFullScreenRequest request) { request.reject(); });
-    connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
-            [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
+    hooks.isBlankPage = &PlatformWeb::IsBlankPage;
+    return make(owner, area, viewName, std::move(hooks));
 }
 
-void GuardedWebPage::post(const QUrl &url, const QByteArray &body, const QByteArray &contentType)
+BrowserEngine::Browser *CreateBrowserUnderPanel(QObject *owner, QWidget *area, QLabel *panel,
+                                                BrowserEngine::Hooks hooks)
 {
-    QWebEngineHttpRequest request(url, QWebEngineHttpRequest::Post);
-    request.setHeader("Content-Type", contentType);
-    request.setPostData(body);
-    load(request);
-}
-
-bool GuardedWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
-{
-    // A load the program asked for (the home button, the login) is the
-    // user's own: its refusal is always reported.
-    if (type == NavigationTypeTyped)
-        refusalReported_ = false;
-    if (PlatformWeb::IsBlankPage(url))
-        return true;
-    emit navigationAttempted(url);
-    if (isWebAddress(url) && rule_(url)) {
-        if (isMainFrame)
-            refusalReported_ = false; // a new page
-        return true;
-    }
-    refuse(url);
-    return false;
-}
-
-void GuardedWebPage::refuse(const QUrl &url)
-{
-    if (refusalReported_)
-        return;
-    refusalReported_ = true;
-    // Asking now would run a modal loop inside the engine's callback.
-    QTimer::singleShot(0, this, [this, url] { emit navigationRefused(url); });
-}
-
-QWebEnginePage *GuardedWebPage::createWindow(WebWindowType)
-{
-    return new PopupCatcher(this);
-}
-
-void GuardedWebPage::takePopup(const QUrl &url)
-{
-    // Loaded from the event loop: the engine is still inside the new window's request.
-    QTimer::singleShot(0, this, [this, url] {
-        if (PlatformWeb::IsBlankPage(url))
-            return;
-        emit navigationAttempted(url);
-        if (isWebAddress(url) && rule_(url))
-            setUrl(url);
-        else
-            refuse(url);
-    });
-}
-
-QStringList GuardedWebPage::chooseFiles(FileSelectionMode, const QStringList &, const QStringList &)
-{
-    return {};
-}
-
-void GuardedWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
-                                              const QString &)
-{
-}
-
-QWebEngineView *CreateGuardedView(QWidget *parent, GuardedWebPage *page)
-{
-    auto *view = new QWebEngineView(parent);
-    view->setObjectName(QStringLiteral("WebBrowser"));
-    view->setPage(page);
-    view->setContextMenuPolicy(Qt::NoContextMenu);
-    if (auto *grid = qobject_cast<QGridLayout *>(parent->layout()))
-        grid->addWidget(view, 0, 0);
-    view->lower();
-    return view;
+    QString error;
+    BrowserEngine::Browser *browser =
+        CreateBrowser(owner, area, QStringLiteral("WebBrowser"), std::move(hooks), &error);
+    if (browser)
+        panel->raise();
+    else
+        ShowBrowserInfo(panel, error);
+    return browser;
 }
 
 QToolButton *AddBrowserButton(QToolBar *bar, const char *name, const char *themeIcon,
@@ -238,10 +100,4 @@ void OfferDownloadInDefaultBrowser(QWidget *parent, const QUrl &url)
                       Prompt::Yes | Prompt::No)
         == Prompt::Yes)
         Shell::openUrl(url);
-}
-
-void TriggerOnPage(QWebEnginePage *page, QWebEnginePage::WebAction action)
-{
-    if (page)
-        page->triggerAction(action);
 }

@@ -1,11 +1,15 @@
 #pragma once
 // Plays a voice file for the voice messages page. The program plays through
-// Qt Multimedia; tests put a recording player in its place.
+// Qt Multimedia in the sound module (service/SoundModule.h); tests put a
+// recording player in its place.
 
 #include <QString>
 #include <memory>
 
 class QWidget;
+namespace SoundModule {
+class Player;
+}
 
 class VoicePlayer {
 public:
@@ -15,7 +19,8 @@ public:
     virtual void play(const QString &path, QWidget *parent) = 0;
 };
 
-// The program's player (QSoundEffect on the default sound device).
+// The program's player (QSoundEffect on the default sound device), the sound
+// module loaded at its first play.
 class SoundEffectPlayer final : public VoicePlayer {
 public:
     SoundEffectPlayer();
@@ -23,6 +28,5 @@ public:
     void play(const QString &path, QWidget *parent) override;
 
 private:
-    class Effect;
-    std::unique_ptr<Effect> effect_; // the file playing, if any
+    std::unique_ptr<SoundModule::Player> player_;
 };

@@ -1,0 +1,13 @@
+#pragma once
+// The program's shared modules (the floor "module" of src/CMakeLists.txt):
+// libraries it loads at their first use rather than at its start, such as the
+// web engine's. A module is found as a linked library would be, on the
+// program's run path (beside the program), never in a folder of the moment.
+
+#include <QString>
+
+// The address of `entry` in the module `file` ("libname.so"), loading the
+// module at the first call and keeping it for the program's life. Null when
+// it can't be loaded or has no such entry: `error` then says why, and the
+// event log has it.
+void *ModuleEntry(const char *file, const char *entry, QString *error = nullptr);

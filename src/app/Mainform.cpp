@@ -255,6 +255,7 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
 
 TMForm::~TMForm()
 {
+    DetailsPanel.setMaker(nullptr); // nothing is made for a window that goes
     if (MForm == this)
         MForm = nullptr;
     if (UiLanguageSource() == &UiLanguage)
@@ -361,9 +362,6 @@ void TMForm::FormCreate()
         if (index >= 0 && !MainPageControl->isTabVisible(index))
             MainPageControl->setCurrentWidget(TabSheet1);
     });
-    for (const char *name : {"LDopuszczalnyPradZgrzewania", "LRezystancja"})
-        if (auto *w = qobject_cast<QWidget *>(FindControl(this, QLatin1String(name))))
-            w->hide();
 }
 
 void TMForm::showEvent(QShowEvent *event)

@@ -2,6 +2,7 @@
 // The main window: its life cycle, menus, status display and the state that
 // the other windows read and set directly.
 
+#include "platform/WindowPointer.h"
 #include "records/ReportFile.h"
 #include "records/WeldTable.h"
 #include "transfers/ExchangeGuard.h"
@@ -200,8 +201,9 @@ public:
     QToolButton *BPobierzRejKonfZgrzewarki = nullptr;
 
     // ---- Weld details panel and filters (app/MainformTable.cpp) ----
-    // The pages of the details panel, inside PanelZgrzewu.
-    TPanelZgrzewu *DetailsPanel = nullptr;
+    // The pages of the details panel, inside PanelZgrzewu: made at their
+    // first use (PanelZgrzewu is hidden until a table is there).
+    WindowPointer<TPanelZgrzewu> DetailsPanel;
     // For each row of StringGridFiltr the row of Grid it was copied from (0 for
     // the header row and for the empty row of a copy where nothing passed), so
     // that changes made in the filtered table can be written through to Grid.
@@ -546,6 +548,7 @@ private:
     void TakeWelderConnection(const WelderConnection &welder);
     // Creates the details panel below the grids and binds its events.
     void CreateWeldDetailsPanel();
+    void MakeWeldDetailsPanel();
     // ParseWelderIdentification into WelderModel and WelderSerial; on success
     // panel 1 shows "model serial", on failure the event log says so.
     void TakeWelderIdentification(const QString &text);

@@ -19,6 +19,8 @@
 #include "records/WeldTable.h"
 
 #include "service/PanelSerwis.h"
+#include "texts/ControlTexts.h"
+#include "texts/Tekstyekranowe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,34 +112,57 @@ void TMForm::ParseWeldRecordLine(int row, const QByteArray &line)
 
 void TMForm::CreateWeldDetailsPanel()
 {
-    DetailsPanel = new TPanelZgrzewu;
+    for (StringGrid *grid : {Grid, StringGridFiltr})
+        connect(grid, &StringGrid::cellSelected, this,
+                [this](int column, int row) { GridSelectCell(column, row); });
+    CreateColourMarks();
+    CreateTableEditing();
+    // The panel itself is made at its first use, as it would have been here.
+    DetailsPanel.setMaker([this] { MakeWeldDetailsPanel(); });
+}
+
+void TMForm::MakeWeldDetailsPanel()
+{
+    auto *panel = new TPanelZgrzewu;
+    DetailsPanel = panel;
     if (PanelZgrzewu) {
         // A place was left for the panel: fill it.
-        DetailsPanel->setObjectName(QStringLiteral("PanelZgrzewuPages"));
+        panel->setObjectName(QStringLiteral("PanelZgrzewuPages"));
         QLayout *layout = PanelZgrzewu->layout();
         if (!layout) {
             layout = new QVBoxLayout(PanelZgrzewu);
             layout->setContentsMargins(0, 0, 0, 0);
         }
-        layout->addWidget(DetailsPanel);
+        layout->addWidget(panel);
     } else {
-        PanelZgrzewu = DetailsPanel;
+        PanelZgrzewu = panel;
         QWidget *page = Grid->parentWidget();
         if (auto *box = qobject_cast<QBoxLayout *>(page ? page->layout() : nullptr))
-            box->insertWidget(box->indexOf(StringGridFiltr) + 1, DetailsPanel);
+            box->insertWidget(box->indexOf(StringGridFiltr) + 1, panel);
         else
-            DetailsPanel->setParent(page);
+            panel->setParent(page);
         PanelZgrzewu->hide(); // shown by the loaders once a table is there
     }
+    // Both ranges stay hidden.
+    for (const char *name : {"LDopuszczalnyPradZgrzewania", "LRezystancja"})
+        if (auto *w = qobject_cast<QWidget *>(FindControl(panel, QLatin1String(name))))
+            w->hide();
+    // The language of the moment.
+    ApplyControlTexts(panel, DetailsPanelTexts, UiLanguage);
 
-    for (StringGrid *grid : {Grid, StringGridFiltr})
-        connect(grid, &StringGrid::cellSelected, this,
-                [this](int column, int row) { GridSelectCell(column, row); });
-    connect(DetailsPanel, &TPanelZgrzewu::filtersChanged, this, [this] { ComboOperatorChange(); });
-    connect(DetailsPanel, &TPanelZgrzewu::timePeriodRequested, this,
-            [this] { SBTimePeriodClick(); });
-    CreateColourMarks();
-    CreateTableEditing();
+    connect(panel, &TPanelZgrzewu::filtersChanged, this, [this] { ComboOperatorChange(); });
+    connect(panel, &TPanelZgrzewu::timePeriodRequested, this, [this] { SBTimePeriodClick(); });
+    connect(panel, &TPanelZgrzewu::weldFieldDoubleClicked, this, &TMForm::E1DblClick);
+    connect(panel, &TPanelZgrzewu::weldFieldKeyPressed, this, &TMForm::E1KeyPress);
+    connect(panel, &TPanelZgrzewu::weldFieldLeft, this, &TMForm::DisableEditWindow);
+    connect(panel, &TPanelZgrzewu::weldFieldEdited, this, [this](int column, const QString &text) {
+        // Written as it is typed, so that a save or a close from the
+        // tool bar, which leaves the edit open, has it too.
+        DataModified = true;
+        WriteWeldField(column, text);
+    });
+    connect(panel, &TPanelZgrzewu::weldFieldInputRefused, this,
+            [this] { showWarning(this, TxtRefusedCharacter.text(UiLanguage)); });
 }
 
 namespace {
@@ -348,19 +373,6 @@ void TMForm::CreateTableEditing()
     // Grid itself has no double-click handler: its welds are edited from the edits.
     new DoubleClickWatcher(StringGridFiltr->viewport(), [this] { StringGridFiltrDblClick(); });
     new DoubleClickWatcher(Pulpit->viewport(), [this] { StringGridFiltrDblClick(); });
-
-    connect(DetailsPanel, &TPanelZgrzewu::weldFieldDoubleClicked, this, &TMForm::E1DblClick);
-    connect(DetailsPanel, &TPanelZgrzewu::weldFieldKeyPressed, this, &TMForm::E1KeyPress);
-    connect(DetailsPanel, &TPanelZgrzewu::weldFieldLeft, this, &TMForm::DisableEditWindow);
-    connect(DetailsPanel, &TPanelZgrzewu::weldFieldEdited, this,
-            [this](int column, const QString &text) {
-                // Written as it is typed, so that a save or a close from the
-                // tool bar, which leaves the edit open, has it too.
-                DataModified = true;
-                WriteWeldField(column, text);
-            });
-    connect(DetailsPanel, &TPanelZgrzewu::weldFieldInputRefused, this,
-            [this] { showWarning(this, TxtRefusedCharacter.text(UiLanguage)); });
 }
 
 void TMForm::StringGridFiltrDblClick()

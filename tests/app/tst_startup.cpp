@@ -1,3 +1,4 @@
+#include "ScriptedPrompts.h"
 #include "app/AboutBox.h"
 #include "app/Mainform.h"
 #include "app/StartUp.h"
@@ -8,11 +9,15 @@
 #include "link/WyszukiwanieZgrzewarki.h"
 #include "link/ZwrotnicaDanych.h"
 #include "online/Help.h"
+#include "online/MapPanel.h"
 #include "online/PlatformBrowser.h"
 #include "online/Update.h"
+#include "online/WebPage.h"
+#include "records/PanelZgrzewu.h"
 #include "reports/Opcje.h"
 #include "reports/WaitInfoWindow.h"
 #include "service/PanelSerwis.h"
+#include "service/VoicePlayer.h"
 #include "texts/ControlTexts.h"
 #include "texts/Tekstyekranowe.h"
 #include "transfers/PobieranieDanych.h"
@@ -24,6 +29,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QToolButton>
@@ -79,6 +86,14 @@ void makeDeferredWindows()
     startDialog(MForm);
     formLoading(MForm);
     QVERIFY(MForm->platformPage());
+    QVERIFY(MForm->DetailsPanel);
+}
+
+// Whether the process has mapped a library whose file name holds `name`.
+bool libraryLoaded(const char *name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
 }
 
 // The text a screen-text table gives the control `name` in `language`.
@@ -133,6 +148,39 @@ private slots:
         QCOMPARE(FormHelp.get(), help); // made once
     }
 
+    // The window shown at start makes nothing it does not show: the details
+    // panel comes at its first use, the web engine and the sound player with
+    // their modules at theirs.
+    void startMakesOnlyWhatIsShown()
+    {
+        ApplicationWindows w = CreateApplicationWindows();
+        ShowMainWindow(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w.mainWindow.get()));
+        QVERIFY(!w.mainWindow->DetailsPanel.existing());
+        makeDeferredWindows();
+        for (const char *library : {"libQt6WebEngine", "libsolvarenko_webengine",
+                                    "libQt6Multimedia", "libsolvarenko_sound"})
+            QVERIFY2(!libraryLoaded(library), library);
+
+        ScriptedPrompts *prompts = nullptr;
+        const auto guard = ScriptedPrompts::install(prompts);
+        SoundEffectPlayer player;
+        player.play(QStringLiteral("/nonexistent/voice.wav"), w.mainWindow.get());
+        QVERIFY(libraryLoaded("libsolvarenko_sound"));
+        // No sound device or no file: either way the user is told.
+        QCOMPARE(prompts->asked.size(), 1);
+
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the web engine (Chromium) is not built for AddressSanitizer");
+#endif
+        // The map's first load makes its browser on the engine.
+        w.mainWindow->PanelMap->load(QUrl(QStringLiteral("about:blank")));
+        QVERIFY(w.mainWindow->PanelMap->page());
+        QVERIFY(libraryLoaded("libsolvarenko_webengine"));
+        QVERIFY(libraryLoaded("libQt6WebEngineCore"));
+        QVERIFY(w.mainWindow->PanelMap->findChild<QWidget *>("WebBrowserMap"));
+    }
+
     // A window made late is in the state it would have had from the start:
     // the options window in the language chosen since.
     void deferredWindowsTakeTheStateOfTheirTime_data()
@@ -169,6 +217,22 @@ private slots:
         QCOMPARE(page->SpeedButtonLogin->toolTip(),
                  tableText(MainToolBarTexts, "SpeedButtonLogin", language));
         QCOMPARE(w.mainWindow->platformPage(), page); // made once
+
+        // The weld details panel: in its place, in the language, the current
+        // and resistance ranges hidden.
+        QVERIFY(!w.mainWindow->DetailsPanel.existing());
+        TPanelZgrzewu *panel = w.mainWindow->DetailsPanel;
+        QVERIFY(panel);
+        QCOMPARE(w.mainWindow->DetailsPanel.get(), panel); // made once
+        QCOMPARE(panel->parentWidget(), w.mainWindow->PanelZgrzewu);
+        QVERIFY(w.mainWindow->PanelZgrzewu->isHidden());
+        QCOMPARE(panel->findChild<QLabel *>("LOperatorName")->text(),
+                 tableText(DetailsPanelTexts, "LOperatorName", language));
+        QCOMPARE(panel->findChild<QTabWidget *>("PageControl1")->tabText(3),
+                 language == 0 ? QStringLiteral("Filtrowanie danych")
+                               : QStringLiteral("Data filtering"));
+        for (const char *range : {"LDopuszczalnyPradZgrzewania", "LRezystancja"})
+            QVERIFY2(panel->findChild<QWidget *>(range)->isHidden(), range);
     }
 
     // The names the program looks controls up by at run time (the screen-text
@@ -254,5 +318,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartUp)
+int main(int argc, char *argv[])
+{
+    PrepareWebEngine(); // as main() does: a browser may be made here
+    QApplication app(argc, argv);
+    TestStartUp test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_startup.moc"

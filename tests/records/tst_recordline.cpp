@@ -83,6 +83,7 @@ private slots:
     void mainWindowParsesIntoGridAndCombos()
     {
         TMForm form;
+        QVERIFY(form.DetailsPanel); // made at its first use
         auto *ops = form.findChild<QComboBox *>("ComboOperator");
         auto *locs = form.findChild<QComboBox *>("ComboLokalizacja");
         QVERIFY(ops && locs);

@@ -263,6 +263,7 @@ private slots:
     void mainWindowResetShowsOnlyGridAndClearsFilterLists()
     {
         TMForm form;
+        QVERIFY(form.DetailsPanel); // made at its first use
         auto *codes = form.findChild<QComboBox *>("ComboKodBledu");
         QVERIFY(codes);
         codes->addItems({"00", "07"});

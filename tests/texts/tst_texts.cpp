@@ -85,6 +85,7 @@ private slots:
     void windowsTakeTheirTextsByName()
     {
         TMForm form;
+        QVERIFY(form.DetailsPanel); // made at its first use
 
         // Controls of the details panel and its filter page.
         auto *details = form.findChild<QTabWidget *>(QStringLiteral("PageControl1"));

@@ -10,10 +10,16 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <unistd.h>
+
+#ifndef QT_NO_OPENGL
+// Qt's own setter of the shared context (exported by Qt GUI, no public header).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+#endif
 
 namespace {
 
@@ -23,11 +29,28 @@ bool &sandboxTurnedOff()
     return off;
 }
 
+// The OpenGL context the web engine's pages share with the windows. Qt makes
+// it with the application object when Qt::AA_ShareOpenGLContexts is set
+// before; here it is made the same way at the first browser, before the
+// engine is loaded (which looks for it), so that the start does without it:
+// under a display, making it takes about 100 ms.
+void shareOpenGLContexts()
+{
+#ifndef QT_NO_OPENGL
+    if (QOpenGLContext::globalShareContext())
+        return;
+    // Kept for the program's life, as the application's own would be.
+    auto *context = new QOpenGLContext;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+#endif
+}
+
 } // namespace
 
 void PrepareWebEngine()
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The web engine's sandbox refuses to run as root.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -38,6 +61,7 @@ void PrepareWebEngine()
 BrowserEngine::Browser *CreateBrowser(QObject *owner, QWidget *area, const QString &viewName,
                                       BrowserEngine::Hooks hooks, QString *error)
 {
+    shareOpenGLContexts();
     const auto make = reinterpret_cast<BrowserEngine::MakeBrowser>(
         ModuleEntry(BrowserEngine::ModuleFile, BrowserEngine::ModuleEntry, error));
     if (!make)

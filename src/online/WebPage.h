@@ -13,15 +13,16 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
-// Called in main() before the application object exists: the shared OpenGL
-// contexts the web engine needs and, when the program runs as root (test
-// machines), the web engine without its sandbox (logged once).
+// Called in main() before the application object exists: when the program
+// runs as root (test machines), the web engine without its sandbox (logged
+// once, at the first browser). The shared OpenGL contexts the engine needs
+// come with the first browser.
 void PrepareWebEngine();
 
 // A browser for a window (see BrowserEngine::MakeBrowser), on the program's
 // shared off-the-record profile; blank pages load without asking. The first
-// call loads the web engine's module. Null when the module can't be loaded:
-// `error` then says why (also logged).
+// call shares the windows' OpenGL contexts and loads the web engine's module. Null when the module
+// can't be loaded: `error` then says why (also logged).
 BrowserEngine::Browser *CreateBrowser(QObject *owner, QWidget *area, const QString &viewName,
                                       BrowserEngine::Hooks hooks, QString *error = nullptr);
 

@@ -44,6 +44,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 TMForm *MForm = nullptr;
 
@@ -194,6 +195,8 @@ TMForm::TMForm(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     TimerStatusPolaczenia = new QTimer(this);
     TimerStatusPolaczenia->setObjectName(QStringLiteral("TimerStatusPolaczenia"));
     TimerStatusPolaczenia->setInterval(1000);
+    // Once per change: an idle window has no timer running.
+    TimerStatusPolaczenia->setSingleShot(true);
     connect(TimerStatusPolaczenia, &QTimer::timeout, this, &TMForm::TimerStatusPolaczeniaTimer);
     TimerStatusPolaczenia->start();
 
@@ -447,6 +450,29 @@ void TMForm::NoteWelderAnswered(bool answered)
 {
     welderSilent_ = !answered;
     TimerStatusPolaczeniaTimer();
+}
+
+void TMForm::ConnectionStatusChanged()
+{
+    if (statusHolds_ > 0) {
+        statusChangedWhileHeld_ = true;
+        return;
+    }
+    // A change soon after another shows with it, within the second of the first.
+    if (!TimerStatusPolaczenia->isActive())
+        TimerStatusPolaczenia->start();
+}
+
+TMForm::StatusHold::StatusHold(TMForm &form) : form_(form)
+{
+    ++form_.statusHolds_;
+}
+
+TMForm::StatusHold::~StatusHold()
+{
+    if (--form_.statusHolds_ > 0 || !std::exchange(form_.statusChangedWhileHeld_, false))
+        return;
+    form_.ConnectionStatusChanged();
 }
 
 void TMForm::TimerStatusPolaczeniaTimer()

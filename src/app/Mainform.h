@@ -124,6 +124,8 @@ public:
     // The text-stream receiver's switch: on, USARTTimer runs whenever the
     // welder's link has input (no timer ticks while it is quiet).
     LinkInputWatch *USART = nullptr;
+    // Shows the connection status once, a second after a change of what it
+    // shows (ConnectionStatusChanged); it does not run while nothing changes.
     QTimer *TimerStatusPolaczenia = nullptr;
 
     // Main menu. Items of later parts exist here without handlers; those parts
@@ -417,6 +419,23 @@ public:
     void FormShow();   // run once, at the first show
     void FormCloseQuery(bool &CanClose);
     void TimerStatusPolaczeniaTimer();
+    // What status panel 0 shows changed (the connection, the welder's
+    // silence, the language, the protocol, the commands after an exchange):
+    // TimerStatusPolaczenia shows it within its second.
+    void ConnectionStatusChanged();
+    // While one is held the connection status stays as it is (a transfer
+    // reading the welder's register); a change meanwhile shows once the last
+    // hold ends.
+    class StatusHold {
+    public:
+        explicit StatusHold(TMForm &form);
+        ~StatusHold();
+        StatusHold(const StatusHold &) = delete;
+        StatusHold &operator=(const StatusHold &) = delete;
+
+    private:
+        TMForm &form_;
+    };
 
     // ---- Screen texts (app/MainformTexts.cpp) ----
     void ApplyLanguageTexts();
@@ -581,6 +600,9 @@ private:
     QString selectedServiceWeld_;
     // The welder went silent while connected (NoteWelderAnswered).
     bool welderSilent_ = false;
+    // StatusHold: how many are held, and whether the status changed meanwhile.
+    int statusHolds_ = 0;
+    bool statusChangedWhileHeld_ = false;
     // A report that stops with a line unfinished: the line is shown, and a
     // last line says the report stopped before its end.
     void EndStoppedStream();

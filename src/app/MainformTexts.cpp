@@ -84,6 +84,8 @@ void TMForm::UpdateCommandStates()
     }
     // A running exchange keeps its commands disabled.
     exchangeLock_.reapply();
+    // The connection status puts back what it enables while a welder is connected.
+    ConnectionStatusChanged();
 }
 
 void TMForm::ApplyLanguageTexts()

@@ -323,6 +323,9 @@ void TMForm::USARTTimer()
         }
         TextStreamActive = true;
         streamBytesAt_ = Clock::source().ticks();
+        // A welder that sends has answered again.
+        if (welderSilent_)
+            NoteWelderAnswered(true);
         // A calibration the panel started goes on while its lines come.
         if (PanelSerwisowy.existing())
             PanelSerwisowy->welderLinesArrived();
@@ -413,6 +416,8 @@ void TMForm::SBUsunZgrzewyClick()
             throw;
         }
     }();
+    if (result != EraseResult::NoReply)
+        NoteWelderAnswered(true);
     if (result == EraseResult::Erased)
         showInformation(this, uiText(TxtMemoryErased));
     else

@@ -82,6 +82,7 @@ void TMForm::SBWyszukajZgrzewarkeClick()
     SearchAborted = false;
     WelderConnected = false;
     NewerProtocol = false;
+    ConnectionStatusChanged();
     QApplication::processEvents();
     TWyszukaj &window = searchWindow(this);
     window.show();
@@ -178,6 +179,7 @@ void TMForm::runWelderExchange(
     ExchangeGuard guard(exchangeLock());
     MainPageControl->setCurrentWidget(TabSheet1);
     const TransferTimers timers(USART, TimerStatusPolaczenia);
+    const StatusHold statusHold(*this);
     try {
         ReadWelderConfigRegister();
         LinkSession session = WelderSession();

@@ -53,7 +53,10 @@ int MainWindowPanelHost::readConfigRegister(const std::function<void(int spareMs
 {
     // The read stops the connection-status display; it runs again afterwards.
     const bool statusRan = form_.TimerStatusPolaczenia->isActive();
-    const int result = form_.ReadWelderConfigRegister(idle);
+    const int result = [&] {
+        const TMForm::StatusHold hold(form_);
+        return form_.ReadWelderConfigRegister(idle);
+    }();
     if (statusRan)
         form_.TimerStatusPolaczenia->start();
     return result;

@@ -64,7 +64,6 @@ AdcPage::AdcPage(ServicePanelContext &context, QWidget *parent)
     AutoSystemClockRefresh->setObjectName(QStringLiteral("AdcAutoRead"));
     AutoSystemClockRefresh->setInterval(300);
     connect(AutoSystemClockRefresh, &QTimer::timeout, this, &AdcPage::AutoReadTimer);
-    AutoSystemClockRefresh->start();
 
     connect(ui_->BPobierz, &QPushButton::clicked, this, &AdcPage::BPobierzClick);
     connect(ui_->Button9, &QPushButton::clicked, this, &AdcPage::Button9Click);
@@ -151,6 +150,16 @@ void AdcPage::AutoReadTimer()
     if (!ui_->CBAuto1->isChecked() || !AdcReadDone || context().busy() || !window()->isVisible())
         return;
     BPobierzClick();
+}
+
+void AdcPage::panelOpened()
+{
+    AutoSystemClockRefresh->start();
+}
+
+void AdcPage::panelClosed()
+{
+    AutoSystemClockRefresh->stop();
 }
 
 void AdcPage::welderLinkLost()

@@ -29,6 +29,9 @@ public:
 
     // The auto-read ends with the link: the box is cleared, so it stays off.
     void welderLinkLost() override;
+    // Its timer runs while the panel is shown.
+    void panelOpened() override;
+    void panelClosed() override;
 
     void BPobierzClick();              // "Pobierz": read the channels
     void AutoReadTimer();              // the 300 ms re-read
@@ -60,7 +63,7 @@ public:
 
     // The last read got its reply: the re-read may run.
     bool AdcReadDone = false;
-    QTimer *AutoSystemClockRefresh = nullptr; // 300 ms
+    QTimer *AutoSystemClockRefresh = nullptr; // 300 ms, while the panel is shown
 
 private:
     struct ChannelControls {

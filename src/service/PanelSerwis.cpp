@@ -128,7 +128,7 @@ TPanelSerwisowy::TPanelSerwisowy(std::unique_ptr<PanelHost> host, QWidget *paren
     ui_->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
 
     TMonitorRS232 = makeTimer(this, "TMonitorRS232", 1, false);
-    AutoSystemClockRefresh = makeTimer(this, "AutoSystemClockRefresh", 300, true);
+    AutoSystemClockRefresh = makeTimer(this, "AutoSystemClockRefresh", 300, false);
     connect(TMonitorRS232, &QTimer::timeout, this, &TPanelSerwisowy::TMonitorRS232Timer);
 
     // While a panel exchange runs the pages and the tool bar wait. The tabs
@@ -305,6 +305,8 @@ void TPanelSerwisowy::hideEvent(QHideEvent *event)
 void TPanelSerwisowy::FormShow()
 {
     TMonitorRS232->start();
+    AutoSystemClockRefresh->start();
+    tellPages(&ServicePanelPage::panelOpened);
     host_->stopLineMonitor();
     // A page whose work still runs on the welder (a weld) comes back with
     // its stop at hand.
@@ -339,6 +341,7 @@ void TPanelSerwisowy::FormClose()
 {
     tellPages(&ServicePanelPage::panelClosed);
     TMonitorRS232->stop();
+    AutoSystemClockRefresh->stop();
     host_->startLineMonitor();
 }
 

@@ -89,7 +89,7 @@ public:
 
     // ---- Timers ----
     QTimer *TMonitorRS232 = nullptr;          // 1 ms, the RS232 monitor
-    QTimer *AutoSystemClockRefresh = nullptr; // 300 ms, enabled at creation
+    QTimer *AutoSystemClockRefresh = nullptr; // 300 ms, while the panel is shown
 
     // The panel's own last reply line.
     QByteArray PanelReplyLine;

@@ -23,7 +23,9 @@ public:
     // What the panel disables while an exchange runs: the whole page, unless
     // a control of it must stay usable (a stop).
     virtual QList<QObject *> lockedWhileBusy() { return {this}; }
-    // The panel was closed.
+    // The panel was shown, or closed: what a page repeats runs only while
+    // the panel is shown.
+    virtual void panelOpened() {}
     virtual void panelClosed() {}
     // The link to the welder failed or a welder search starts.
     virtual void welderLinkLost() {}

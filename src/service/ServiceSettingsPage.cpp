@@ -49,7 +49,7 @@ ServiceSettingsPage::ServiceSettingsPage(ServicePanelContext &context, QWidget *
     connect(AutoSystemClockRefresh, &QTimer::timeout, this,
             &ServiceSettingsPage::AutoSystemClockRefreshTimer);
     connect(ui_->CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
-        if (on)
+        if (on && window()->isVisible())
             AutoSystemClockRefresh->start();
         else
             AutoSystemClockRefresh->stop();
@@ -227,6 +227,19 @@ void ServiceSettingsPage::SpeedButton45Click()
 {
     ui_->Edit19->setText(QStringLiteral("00"));
     ui_->Edit23->setText(QStringLiteral("00"));
+}
+
+void ServiceSettingsPage::panelOpened()
+{
+    if (!ui_->CheckBox1->isChecked())
+        return;
+    AutoSystemClockRefreshTimer(); // the clock as it is now, not as it was at the close
+    AutoSystemClockRefresh->start();
+}
+
+void ServiceSettingsPage::panelClosed()
+{
+    AutoSystemClockRefresh->stop();
 }
 
 void ServiceSettingsPage::AutoSystemClockRefreshTimer()

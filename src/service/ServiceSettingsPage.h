@@ -34,9 +34,11 @@ public:
     void SBBlueLedOnClick(int lamp); // a lamp button (ServiceSettings::LampButtons)
     void Button1Click();             // the scanner test
 
-    // "Aktualizuj zegar": while ticked, every 300 ms the PC's date and time
-    // go into the clock edits.
+    // "Aktualizuj zegar": while ticked and the panel is shown, every 300 ms
+    // the PC's date and time go into the clock edits.
     void AutoSystemClockRefreshTimer();
+    void panelOpened() override;
+    void panelClosed() override;
     QTimer *AutoSystemClockRefresh = nullptr;
 
 private:

@@ -6,9 +6,11 @@
 #include "app/StartUp.h"
 #include "dialogs/OknoPodgladu.h"
 #include "link/LinkInputWatch.h"
+#include "service/AdcPage.h"
 #include "service/IdentificationPage.h"
 #include "service/OwnerPage.h"
 #include "service/ServicePanelPage.h"
+#include "service/ServiceSettingsPage.h"
 #include "texts/ControlTexts.h"
 #include "texts/Tekstyekranowe.h"
 
@@ -592,6 +594,30 @@ private slots:
         b.panel->SpeedButton60Click();
         QCOMPARE(FOknoPodgladu->Memo1->toPlainText(), QString("line one\nline two\n"));
         QFile::remove("Solvarenko.log");
+    }
+
+    // What the panel and its pages repeat (the ADC auto-read, the clock of
+    // the settings page while ticked) runs only while the panel is shown; the
+    // clock is the PC's again at once when the panel comes back.
+    void repeatedWorkRunsOnlyWhileShown()
+    {
+        PanelBench b({}, true);
+        auto *settings = b.panel->page<ServiceSettingsPage>();
+        settings->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
+        const QList<QTimer *> timers{b.panel->AutoSystemClockRefresh,
+                                     b.panel->page<AdcPage>()->AutoSystemClockRefresh,
+                                     settings->AutoSystemClockRefresh};
+        for (QTimer *t : timers)
+            QVERIFY2(t->isActive(), qPrintable(t->objectName()));
+        b.panel->close();
+        for (QTimer *t : timers)
+            QVERIFY2(!t->isActive(), qPrintable(t->objectName()));
+        auto *seconds = settings->findChild<QLineEdit *>(QStringLiteral("EditSek"));
+        seconds->setText(QStringLiteral("old"));
+        b.form->SBPanelSerwisowyClick();
+        for (QTimer *t : timers)
+            QVERIFY2(t->isActive(), qPrintable(t->objectName()));
+        QVERIFY(seconds->text() != QStringLiteral("old"));
     }
 
     void linkErrorStartsTheSearch()

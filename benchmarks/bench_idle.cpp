@@ -114,6 +114,7 @@ int runCase(const QString &which, int seconds, int &argc, char **argv)
             }
             windows.mainWindow->WelderConnected = true;
             windows.mainWindow->NewerProtocol = true;
+            windows.mainWindow->ConnectionStatusChanged();
         }
         if (qEnvironmentVariableIsSet("BENCH_LIST_TIMERS"))
             for (QObject *o : windows.mainWindow->findChildren<QTimer *>())

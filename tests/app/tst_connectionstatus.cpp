@@ -8,6 +8,8 @@
 #include "records/StringGrid.h"
 
 #include <QProgressBar>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -97,6 +99,26 @@ private slots:
         bench.prompts->answers = {Prompt::Yes};
         QVERIFY_THROWS_EXCEPTION(ECommError, form.SBUsunZgrzewyClick());
         SETTLED(form, "Zgrzewarka niepodłączona", Red);
+    }
+
+    // A report streaming in after the welder was left silent: its lines
+    // count as its answer.
+    void linesFromTheWelderEndItsSilence()
+    {
+        MemoryBench bench;
+        QVERIFY(bench.connectDirectly());
+        TMForm &form = *bench.form;
+        form.SBPobierzRapUproszczonyClick();
+        form.NoteWelderAnswered(false);
+        QCOMPARE(form.statusText(0), QString("Welder is not responding"));
+        auto &clock = static_cast<Clock::ManualClock &>(Clock::source());
+        for (int i = 0; i < 1000 && form.Pulpit->document()->isEmpty(); ++i) {
+            clock.advance(3);
+            form.USARTTimer();
+        }
+        QVERIFY(!form.Pulpit->document()->isEmpty());
+        QCOMPARE(form.statusText(0), QString("Welder connected"));
+        QCOMPARE(form.PanelConnectionColor(), Green);
     }
 
     // The language changes while a download runs: the status stays as it is

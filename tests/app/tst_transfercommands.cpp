@@ -370,7 +370,8 @@ private slots:
         for (const char *state : {"filtered welds", "welder report", "typed text"})
             for (const char *command :
                  {"exit", "open", "download", "recovery", "report", "clear screen", "erase, exit"})
-                QTest::addRow("%s, %s", state, command) << QString(state) << QString(command);
+                QTest::newRow(QByteArray(state) + ", " + command)
+                    << QString(state) << QString(command);
     }
     void nothingUnsavedGoesWithoutAQuestion()
     {

@@ -17,6 +17,15 @@ HID_Read_Thread::~HID_Read_Thread()
         thread_.join();
 }
 
+void HID_Read_Thread::Terminate()
+{
+    {
+        const std::lock_guard lock(stopMutex_);
+        stop_.store(true);
+    }
+    stopAsked_.notify_all();
+}
+
 void HID_Read_Thread::Execute()
 {
     ThreadIdle.store(true);
@@ -27,9 +36,14 @@ void HID_Read_Thread::Execute()
             const bool waiting = device_.BytesAvailable() > 0;
             ThreadIdle.store(!waiting);
             ThreadHasData.store(waiting);
+        } else if (deviceFailed) {
+            // The device went away: nothing more to read until the module
+            // releases this thread, which waits without waking meanwhile.
+            std::unique_lock lock(stopMutex_);
+            stopAsked_.wait(lock, [this] { return stop_.load(); });
         } else {
-            // Closed, or the device went away: nothing to read until the
-            // module releases this thread.
+            // Not open yet (the module marks it open just after starting
+            // this thread) or closing.
             Clock::SystemSleep(10);
         }
     }

@@ -4,6 +4,8 @@
 // thread reads.
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 class THID_Device;
@@ -12,7 +14,7 @@ class HID_Read_Thread {
 public:
     explicit HID_Read_Thread(THID_Device &device);
     ~HID_Read_Thread(); // asks the thread to stop and waits for it
-    void Terminate() { stop_.store(true); }
+    void Terminate();
 
     std::atomic<bool> ThreadIdle{false};
     std::atomic<bool> ThreadHasData{false};
@@ -21,6 +23,9 @@ private:
     void Execute();
     THID_Device &device_;
     std::atomic<bool> stop_{false};
+    // A thread whose device failed sleeps here until it is asked to stop.
+    std::mutex stopMutex_;
+    std::condition_variable stopAsked_;
     std::thread thread_;
 };
 

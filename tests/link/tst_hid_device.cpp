@@ -4,7 +4,11 @@
 #include "FakeHid.h"
 #include "link/HIDDevice.h"
 
+#include <QDir>
+#include <QFile>
 #include <QtTest>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -24,6 +28,26 @@ QByteArray readAll(THID_Device &d, int expected, int ms = 5000)
     return got;
 }
 
+// Context switches of the process's threads other than this one.
+qint64 otherThreadsSwitches()
+{
+    qint64 total = 0;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString &task :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (task == self)
+            continue;
+        QFile f(QStringLiteral("/proc/self/task/%1/status").arg(task));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:")
+                || line.startsWith("nonvoluntary_ctxt_switches:"))
+                total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+    }
+    return total;
+}
+
 } // namespace
 
 class TestHidDevice : public QObject {
@@ -41,6 +65,7 @@ private slots:
     void longTransferPassesTheOldBufferSize();
     void removedDeviceIsReleased();
     void failedReadStopsTheThreadReading();
+    void threadOfAFailedDeviceSleeps();
     void ringUnderConcurrentUse();
     void ringOverflowDropsAndCounts();
 };
@@ -298,6 +323,28 @@ void TestHidDevice::failedReadStopsTheThreadReading()
     d.ClosePipe();
     QVERIFY(!d.ReadThread());
     QCOMPARE(s->closes, 2);
+}
+
+// A pulled device that nobody has closed yet costs no wake-ups of its read
+// thread while the program waits.
+void TestHidDevice::threadOfAFailedDeviceSleeps()
+{
+    auto s = std::make_shared<FakeHidState>();
+    s->devices = {welder()};
+    THID_Device d(std::make_unique<FakeHid>(s));
+    d.FindDevice();
+    {
+        std::lock_guard lock(s->mutex);
+        s->removed = true;
+    }
+    s->arrived.notify_all();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const qint64 before = otherThreadsSwitches();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const qint64 woken = otherThreadsSwitches() - before;
+    QVERIFY2(woken < 10, qPrintable(QString::number(woken)));
+    d.ClosePipe();
+    QVERIFY(!d.ReadThread());
 }
 
 void TestHidDevice::ringUnderConcurrentUse()

@@ -2,7 +2,6 @@
 
 #include <QAtomicInt>
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -207,6 +206,17 @@ const char *unpacked(const char *packed)
 }
 } // namespace SeriesPacking
 
+// The bits set in x, counted in a few steps (the processors the program is
+// built for need not have an instruction for it, and a library call for
+// every cell read costs).
+inline qsizetype bitCount(quint64 x)
+{
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return qsizetype((x * 0x0101010101010101ull) >> 56);
+}
+
 struct Block {
     const char *p;
     int n;
@@ -237,8 +247,7 @@ struct Block {
     {
         if (byteOffsets) {
             const quint64 upTo = c >= 63 ? ~quint64(0) : (quint64(2) << c) - 1;
-            return qsizetype(std::popcount(carries & upTo)) << 8
-                   | static_cast<unsigned char>(offsets()[c]);
+            return bitCount(carries & upTo) << 8 | static_cast<unsigned char>(offsets()[c]);
         }
         if (wideOffsets) {
             quint32 v;
@@ -276,6 +285,13 @@ struct Block {
     {
         if (c >= n)
             return {};
+        if (byteOffsets) {
+            // Both ends from one count (c < 64 here).
+            const qsizetype high = bitCount(carries & ((quint64(1) << c) - 1));
+            const auto *low = reinterpret_cast<const unsigned char *>(offsets());
+            const qsizetype start = c > 0 ? high << 8 | low[c - 1] : 0;
+            return view(c, start, (high + qsizetype((carries >> c) & 1)) << 8 | low[c]);
+        }
         return view(c, c > 0 ? end(c - 1) : 0, end(c));
     }
 };
@@ -455,6 +471,12 @@ int GridData::RowBuilder::keptCells(int limit) const
 
 void GridData::RowBuilder::packCells(int cells)
 {
+    packCellsOnly(cells);
+    offsetsKind_ = chooseOffsets(cells);
+}
+
+void GridData::RowBuilder::packCellsOnly(int cells)
+{
     packedMask_ = 0;
     if (wide_)
         return;
@@ -490,7 +512,7 @@ void GridData::RowBuilder::packCells(int cells)
         }
 }
 
-char GridData::RowBuilder::offsetsKind(int cells) const
+char GridData::RowBuilder::chooseOffsets(int cells) const
 {
     const std::vector<qsizetype> &ends = packedMask_ ? packedEnds_ : ends_;
     if (ends[static_cast<size_t>(cells - 1)] > 0xFFFF)
@@ -513,7 +535,7 @@ qsizetype GridData::RowBuilder::blockSize(int cells) const
         return 0;
     const std::vector<qsizetype> &ends = packedMask_ ? packedEnds_ : ends_;
     const qsizetype units = ends[static_cast<size_t>(cells - 1)];
-    const char kind = offsetsKind(cells);
+    const char kind = offsetsKind_;
     const qsizetype offsetsSize = kind == ByteOffsets   ? CarriesSize + cells
                                   : kind == WideOffsets ? 4 * qsizetype(cells)
                                                         : 2 * qsizetype(cells);
@@ -525,7 +547,7 @@ void GridData::RowBuilder::writeBlock(int n, char *p) const
 {
     const std::vector<qsizetype> &ends = packedMask_ ? packedEnds_ : ends_;
     const qsizetype units = ends[static_cast<size_t>(n - 1)];
-    const char kind = offsetsKind(n);
+    const char kind = offsetsKind_;
     const bool wideOffsets = kind == WideOffsets;
     const qsizetype offsetsSize =
         kind == ByteOffsets ? qsizetype(n) : qsizetype(n) * (wideOffsets ? 4 : 2);

@@ -152,11 +152,13 @@ public:
         // The cells kept (trailing empty ones are not), the size of their
         // block, and the block written at `to` (4-byte aligned).
         int keptCells(int limit) const;
-        // Measurement series among the first `cells` are held packed.
+        // Measurement series among the first `cells` are held packed, and
+        // how the block holds their end offsets is chosen; then the block's
+        // size and the block of the same cells.
         void packCells(int cells);
-        // How the block of the first `cells` cells holds their end offsets
-        // (a flag of the block's first byte; 0: 16 bits each).
-        char offsetsKind(int cells) const;
+        void packCellsOnly(int cells);
+        // A flag of the block's first byte (0: 16 bits each).
+        char chooseOffsets(int cells) const;
         qsizetype blockSize(int cells) const;
         void writeBlock(int cells, char *to) const;
 
@@ -166,6 +168,7 @@ public:
         std::vector<qsizetype> ends_;
         // The texts with the packed cells, when packCells packed any.
         quint64 packedMask_ = 0;
+        char offsetsKind_ = 0;
         std::vector<char> packedBytes_;
         std::vector<qsizetype> packedEnds_;
     };

@@ -6,10 +6,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBox>
@@ -40,21 +42,24 @@ QString uiText(const TextPair &pair)
 
 namespace {
 
-QObject *findIn(QObject *parent, const QString &name)
+// Visits the objects of `parent`'s window in the order a search by name takes
+// them: its children, then each child's own in turn, never entering another
+// window (dialogs, pop-ups keep their own controls). Ends when `visit` says
+// it has what it looked for.
+template <typename Visit> bool visitControls(QObject *parent, Visit &visit)
 {
-    for (QObject *child : parent->children()) {
-        if (child->objectName() == name)
-            return child;
-    }
-    for (QObject *child : parent->children()) {
-        // Other windows (dialogs, pop-ups) keep their own controls.
+    const QObjectList &children = parent->children();
+    for (QObject *child : children)
+        if (visit(child))
+            return true;
+    for (QObject *child : children) {
         auto *w = qobject_cast<QWidget *>(child);
         if (w && w->isWindow())
             continue;
-        if (QObject *found = findIn(child, name))
-            return found;
+        if (visitControls(child, visit))
+            return true;
     }
-    return nullptr;
+    return false;
 }
 
 } // namespace
@@ -65,7 +70,15 @@ QObject *FindControl(QWidget *root, const QString &name)
         return nullptr;
     if (root->objectName() == name)
         return root;
-    return findIn(root, name);
+    QObject *found = nullptr;
+    auto match = [&](QObject *o) {
+        if (o->objectName() != name)
+            return false;
+        found = o;
+        return true;
+    };
+    visitControls(root, match);
+    return found;
 }
 
 QWidget *FindWindow(const QString &name)
@@ -147,9 +160,27 @@ void ApplyControlTexts(QWidget *root, const ControlText *table, std::size_t coun
 {
     if (!root)
         return;
+    // One walk of the window finds the controls of every name of the table,
+    // each the one FindControl gives: a window is not searched again for
+    // each of its texts.
+    QHash<QString, QPointer<QObject>> controls;
+    controls.reserve(qsizetype(count));
+    for (std::size_t i = 0; i < count; ++i)
+        controls.insert(QString::fromLatin1(table[i].name), nullptr);
+    qsizetype missing = controls.size();
+    auto take = [&](QObject *o) {
+        const auto it = controls.find(o->objectName());
+        if (it != controls.end() && !*it) {
+            *it = o;
+            --missing;
+        }
+        return missing == 0;
+    };
+    if (!take(root))
+        visitControls(root, take);
     for (std::size_t i = 0; i < count; ++i) {
         const ControlText &t = table[i];
-        if (QObject *c = FindControl(root, QString::fromLatin1(t.name)))
+        if (QObject *c = controls.value(QString::fromLatin1(t.name)))
             SetControlText(c, t.property, t.index, t.text.text(language));
     }
 }

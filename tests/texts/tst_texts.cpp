@@ -162,6 +162,44 @@ private slots:
         QCOMPARE(start->text(), QStringLiteral("Month:"));
         QCOMPARE(end->text(), QStringLiteral("Month:"));
     }
+
+    // A table's texts go to the controls a search by name finds: of two
+    // controls of one name the nearer to the window (among equals the first),
+    // one nested anywhere in the window, none in another window.
+    void tableTextsGoWhereTheSearchFinds()
+    {
+        QDialog calendar;
+        calendar.setObjectName(QStringLiteral("FormCalendar"));
+        const auto label = [](QWidget *parent, const char *name) {
+            auto *l = new QLabel(QStringLiteral("-"), parent);
+            l->setObjectName(QLatin1String(name));
+            return l;
+        };
+        auto *box = new QWidget(&calendar);
+        auto *inner = new QWidget(box);
+        QLabel *deepStart = label(inner, "LMonthStart");
+        QLabel *start = label(&calendar, "LMonthStart");
+        QLabel *secondStart = label(&calendar, "LMonthStart");
+        QLabel *deepEnd = label(inner, "LMonthEnd");
+        auto *other = new QDialog(&calendar); // a window of its own
+        QLabel *otherYear = label(other, "LYearStart");
+        QLabel *otherEnd = label(other, "LMonthEnd");
+        auto *later = new QWidget(&calendar);
+        QLabel *laterYear = label(later, "LYearStart");
+
+        QCOMPARE(FindControl(&calendar, QStringLiteral("LMonthStart")), start);
+        QCOMPARE(FindControl(&calendar, QStringLiteral("LMonthEnd")), deepEnd);
+        QCOMPARE(FindControl(&calendar, QStringLiteral("LYearStart")), laterYear);
+        QCOMPARE(FindControl(&calendar, QStringLiteral("FormCalendar")), &calendar);
+
+        ApplyControlTexts(&calendar, CalendarTexts, 1);
+        QCOMPARE(calendar.windowTitle(), QStringLiteral("Data filtering by time period"));
+        QCOMPARE(start->text(), QStringLiteral("Month:"));
+        QCOMPARE(deepEnd->text(), QStringLiteral("Month:"));
+        QCOMPARE(laterYear->text(), QStringLiteral("Year:"));
+        for (QLabel *untouched : {deepStart, secondStart, otherYear, otherEnd})
+            QCOMPARE(untouched->text(), QStringLiteral("-"));
+    }
 };
 
 QTEST_MAIN(TestTexts)

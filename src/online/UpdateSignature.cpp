@@ -1,10 +1,8 @@
 #include "online/UpdateSignature.h"
 
+#include "online/SignatureModule.h"
 #include "online/UpdateManifest.h"
-
-#include <openssl/evp.h>
-
-#include <memory>
+#include "platform/Module.h"
 
 namespace {
 
@@ -29,18 +27,20 @@ SignatureCheck VerifyPackageSignature(const QString &packagePath, const QString 
         return refuse(QStringLiteral("cannot read the package: ") + error);
     const QByteArray message = SignedUpdateMessage(version, *digest);
 
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                    reinterpret_cast<const uchar *>(publicKey.constData()),
-                                    publicKey.size()),
-        &EVP_PKEY_free);
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!key || !ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+    QString moduleError;
+    const auto verify = reinterpret_cast<SignatureModule::Verify>(
+        ModuleEntry(SignatureModule::ModuleFile, SignatureModule::ModuleEntry, &moduleError));
+    if (!verify)
+        return refuse(QStringLiteral("the signature check is not available: ") + moduleError);
+    const auto bytes = [](const QByteArray &b) {
+        return reinterpret_cast<const unsigned char *>(b.constData());
+    };
+    const SignatureModule::Verdict verdict =
+        verify(bytes(publicKey), std::size_t(publicKey.size()), bytes(signature),
+               std::size_t(signature.size()), bytes(message), std::size_t(message.size()));
+    if (verdict == SignatureModule::Verdict::NotAKey)
         return refuse(QStringLiteral("the key of this build is not an Ed25519 public key"));
-    const int verified = EVP_DigestVerify(
-        ctx.get(), reinterpret_cast<const uchar *>(signature.constData()), signature.size(),
-        reinterpret_cast<const uchar *>(message.constData()), static_cast<size_t>(message.size()));
-    if (verified != 1)
+    if (verdict != SignatureModule::Verdict::Valid)
         return refuse(QStringLiteral("the signature does not match the package and its version ")
                       + version);
     return {true, QString()};

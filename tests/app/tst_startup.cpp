@@ -12,6 +12,7 @@
 #include "online/MapPanel.h"
 #include "online/PlatformBrowser.h"
 #include "online/Update.h"
+#include "online/UpdateSignature.h"
 #include "online/WebPage.h"
 #include "records/PanelZgrzewu.h"
 #include "reports/Opcje.h"
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTemporaryFile>
 #include <QToolButton>
 #include <QtTest>
 
@@ -149,8 +151,8 @@ private slots:
     }
 
     // The window shown at start makes nothing it does not show: the details
-    // panel comes at its first use, the web engine and the sound player with
-    // their modules at theirs.
+    // panel comes at its first use, the web engine, the sound player and the
+    // signature check with their modules at theirs.
     void startMakesOnlyWhatIsShown()
     {
         ApplicationWindows w = CreateApplicationWindows();
@@ -158,9 +160,22 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.mainWindow.get()));
         QVERIFY(!w.mainWindow->DetailsPanel.existing());
         makeDeferredWindows();
-        for (const char *library : {"libQt6WebEngine", "libsolvarenko_webengine",
-                                    "libQt6Multimedia", "libsolvarenko_sound"})
+        for (const char *library :
+             {"libQt6WebEngine", "libsolvarenko_webengine", "libQt6Multimedia",
+              "libsolvarenko_sound", "libcrypto.so", "libsolvarenko_signature"})
             QVERIFY2(!libraryLoaded(library), library);
+
+        // A package checked against a key: the module comes and says no.
+        QTemporaryFile package;
+        QVERIFY(package.open());
+        package.write("package");
+        package.close();
+        const SignatureCheck check = VerifyPackageSignature(
+            package.fileName(), QStringLiteral("2.3"), QByteArray(Ed25519SignatureSize, 's'),
+            QByteArray(Ed25519PublicKeySize, 'k'));
+        QVERIFY(!check.ok);
+        QVERIFY2(!check.reason.contains(QStringLiteral("not available")), qPrintable(check.reason));
+        QVERIFY(libraryLoaded("libsolvarenko_signature"));
 
         ScriptedPrompts *prompts = nullptr;
         const auto guard = ScriptedPrompts::install(prompts);

@@ -1,5 +1,6 @@
 #include "app/AboutBox.h"
 
+#include "app/CommandIcons.h"
 #include "online/UpdateManifest.h"
 #include "texts/Tekstyekranowe.h"
 
@@ -14,12 +15,7 @@ WindowPointer<TAboutBox> AboutBox;
 
 QIcon ProgramIcon()
 {
-    // The drawing lives in the UI library: it is brought in by hand.
-    [[maybe_unused]] static const bool loaded = [] {
-        Q_INIT_RESOURCE(CommandIcons);
-        return true;
-    }();
-    return QIcon(QStringLiteral(":/icons/solvarenko.png"));
+    return DrawingIcon(QStringLiteral(":/icons/solvarenko.png"));
 }
 
 TAboutBox::TAboutBox(std::function<int()> uiLanguage, QWidget *parent)

@@ -6,3 +6,6 @@
 #include <QIcon>
 
 QIcon CommandIcon(const char *freedesktopName);
+
+// One of our drawings (":/icons/<name>.png"), read at its first use.
+QIcon DrawingIcon(const QString &path);

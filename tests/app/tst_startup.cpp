@@ -1,5 +1,6 @@
 #include "ScriptedPrompts.h"
 #include "app/AboutBox.h"
+#include "app/CommandIcons.h"
 #include "app/Mainform.h"
 #include "app/StartUp.h"
 #include "dialogs/Kalendarz.h"
@@ -33,6 +34,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTabBar>
 #include <QTemporaryFile>
 #include <QToolButton>
@@ -148,6 +150,45 @@ private slots:
         }
         QWidget *help = FormHelp;
         QCOMPARE(FormHelp.get(), help); // made once
+    }
+
+    // Our drawings are read when first drawn or measured, and then draw as
+    // the files do: at every size, in every mode, in copies changed apart.
+    void drawingIconsDrawAsTheirFiles_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("size");
+        QTest::newRow("program, large") << QStringLiteral(":/icons/solvarenko.png") << 64;
+        QTest::newRow("program, small") << QStringLiteral(":/icons/solvarenko.png") << 16;
+        QTest::newRow("command") << QStringLiteral(":/icons/edit-delete.png") << 24;
+    }
+    void drawingIconsDrawAsTheirFiles()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, size);
+        const QIcon drawing = DrawingIcon(path);
+        const QIcon file(path);
+        QVERIFY(!drawing.isNull());
+        QCOMPARE(drawing.availableSizes(), file.availableSizes());
+        QCOMPARE(drawing.actualSize(QSize(size, size)), file.actualSize(QSize(size, size)));
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Selected})
+            QCOMPARE(drawing.pixmap(size, mode).toImage(), file.pixmap(size, mode).toImage());
+
+        QImage painted(size, size, QImage::Format_ARGB32_Premultiplied);
+        QImage expected = painted;
+        for (auto [icon, image] : {std::pair{&drawing, &painted}, std::pair{&file, &expected}}) {
+            image->fill(Qt::transparent);
+            QPainter painter(image);
+            icon->paint(&painter, image->rect());
+        }
+        QCOMPARE(painted, expected);
+
+        QIcon changed = drawing;
+        QPixmap red(8, 8);
+        red.fill(Qt::red);
+        changed.addPixmap(red);
+        QVERIFY(changed.availableSizes().contains(QSize(8, 8)));
+        QVERIFY(!drawing.availableSizes().contains(QSize(8, 8)));
     }
 
     // The window shown at start makes nothing it does not show: the details

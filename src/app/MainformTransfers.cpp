@@ -80,6 +80,31 @@ QToolButton *transferButton(QWidget *bar, const char *name, const char *icon, co
 // Adds `lines` as new lines at the end of the text view, in one step. They
 // came from the welder and are in no file: the text view counts as unsaved
 // until it is written to a file or the user lets it go.
+// Runs `then` once, when `widget` is first shown (show() called on it).
+void atFirstShow(QWidget *widget, std::function<void()> then)
+{
+    class Watch final : public QObject {
+    public:
+        Watch(QWidget *widget, std::function<void()> then) : QObject(widget), then_(std::move(then))
+        {
+            widget->installEventFilter(this);
+        }
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::ShowToParent) {
+                watched->removeEventFilter(this);
+                deleteLater();
+                then_();
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> then_;
+    };
+    new Watch(widget, std::move(then));
+}
+
 void appendLines(QTextEdit *view, const QList<QByteArray> &lines)
 {
     if (lines.isEmpty())
@@ -158,8 +183,14 @@ void TMForm::ConnectTransferAndFileCommands()
     LoadOtherReportFile = [this](const QString &fileName) { return LoadTextReportFile(fileName); };
 
     // The reports are laid out in columns: a fixed font, lines as they come.
+    // The view starts hidden and is not laid out before it is first shown;
+    // setting its wrap would lay it out in its font at once, so that waits
+    // until it is shown.
     Pulpit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    Pulpit->setLineWrapMode(QTextEdit::NoWrap);
+    if (Pulpit->isHidden())
+        atFirstShow(Pulpit, [view = Pulpit] { view->setLineWrapMode(QTextEdit::NoWrap); });
+    else
+        Pulpit->setLineWrapMode(QTextEdit::NoWrap);
 
     connect(USART, &LinkInputWatch::inputWaiting, this, &TMForm::USARTTimer);
     USART->start();

@@ -32,11 +32,16 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTabBar>
 #include <QTemporaryFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QtTest>
 
@@ -235,6 +240,26 @@ private slots:
         QVERIFY(libraryLoaded("libsolvarenko_webengine"));
         QVERIFY(libraryLoaded("libQt6WebEngineCore"));
         QVERIFY(w.mainWindow->PanelMap->findChild<QWidget *>("WebBrowserMap"));
+    }
+
+    // The report view, hidden at start, takes its columns when first shown:
+    // a report put in while it was hidden shows in the fixed font, unwrapped.
+    void reportViewTakesItsLayoutWhenShown()
+    {
+        ApplicationWindows w = CreateApplicationWindows();
+        ShowMainWindow(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w.mainWindow.get()));
+        QTextEdit *view = w.mainWindow->Pulpit;
+        QVERIFY(view->isHidden());
+        const QString line = QString(400, u'x');
+        view->setPlainText(line + u'\n' + line);
+        view->show();
+        QCOMPARE(view->lineWrapMode(), QTextEdit::NoWrap);
+        QCOMPARE(view->font().family(),
+                 QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+        QCOMPARE(view->document()->defaultFont().family(), view->font().family());
+        QVERIFY(view->document()->size().width() > view->viewport()->width());
+        QCOMPARE(view->document()->firstBlock().layout()->lineCount(), 1);
     }
 
     // A window made late is in the state it would have had from the start:

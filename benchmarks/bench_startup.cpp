@@ -9,6 +9,7 @@
 
 #include "BenchWindow.h"
 #include "BuildSettings.h"
+#include "FirstPaint.h"
 #include "app/AboutBox.h"
 #include "app/Application.h"
 #include "app/Mainform.h"
@@ -25,20 +26,6 @@
 #include <vector>
 
 namespace {
-
-// Ends the process at the watched window's first paint.
-class FirstPaint final : public QObject {
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            std::printf("painted\n");
-            std::fflush(stdout);
-            std::_Exit(0); // what comes after the first paint is not measured
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // What main() does, up to the first paint.
 int runProgram(int &argc, char **argv)

@@ -2,6 +2,8 @@
 // has it (a menu bar, a tool bar, a status bar and a table in the middle),
 // linked with Qt Widgets only. It prints "painted" at its first paint and ends.
 
+#include "FirstPaint.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -10,25 +12,6 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-class FirstPaint final : public QObject {
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            std::printf("painted\n");
-            std::fflush(stdout);
-            std::_Exit(0);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {

@@ -48,6 +48,17 @@ qint64 otherThreadsSwitches()
     return total;
 }
 
+// Pulls the opened device out from under its read thread, whose next read
+// fails.
+void pullOut(FakeHidState &s)
+{
+    {
+        std::lock_guard lock(s.mutex);
+        s.removed = true;
+    }
+    s.arrived.notify_all();
+}
+
 } // namespace
 
 class TestHidDevice : public QObject {
@@ -313,11 +324,7 @@ void TestHidDevice::failedReadStopsTheThreadReading()
     s->devices = {welder()};
     THID_Device d(std::make_unique<FakeHid>(s));
     d.FindDevice();
-    {
-        std::lock_guard lock(s->mutex);
-        s->removed = true;
-    }
-    s->arrived.notify_all();
+    pullOut(*s);
     QTest::qWait(100);
     // Closing never hangs on a thread that reads a dead device.
     d.ClosePipe();
@@ -333,11 +340,7 @@ void TestHidDevice::threadOfAFailedDeviceSleeps()
     s->devices = {welder()};
     THID_Device d(std::make_unique<FakeHid>(s));
     d.FindDevice();
-    {
-        std::lock_guard lock(s->mutex);
-        s->removed = true;
-    }
-    s->arrived.notify_all();
+    pullOut(*s);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const qint64 before = otherThreadsSwitches();
     std::this_thread::sleep_for(std::chrono::milliseconds(400));

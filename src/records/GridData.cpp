@@ -19,11 +19,12 @@
 //   then        with PackedCells: 8 bytes, bit c set where cell c is packed
 //   then        n end offsets, 16 or 32 bits each, in text units from the
 //               start of the texts (cell c spans end(c - 1) .. end(c));
-//               with ByteOffsets (a row of more than 8 and at most 64 cells,
-//               none over 255 units, as a weld's row is), 8 bytes with bit c
-//               set where end(c) passes a multiple of 256 that end(c - 1) did
-//               not, then the low 8 bits of each end: end(c) is the count of
-//               those bits up to c, times 256, plus its low bits
+//               with ByteOffsets (a Windows-1250 row of more than 8 and at
+//               most 64 cells, none over 255 units, as a weld's row is), 8
+//               bytes with bit c set where end(c) passes a multiple of 256
+//               that end(c - 1) did not, then the low 8 bits of each end:
+//               end(c) is the count of those bits up to c, times 256, plus
+//               its low bits
 //   then        the texts, one unit per byte or two
 // A packed cell (rows of Windows-1250 texts only) is a measurement series as
 // a download writes it, 32 numbers in fields of 7 characters, held as its
@@ -517,7 +518,9 @@ char GridData::RowBuilder::chooseOffsets(int cells) const
     const std::vector<qsizetype> &ends = packedMask_ ? packedEnds_ : ends_;
     if (ends[static_cast<size_t>(cells - 1)] > 0xFFFF)
         return WideOffsets;
-    if (cells < MinByteOffsetCells || cells > MaxByteOffsetCells)
+    // UTF-16 texts must start at an even byte, which an odd count of byte
+    // offsets would not keep; a weld's row is Windows-1250 in any case.
+    if (wide_ || cells < MinByteOffsetCells || cells > MaxByteOffsetCells)
         return 0;
     qsizetype start = 0;
     for (int c = 0; c < cells; ++c) {

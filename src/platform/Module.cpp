@@ -1,7 +1,9 @@
 #include "platform/Module.h"
 
+#include "BuildSettings.h"
 #include "util/EventLog.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 #include <dlfcn.h>
@@ -18,8 +20,15 @@ void *ModuleEntry(const char *file, const char *entry, QString *error)
     auto found = loaded.find(key);
     if (found == loaded.end()) {
         Loaded result;
-        // Called from the program itself, so the program's run path applies.
-        if (void *module = ::dlopen(file, RTLD_NOW | RTLD_LOCAL))
+        // By its full name in the modules' folder, where the program's run
+        // path points: a run-path search by the bare name depends on who
+        // calls dlopen, and a preloaded library that wraps it (a sanitizer's
+        // runtime) has no run path of its own. Elsewhere, the run path.
+        const QString inFolder =
+            QString::fromUtf8(BuildSettings::ModuleFolder) + u'/' + QString::fromLatin1(file);
+        const QByteArray name =
+            QFileInfo::exists(inFolder) ? QFile::encodeName(inFolder) : QByteArray(file);
+        if (void *module = ::dlopen(name.constData(), RTLD_NOW | RTLD_LOCAL))
             result.address = ::dlsym(module, entry);
         if (!result.address) {
             const char *why = ::dlerror();

@@ -1,8 +1,9 @@
 #pragma once
 // The program's shared modules (the floor "module" of src/CMakeLists.txt):
 // libraries it loads at their first use rather than at its start, such as the
-// web engine's. A module is found as a linked library would be, on the
-// program's run path (beside the program), never in a folder of the moment.
+// web engine's. A module is found in the folder it was built into, the one
+// the program's run path names (beside the program), never in a folder of
+// the moment.
 
 #include <QString>
 

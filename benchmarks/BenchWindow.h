@@ -42,6 +42,19 @@ private:
     QString openFile_;
 };
 
+// The conditions a figure is quoted with: the platform drawn on (the one
+// QT_QPA_PLATFORM names, else offscreen) and the load average now.
+inline QByteArray platformName()
+{
+    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? QByteArray("offscreen")
+                                                          : qgetenv("QT_QPA_PLATFORM");
+}
+inline QByteArray loadAverage()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    return load.open(QIODevice::ReadOnly) ? load.readAll().left(14) : QByteArray("?");
+}
+
 // For figures that differ in a real window (memory: a display's window holds
 // its graphics context and buffers): unless QT_QPA_PLATFORM names a platform,
 // the program draws on the display DISPLAY names, or, without one, runs itself

@@ -155,13 +155,9 @@ int main(int argc, char **argv)
             sum[c].wakeUpsPerSecond += v.value(0).toDouble() / rounds;
             sum[c].corePercent += v.value(1).toDouble() / rounds;
         }
-    QFile load(QStringLiteral("/proc/loadavg"));
-    load.open(QIODevice::ReadOnly);
     std::printf("platform %s, %d s a case, %d rounds alternated, load average %s\n",
-                qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
-                    ? "offscreen"
-                    : qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM")),
-                seconds, rounds, load.readAll().left(14).constData());
+                bench::platformName().constData(), seconds, rounds,
+                bench::loadAverage().constData());
     std::printf("%-34s %16s %12s %18s\n", "", "wake-ups/s (GUI)", "core %", "over baseline");
     for (int c = 0; c < 3; ++c)
         std::printf("%-34s %16.1f %12.2f %18.1f\n", names[c], sum[c].wakeUpsPerSecond,

@@ -78,13 +78,8 @@ int main(int argc, char **argv)
                 ms[c].push_back(elapsed);
             p.waitForFinished(10000);
         }
-    QFile load(QStringLiteral("/proc/loadavg"));
-    load.open(QIODevice::ReadOnly);
     std::printf("platform %s, %d rounds alternated, medians, load average %s\n",
-                qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
-                    ? "offscreen"
-                    : qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM")),
-                rounds, load.readAll().left(14).constData());
+                bench::platformName().constData(), rounds, bench::loadAverage().constData());
     if (ms[0].empty() || ms[1].empty()) {
         std::fprintf(stderr, "%s did not paint\n",
                      ms[0].empty() ? qPrintable(bare) : "the program");

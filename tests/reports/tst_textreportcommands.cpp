@@ -65,9 +65,12 @@ void showFiltered(TMForm &form, int gridRow)
     form.StringGridFiltr->show();
 }
 
-// Grid grows to `welds` welds, copies of the three loaded.
-void growTable(TMForm &form, int welds)
+// The table loaded and grown to `welds` welds, copies of the three loaded,
+// with `progressWindow` as the window its long reports show.
+void loadLargeTable(TMForm &form, TFPobieranieDanych &progressWindow, int welds)
 {
+    form.AttachProgressWindow(progressWindow);
+    loadTable(form);
     GridData &g = form.Grid->cellsData();
     g.setRowCount(welds + 1);
     for (int r = 4; r <= welds; ++r)
@@ -267,10 +270,8 @@ private slots:
         ScriptedPrompts *prompts = bench.asked;
         TMForm &form = *bench.window;
         TFPobieranieDanych progressWindow;
-        form.AttachProgressWindow(progressWindow);
-        loadTable(form);
         constexpr int Welds = 25000;
-        growTable(form, Welds);
+        loadLargeTable(form, progressWindow, Welds);
         const QString name = bench.path(QStringLiteral("r.txt"));
         writeFile(name, "old");
         prompts->files = {name};
@@ -322,9 +323,7 @@ private slots:
         ScriptedPrompts *prompts = bench.asked;
         TMForm &form = *bench.window;
         TFPobieranieDanych progressWindow;
-        form.AttachProgressWindow(progressWindow);
-        loadTable(form);
-        growTable(form, 25000);
+        loadLargeTable(form, progressWindow, 25000);
         form.DataModified = true;
         const QString name = bench.path(QStringLiteral("r.txt"));
         prompts->answers = {Prompt::Yes}; // save the data first

@@ -265,16 +265,6 @@ TMForm::~TMForm()
         SetUiLanguageSource(nullptr);
 }
 
-template <typename Handler> auto TMForm::unlessExchanging(Handler handler)
-{
-    return [this, handler] {
-        // A command started while another exchange runs (its steps let the
-        // windows work) would interleave with it.
-        if (!exchangeLock_.active())
-            (this->*handler)();
-    };
-}
-
 void TMForm::connectCommands()
 {
     connect(Wyjcie1, &QAction::triggered, this, &QWidget::close);
@@ -405,8 +395,8 @@ void TMForm::FormCloseQuery(bool &CanClose)
 {
     CanClose = true;
     if (HoldsUnsavedData()) {
-        const Prompt::Button answer =
-            askQuestion(this, uiText(TxtSaveChanges), Prompt::Yes | Prompt::No | Prompt::Cancel);
+        const Prompt::Button answer = askQuestion(this, SaveQuestionText(uiText(TxtSaveChanges)),
+                                                  Prompt::Yes | Prompt::No | Prompt::Cancel);
         if (answer == Prompt::Cancel) {
             CanClose = false;
             return;
@@ -430,6 +420,11 @@ void TMForm::FormCloseQuery(bool &CanClose)
 
 void TMForm::closeEvent(QCloseEvent *event)
 {
+    // A transfer still running is stopped first, or the close waits.
+    if (!StopTransferBeforeClosing()) {
+        event->ignore();
+        return;
+    }
     bool canClose = true;
     FormCloseQuery(canClose);
     if (!canClose) {

@@ -383,6 +383,15 @@ public:
     // StreamQuietMs. A command that talks to the welder now would take the
     // stream's lines for its replies.
     bool WelderStillSending() const;
+    // The text report asked for last is still coming in: its request or its
+    // last bytes came within StreamQuietMs (within StreamStoppedMs before its
+    // first bytes), or a line of it is unfinished. Not once its stream was
+    // stopped (StopReportStream).
+    bool ReportStreamRunning() const;
+    // The report stops here, before its end: what came of an unfinished line
+    // and the line that says so end the text view, and what the welder still
+    // sends of it is dropped until the link has been quiet StreamStoppedMs.
+    void StopReportStream();
     static constexpr int StreamQuietMs = 500;
     // A report whose unfinished line has waited this long for its end has stopped.
     static constexpr int StreamStoppedMs = 2000;
@@ -557,8 +566,16 @@ private:
     // The menu items and buttons whose use depends on what the weld-report
     // page shows (a table, the text view, nothing): run whenever that changes.
     void UpdateCommandStates();
-    // A handler that does nothing while an exchange with the welder runs.
-    template <typename Handler> auto unlessExchanging(Handler handler);
+    // The handler of a command bound to a control: while an exchange with
+    // the welder runs or a report still comes in, the user is told to wait
+    // instead (RefuseWhileTransferRuns).
+    template <typename Handler> auto unlessExchanging(Handler handler)
+    {
+        return [this, handler] {
+            if (!RefuseWhileTransferRuns())
+                (this->*handler)();
+        };
+    }
     void setPanelConnectionColor(const QColor &color);
     // Captions of the seven top items of the menu bar in `language`.
     void setTopMenuTexts(int language);
@@ -589,8 +606,36 @@ private:
     // the session and shows its steps through the progress window. When the
     // welder did not answer, the no-reply display shows and the progress
     // window closes. A link error runs `afterLinkError` and a new search.
+    // `stopQuestion` is what Exit asks meanwhile ("A download is running: N
+    // of M welds so far. Stop it and exit?"); its Yes stops the transfer as
+    // the progress window's cancel does, and the close goes on once it has
+    // ended (ClosingAfterTransfer()).
     void runWelderExchange(const std::function<WelderReply(LinkSession &, WindowProgress &)> &body,
-                           const std::function<void()> &afterLinkError);
+                           const std::function<void()> &afterLinkError,
+                           const std::function<QString()> &stopQuestion);
+    // Exit was asked for while a transfer ran, and the transfer was stopped
+    // for it: its end tells nothing of its own (the save question that
+    // follows names what the table holds), and the window closes after it.
+    bool ClosingAfterTransfer() const { return closeAfterTransfer_; }
+    // Exit while the welder is sending: a transfer that can be stopped is
+    // asked about (Yes stops it, and the close follows its end), the report
+    // stream likewise (Yes stops it at once); any other exchange makes the
+    // user wait. True when the close may go on now.
+    bool StopTransferBeforeClosing();
+    // A command that would replace, empty or save what the window shows, or
+    // talk to the welder, while an exchange runs or a report is still coming
+    // in: the user is told to wait, and true.
+    bool RefuseWhileTransferRuns();
+    // A download or recovery that ended early: what the table holds of the
+    // transfer and why ("N of M ..."). The save question names it, and a save
+    // of the table writes it to the event log. Empty once the table is
+    // replaced.
+    void NotePartialTable(const QString &note);
+    // The save question `question`, after what is partial of the table when
+    // the table is what it asks about.
+    QString SaveQuestionText(const QString &question) const;
+    // A file was saved from the table: a partial one is named so in the event log.
+    void LogPartialTableSaved(const QString &fileName) const;
     // Tells the user to wait when the welder is still sending, or what the
     // service panel has it send and how that ends; true then.
     bool WaitForWelderToFinish();
@@ -608,6 +653,19 @@ private:
     void EndStoppedStream();
     // When the stream receiver last took bytes (Clock::source() ticks).
     std::optional<quint64> streamBytesAt_;
+    // The text report asked for last: when, how many welds the welder said it
+    // holds, and whether its stream was stopped.
+    enum class ReportStream { None, Running, Stopped };
+    ReportStream reportStream_ = ReportStream::None;
+    quint64 reportRequestedAt_ = 0;
+    int reportWeldCount_ = 0;
+    // Asks whether to stop the report that still comes in and exit; true
+    // when the close may go on (stopped, or ended meanwhile).
+    bool StopReportStreamBeforeClosing();
+    // The stop question of the transfer running now (null when none is).
+    std::function<QString()> transferStopQuestion_;
+    bool closeAfterTransfer_ = false;
+    QString partialTableNote_;
     // Something else was written into Editor: the loaded file's copy is not wanted.
     void DropPendingEditorCopy();
 

@@ -159,8 +159,8 @@ bool TMForm::OfferToSaveBeforeReplacing()
 {
     if (!HoldsUnsavedData())
         return true;
-    const Prompt::Button answer =
-        askQuestion(this, uiText(TxtSaveChanges), Prompt::Yes | Prompt::No | Prompt::Cancel);
+    const Prompt::Button answer = askQuestion(this, SaveQuestionText(uiText(TxtSaveChanges)),
+                                              Prompt::Yes | Prompt::No | Prompt::Cancel);
     if (answer == Prompt::Cancel)
         return false;
     // A cancelled or failed save keeps what the window holds; a filtered
@@ -261,6 +261,7 @@ bool TMForm::Zapiszjako1Click(SaveScope scope)
         SaveDialog1.FileName = fileName;
         if (ExportTextReport(fileName) != 0)
             return false;
+        LogPartialTableSaved(fileName);
         setWindowTitle(WindowTitleText() + fileName);
         DataModified = false;
         return true;
@@ -332,8 +333,8 @@ void TMForm::Wyczyekran1Click()
     // Right after a save nothing is lost by clearing: no question then.
     const bool textLines = !Pulpit->isHidden() && !Pulpit->document()->isEmpty();
     if ((textLines || !Grid->isHidden() || !StringGridFiltr->isHidden()) && HoldsUnsavedData()) {
-        const Prompt::Button answer =
-            askQuestion(this, uiText(TxtSaveDataToFile), Prompt::Yes | Prompt::No | Prompt::Cancel);
+        const Prompt::Button answer = askQuestion(this, SaveQuestionText(uiText(TxtSaveDataToFile)),
+                                                  Prompt::Yes | Prompt::No | Prompt::Cancel);
         if (answer == Prompt::Cancel)
             return;
         if (answer == Prompt::Yes) {
@@ -349,6 +350,7 @@ void TMForm::Wyczyekran1Click()
             SaveDialog1.FileName = fileName;
             if (ExportTextReport(fileName) == 1)
                 return;
+            LogPartialTableSaved(fileName);
         }
     }
 

@@ -271,6 +271,7 @@ bool TMForm::SaveTableFile(const QString &fileName, SaveScope scope)
     switch (result.error) {
     case RecordFileError::None:
         setWindowTitle(WindowTitleText() + fileName);
+        LogPartialTableSaved(fileName);
         // Welds the filter left out are still in no file.
         if (written == Grid || filteredCopyHoldsEveryWeld(*this))
             DataModified = false;
@@ -291,4 +292,35 @@ bool TMForm::SaveTableFile(const QString &fileName, SaveScope scope)
     if (!result.detail.isEmpty())
         LogEvent(QStringLiteral("Save %1: %2").arg(fileName, result.detail));
     return false;
+}
+
+namespace {
+
+// A note as one line of the event log.
+QString logLine(QString note)
+{
+    return note.replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+} // namespace
+
+void TMForm::NotePartialTable(const QString &note)
+{
+    partialTableNote_ = note;
+    LogEvent(logLine(note));
+}
+
+QString TMForm::SaveQuestionText(const QString &question) const
+{
+    // The note is the table's: a text view on screen is another document.
+    if (partialTableNote_.isEmpty() || !Pulpit->isHidden() || !DataModified)
+        return question;
+    return partialTableNote_ + QStringLiteral("\n\n") + question;
+}
+
+void TMForm::LogPartialTableSaved(const QString &fileName) const
+{
+    if (!partialTableNote_.isEmpty() && Pulpit->isHidden())
+        LogEvent(QStringLiteral("Saved %1, a partial table: %2")
+                     .arg(fileName, logLine(partialTableNote_)));
 }

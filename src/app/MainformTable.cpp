@@ -96,6 +96,8 @@ void TMForm::ResetWeldTable(const QString &kind)
     if (DetailsPanel)
         DetailsPanel->clearFilterLists();
     DataKind = kind;
+    // What the table held of an earlier transfer is gone.
+    partialTableNote_.clear();
 }
 
 void TMForm::ApplyColumnMaxWidths()

@@ -64,6 +64,19 @@ const TextPair TxtRecoveryStoppedWelderSilent{
 const TextPair TxtRecoveryStoppedLinkLost{
     u"Odzyskiwanie przerwane: połączenie ze zgrzewarką zostało utracone.",
     u"The recovery stopped: the link to the welder was lost."};
+const TextPair TxtRecoveryCancelled{u"Odzyskiwanie przerwane przez użytkownika.",
+                                    u"The recovery was cancelled."};
+// Exit while the recovery runs: %1 slots of %2 read so far.
+const TextPair TxtStopRecoveryAndExit{
+    u"Trwa odzyskiwanie zgrzewów: odczytano dotąd %1 z %2 komórek pamięci. Przerwać je i "
+    u"zakończyć program?",
+    u"A recovery is running: %1 of %2 memory slots read so far. Stop it and exit?"};
+// Exit while a text report comes in: %1 welds in the report, %2 lines so far.
+const TextPair TxtStopReportAndExit{
+    u"Zgrzewarka wciąż wysyła raport (zgrzewów: %1); dotąd nadeszło wierszy: %2. Przerwać jego "
+    u"odbiór i zakończyć program?",
+    u"The welder is still sending its report of %1 welds: %2 lines so far. Stop taking it and "
+    u"exit?"};
 
 QToolButton *transferButton(QWidget *bar, const char *name, const char *icon, const char16_t *hint)
 {
@@ -154,14 +167,12 @@ void TMForm::ConnectTransferAndFileCommands()
             layout->addWidget(b);
     }
 
-    const auto guarded = [this](void (TMForm::*handler)()) {
-        return [this, handler] {
-            if (!exchangeLock().active())
-                (this->*handler)();
-        };
-    };
+    // A command started while another exchange runs (its steps let the
+    // windows work) would interleave with it; one that replaces or empties
+    // the text view while a report comes in would put the report's lines into
+    // another document.
     const auto bind = [&](QAction *item, QToolButton *button, void (TMForm::*handler)()) {
-        const auto run = guarded(handler);
+        const auto run = unlessExchanging(handler);
         if (item)
             connect(item, &QAction::triggered, this, run);
         if (button)
@@ -173,8 +184,9 @@ void TMForm::ConnectTransferAndFileCommands()
     bind(N5, SBOdzyskajZgrzewy, &TMForm::SBOdzyskajZgrzewyClick);
     bind(Otwrz1, ButtonOtworzplik, &TMForm::Otwrz1Click);
     bind(Wyczyekran1, nullptr, &TMForm::Wyczyekran1Click);
+    // Saving now would write a part of what still comes as if it were whole.
     const auto saveAs = [this] {
-        if (!exchangeLock().active())
+        if (!RefuseWhileTransferRuns())
             Zapiszjako1Click();
     };
     connect(Zapiszjako1, &QAction::triggered, this, saveAs);
@@ -233,7 +245,9 @@ bool TMForm::OfferToSaveBeforeTransfer()
         return true;
     // A cancelled or failed save keeps everything as it was; a filtered table
     // is written whole.
-    return askQuestion(this, uiText(TxtSaveBeforeReport), Prompt::Yes | Prompt::No) != Prompt::Yes
+    return askQuestion(this, SaveQuestionText(uiText(TxtSaveBeforeReport)),
+                       Prompt::Yes | Prompt::No)
+               != Prompt::Yes
            || Zapiszjako1Click(SaveScope::WholeTable);
 }
 
@@ -254,6 +268,11 @@ void TMForm::DownloadTextReport(TextReportKind kind)
         // What is on screen stays until the welder has said it holds welds.
         const TextReportStart start = TextReportExchange(session).StartReport(kind);
         NoteWelderAnswered(start.end != TextReportStart::End::NotResponding);
+        if (start.end == TextReportStart::End::Started) {
+            reportStream_ = ReportStream::Running;
+            reportRequestedAt_ = Clock::source().ticks();
+            reportWeldCount_ = start.weldCount;
+        }
         switch (start.end) {
         case TextReportStart::End::NotResponding:
             SignalWelderNotResponding();
@@ -290,6 +309,7 @@ void TMForm::DownloadTextReport(TextReportKind kind)
         Grid->setRowCount(2);
     // The user chose not to keep what was there; the report names no file.
     DataModified = false;
+    partialTableNote_.clear();
     SelectedRow = 0;
     setWindowTitle(WindowTitleText());
     ButtonZapiszPlik->setEnabled(true);
@@ -340,6 +360,10 @@ void TMForm::USARTTimer()
     }
     try {
         LinkSession session = WelderSession();
+        // A stopped report's stream is over once the link has been quiet a while.
+        if (reportStream_ == ReportStream::Stopped && streamBytesAt_
+            && Clock::source().ticks() - *streamBytesAt_ >= quint64(StreamStoppedMs))
+            reportStream_ = ReportStream::None;
         QList<QByteArray> lines;
         if (!TextStream.Receive(session.link(), lines)) {
             TextStreamActive = false;
@@ -360,7 +384,12 @@ void TMForm::USARTTimer()
         // A calibration the panel started goes on while its lines come.
         if (PanelSerwisowy.existing())
             PanelSerwisowy->welderLinesArrived();
-        appendLines(Pulpit, lines);
+        if (reportStream_ == ReportStream::Stopped) {
+            // The rest of a report the user stopped: it goes nowhere.
+            TextStream.Reset();
+        } else {
+            appendLines(Pulpit, lines);
+        }
         USART->lookAgainIn(StreamLookAgainMs);
     } catch (const ECommError &) {
         // A look later tries again; a search is the user's to start.
@@ -368,18 +397,30 @@ void TMForm::USARTTimer()
     }
 }
 
+namespace {
+
+// The line the welder never finished is shown as it came, and the user reads
+// that the report is not whole.
+void endWithStoppedLine(QTextEdit *view, TextStreamReceiver &stream)
+{
+    QList<QByteArray> lines;
+    if (!stream.PendingText().isEmpty())
+        lines.append(stream.PendingText());
+    stream.Reset();
+    lines.append(Cp1250::encode(uiText(TxtReportStoppedBeforeEnd)));
+    appendLines(view, lines);
+}
+
+} // namespace
+
 void TMForm::EndStoppedStream()
 {
     if (TextStream.PendingText().isEmpty())
         return;
-    // The line the welder never finished is shown as it came, and the user
-    // reads that the report is not whole.
-    QList<QByteArray> lines{TextStream.PendingText()};
-    TextStream.Reset();
     if (Pulpit->isHidden())
-        return;
-    lines.append(Cp1250::encode(uiText(TxtReportStoppedBeforeEnd)));
-    appendLines(Pulpit, lines);
+        TextStream.Reset();
+    else
+        endWithStoppedLine(Pulpit, TextStream);
 }
 
 bool TMForm::WelderStillSending() const
@@ -388,6 +429,77 @@ bool TMForm::WelderStillSending() const
            && (TextStreamActive
                || (streamBytesAt_
                    && Clock::source().ticks() - *streamBytesAt_ < quint64(StreamQuietMs)));
+}
+
+bool TMForm::ReportStreamRunning() const
+{
+    if (reportStream_ != ReportStream::Running || !WelderConnected)
+        return false;
+    if (!TextStream.PendingText().isEmpty() || TextStreamActive)
+        return true;
+    const quint64 now = Clock::source().ticks();
+    // Before its first bytes the welder gets as long as a stopped line does.
+    if (!streamBytesAt_ || *streamBytesAt_ < reportRequestedAt_)
+        return now - reportRequestedAt_ < quint64(StreamStoppedMs);
+    return now - *streamBytesAt_ < quint64(StreamQuietMs);
+}
+
+void TMForm::StopReportStream()
+{
+    endWithStoppedLine(Pulpit, TextStream);
+    reportStream_ = ReportStream::Stopped;
+    // The quiet that ends the stopped stream counts from now.
+    streamBytesAt_ = Clock::source().ticks();
+}
+
+bool TMForm::StopReportStreamBeforeClosing()
+{
+    const int lines = Pulpit->document()->isEmpty() ? 0 : Pulpit->document()->blockCount();
+    const QString question = uiText(TxtStopReportAndExit).arg(reportWeldCount_).arg(lines);
+    if (prompts().ask(this, Prompt::Kind::Confirmation, question, Prompt::Yes | Prompt::No,
+                      Prompt::No)
+        != Prompt::Yes)
+        return false;
+    // The lines kept coming while the question was open; a report that ended
+    // meanwhile is whole.
+    if (ReportStreamRunning())
+        StopReportStream();
+    return true;
+}
+
+bool TMForm::StopTransferBeforeClosing()
+{
+    // Exit was asked for already: the close follows the transfer's end.
+    if (closeAfterTransfer_)
+        return false;
+    if (exchangeLock().active()) {
+        if (!transferStopQuestion_) {
+            // An exchange without a stop of its own (the search has its
+            // window's abort, the service panel its commands').
+            showWarning(this, uiText(TxtWelderStillSending));
+            return false;
+        }
+        if (prompts().ask(this, Prompt::Kind::Confirmation, transferStopQuestion_(),
+                          Prompt::Yes | Prompt::No, Prompt::No)
+            == Prompt::Yes) {
+            closeAfterTransfer_ = true;
+            // As the progress window's cancel does.
+            if (FPobieranieDanych)
+                FPobieranieDanych->ButtonClick();
+        }
+        return false;
+    }
+    if (ReportStreamRunning())
+        return StopReportStreamBeforeClosing();
+    return true;
+}
+
+bool TMForm::RefuseWhileTransferRuns()
+{
+    if (!exchangeLock().active() && !WelderStillSending() && !ReportStreamRunning())
+        return false;
+    showWarning(this, uiText(TxtWelderStillSending));
+    return true;
 }
 
 bool TMForm::PanelKeepsWelderSending()
@@ -419,7 +531,7 @@ bool TMForm::WaitForWelderToFinish()
 {
     if (PanelKeepsWelderSending())
         return true;
-    if (!WelderStillSending())
+    if (!WelderStillSending() && !ReportStreamRunning())
         return false;
     showWarning(this, uiText(TxtWelderStillSending));
     return true;
@@ -520,8 +632,19 @@ void TMForm::SBOdzyskajZgrzewyClick()
             TakeWeldsFromWelder();
             if (result.end == RecoveryResult::End::NotResponding) {
                 NoteWelderAnswered(false);
-                showError(this, cutShort(TxtRecoveryStoppedWelderSilent) + QStringLiteral("\n\n")
-                                    + uiText(TxtFourTriesFailed));
+                NotePartialTable(cutShort(TxtRecoveryStoppedWelderSilent));
+                if (!ClosingAfterTransfer())
+                    showError(this, cutShort(TxtRecoveryStoppedWelderSilent)
+                                        + QStringLiteral("\n\n") + uiText(TxtFourTriesFailed));
+                return WelderReply::Answered;
+            }
+            if (result.end == RecoveryResult::End::Stopped) {
+                // Cut short by the user: how far it came, not a finished count.
+                NotePartialTable(cutShort(TxtRecoveryCancelled));
+                if (!ClosingAfterTransfer()) {
+                    ShowSkippedRecords(this, TxtUnreadableSlotsSkipped, result.skippedSlots);
+                    showInformation(this, cutShort(TxtRecoveryCancelled));
+                }
                 return WelderReply::Answered;
             }
             ShowSkippedRecords(this, TxtUnreadableSlotsSkipped, result.skippedSlots);
@@ -539,7 +662,14 @@ void TMForm::SBOdzyskajZgrzewyClick()
             finishRows();
             if (tableReset) {
                 TakeWeldsFromWelder();
-                showWarning(this, cutShort(TxtRecoveryStoppedLinkLost));
+                NotePartialTable(cutShort(TxtRecoveryStoppedLinkLost));
+                if (!ClosingAfterTransfer())
+                    showWarning(this, cutShort(TxtRecoveryStoppedLinkLost));
             }
+        },
+        [&] {
+            return uiText(TxtStopRecoveryAndExit)
+                .arg(result.slotsRead)
+                .arg(result.slotsAsked ? result.slotsAsked : WeldSlotCount);
         });
 }

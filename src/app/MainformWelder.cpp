@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -174,27 +175,37 @@ int TMForm::ReadWelderConfigRegister(const std::function<void(int spareMs)> &idl
 
 void TMForm::runWelderExchange(
     const std::function<WelderReply(LinkSession &, WindowProgress &)> &body,
-    const std::function<void()> &afterLinkError)
+    const std::function<void()> &afterLinkError, const std::function<QString()> &stopQuestion)
 {
-    ExchangeGuard guard(exchangeLock());
-    MainPageControl->setCurrentWidget(TabSheet1);
-    const TransferTimers timers(USART, TimerStatusPolaczenia);
-    const StatusHold statusHold(*this);
-    try {
-        ReadWelderConfigRegister();
-        LinkSession session = WelderSession();
-        WindowProgress progress(ProgressBar);
-        if (body(session, progress) == WelderReply::NotAnswered) {
-            NoteWelderAnswered(false);
-            progress.welderNotResponding();
-            CloseProgressWindow();
+    {
+        ExchangeGuard guard(exchangeLock());
+        transferStopQuestion_ = stopQuestion;
+        const auto forgetQuestion = qScopeGuard([this] { transferStopQuestion_ = nullptr; });
+        MainPageControl->setCurrentWidget(TabSheet1);
+        const TransferTimers timers(USART, TimerStatusPolaczenia);
+        const StatusHold statusHold(*this);
+        try {
+            ReadWelderConfigRegister();
+            LinkSession session = WelderSession();
+            WindowProgress progress(ProgressBar);
+            if (body(session, progress) == WelderReply::NotAnswered) {
+                NoteWelderAnswered(false);
+                progress.welderNotResponding();
+                CloseProgressWindow();
+            }
+        } catch (const ECommError &) {
+            // The status says the link is gone while the handler tells what came.
+            NoteLinkLost();
+            afterLinkError();
+            // The user asked to exit: no search follows.
+            if (!closeAfterTransfer_)
+                SBWyszukajZgrzewarkeClick();
         }
-    } catch (const ECommError &) {
-        // The status says the link is gone while the handler tells what came.
-        NoteLinkLost();
-        afterLinkError();
-        SBWyszukajZgrzewarkeClick();
     }
+    // Exit was asked for meanwhile: with the transfer ended, the close goes
+    // on (the save question, the settings).
+    if (std::exchange(closeAfterTransfer_, false))
+        close();
 }
 
 void TMForm::NoteLinkLost()
@@ -254,6 +265,8 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
         return text + uiText(why);
     };
 
+    // Welds stored so far, as Exit's question names them.
+    int stored = 0;
     ApplyLanguageTexts();
     runWelderExchange(
         [&](LinkSession &session, WindowProgress &progress) {
@@ -291,6 +304,7 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
                                               [&](int row) {
                                                   AddRowToFilterLists(row);
                                                   widths.trackRow(Grid->cellsData(), row);
+                                                  ++stored;
                                               });
             }();
 
@@ -298,19 +312,28 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
             seriesStopped = result.measurementPassStopped;
             if (result.end == DownloadResult::End::NotResponding) {
                 NoteWelderAnswered(false);
-                showError(this, welds(TxtStoppedWelderSilent) + QStringLiteral("\n\n")
-                                    + uiText(TxtFourTriesFailed));
+                NotePartialTable(welds(TxtStoppedWelderSilent));
+                if (!ClosingAfterTransfer())
+                    showError(this, welds(TxtStoppedWelderSilent) + QStringLiteral("\n\n")
+                                        + uiText(TxtFourTriesFailed));
             } else if (result.end == DownloadResult::End::Stopped) {
-                showInformation(this, welds(TxtStoppedCancelled));
+                NotePartialTable(welds(TxtStoppedCancelled));
+                if (!ClosingAfterTransfer())
+                    showInformation(this, welds(TxtStoppedCancelled));
             }
-            ShowSkippedRecords(this, TxtFaultyWeldsSkipped, result.skippedWelds);
+            if (!ClosingAfterTransfer())
+                ShowSkippedRecords(this, TxtFaultyWeldsSkipped, result.skippedWelds);
             return WelderReply::Answered;
         },
         [&] {
             finishRows();
-            if (tableReset)
-                showWarning(this, welds(TxtStoppedLinkLost));
-        });
+            if (tableReset) {
+                NotePartialTable(welds(TxtStoppedLinkLost));
+                if (!ClosingAfterTransfer())
+                    showWarning(this, welds(TxtStoppedLinkLost));
+            }
+        },
+        [&] { return uiText(TxtStopDownloadAndExit).arg(stored).arg(weldCount); });
 }
 
 void TMForm::TakeWeldsFromWelder()

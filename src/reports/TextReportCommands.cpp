@@ -127,11 +127,13 @@ bool isOwnTemporaryFile(const QString &fileName)
 
 void TMForm::ConnectTextReportCommands()
 {
+    // While a transfer fills the table or a report comes in, what is shown is
+    // a part: it is neither exported nor printed as if it were whole.
     connect(Eksportujdoplikutekstowegojakoraportpeny1, &QAction::triggered, this,
-            &TMForm::Eksportujdoplikutekstowegojakoraportpeny1Click);
+            unlessExchanging(&TMForm::Eksportujdoplikutekstowegojakoraportpeny1Click));
     connect(Eksportujdoplikutekstowegojakoraportuproszczony1, &QAction::triggered, this,
-            &TMForm::Eksportujdoplikutekstowegojakoraportuproszczony1Click);
-    connect(Drukuj1, &QAction::triggered, this, &TMForm::Drukuj1Click);
+            unlessExchanging(&TMForm::Eksportujdoplikutekstowegojakoraportuproszczony1Click));
+    connect(Drukuj1, &QAction::triggered, this, unlessExchanging(&TMForm::Drukuj1Click));
     connect(Ustawieniadrukarki1, &QAction::triggered, this, &TMForm::Ustawieniadrukarki1Click);
     connect(PrintDialog, &QToolButton::clicked, this, &TMForm::Ustawieniadrukarki1Click);
 }

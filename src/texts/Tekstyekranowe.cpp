@@ -47,6 +47,7 @@ const TextPair TxtWeldsWithoutSeries{u"Bez serii pomiarów: %1 z nich, numery: %
 const TextPair TxtStoppedWelderSilent{u"Pobieranie przerwane: zgrzewarka przestała odpowiadać.", u"The download stopped: the welder stopped answering."};
 const TextPair TxtStoppedLinkLost{u"Pobieranie przerwane: połączenie ze zgrzewarką zostało utracone.", u"The download stopped: the link to the welder was lost."};
 const TextPair TxtStoppedCancelled{u"Pobieranie przerwane przez użytkownika.", u"The download was cancelled."};
+const TextPair TxtStopDownloadAndExit{u"Trwa pobieranie zgrzewów: dotąd %1 z %2. Przerwać je i zakończyć program?", u"A download is running: %1 of %2 welds so far. Stop it and exit?"};
 const TextPair TxtWelderNotAnswering{u"Zgrzewarka nie odpowiada", u"Welder is not responding"};
 const TextPair TxtReportStoppedBeforeEnd{u"--- Raport przerwany przed końcem ---", u"--- The report stopped before its end ---"};
 const TextPair TxtSaveChanges{u"Chcesz zapisać wprowadzone zmiany??", u"Do you want to save changes?"};

@@ -404,8 +404,12 @@ namespace {
 void endWithStoppedLine(QTextEdit *view, TextStreamReceiver &stream)
 {
     QList<QByteArray> lines;
-    if (!stream.PendingText().isEmpty())
-        lines.append(stream.PendingText());
+    QByteArray unfinished = stream.PendingText();
+    // A line whose CR came without its LF is whole: the CR is no line of its own.
+    if (unfinished.endsWith('\r'))
+        unfinished.chop(1);
+    if (!unfinished.isEmpty())
+        lines.append(unfinished);
     stream.Reset();
     lines.append(Cp1250::encode(uiText(TxtReportStoppedBeforeEnd)));
     appendLines(view, lines);

@@ -333,7 +333,16 @@ void TMForm::SBPobierzZgrzewyDoTabeliClick()
                     showWarning(this, welds(TxtStoppedLinkLost));
             }
         },
-        [&] { return uiText(TxtStopDownloadAndExit).arg(stored).arg(weldCount); });
+        [&] {
+            if (!MeasurementsWanted)
+                return uiText(TxtStopDownloadAndExit).arg(stored).arg(weldCount);
+            int without = 0;
+            WeldDownload::weldsWithoutSeries(Grid->cellsData(), stored, &without);
+            return uiText(TxtStopDownloadWithSeriesAndExit)
+                .arg(stored)
+                .arg(weldCount)
+                .arg(stored - without);
+        });
 }
 
 void TMForm::TakeWeldsFromWelder()

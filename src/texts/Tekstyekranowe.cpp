@@ -48,6 +48,7 @@ const TextPair TxtStoppedWelderSilent{u"Pobieranie przerwane: zgrzewarka przesta
 const TextPair TxtStoppedLinkLost{u"Pobieranie przerwane: połączenie ze zgrzewarką zostało utracone.", u"The download stopped: the link to the welder was lost."};
 const TextPair TxtStoppedCancelled{u"Pobieranie przerwane przez użytkownika.", u"The download was cancelled."};
 const TextPair TxtStopDownloadAndExit{u"Trwa pobieranie zgrzewów: dotąd %1 z %2. Przerwać je i zakończyć program?", u"A download is running: %1 of %2 welds so far. Stop it and exit?"};
+const TextPair TxtStopDownloadWithSeriesAndExit{u"Trwa pobieranie zgrzewów: dotąd %1 z %2 i serie pomiarów %3 z nich. Przerwać je i zakończyć program?", u"A download is running: %1 of %2 welds and the measurement series of %3 of them so far. Stop it and exit?"};
 const TextPair TxtWelderNotAnswering{u"Zgrzewarka nie odpowiada", u"Welder is not responding"};
 const TextPair TxtReportStoppedBeforeEnd{u"--- Raport przerwany przed końcem ---", u"--- The report stopped before its end ---"};
 const TextPair TxtSaveChanges{u"Chcesz zapisać wprowadzone zmiany??", u"Do you want to save changes?"};

@@ -86,8 +86,10 @@ extern const TextPair TxtWeldsWithoutSeries;
 extern const TextPair TxtStoppedWelderSilent;
 extern const TextPair TxtStoppedLinkLost;
 extern const TextPair TxtStoppedCancelled;
-// Exit while a download runs: %1 welds of %2 have come so far.
+// Exit while a download runs: %1 welds of %2 have come so far (and the
+// measurement series of %3 of them).
 extern const TextPair TxtStopDownloadAndExit;
+extern const TextPair TxtStopDownloadWithSeriesAndExit;
 // The welder's last reply went unanswered: status panel 0.
 extern const TextPair TxtWelderNotAnswering;
 // The last line of a text report that stopped before its end.

@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QToolButton>
@@ -137,9 +138,10 @@ class TestCommandsMidTransfer : public QObject {
         QTest::addColumn<QString>("transfer");
         QTest::addColumn<QString>("command");
         for (const QString &transfer : transfers)
-            for (const char *command : {"exit", "window's close", "open", "clear screen",
-                                        "save as", "PL/EN", "second transfer", "erase", "connect"})
-                QTest::newRow(qPrintable(transfer + ", " + command)) << transfer << QString(command);
+            for (const char *command : {"exit", "window's close", "open", "clear screen", "save as",
+                                        "PL/EN", "second transfer", "erase", "connect"})
+                QTest::newRow(qPrintable(transfer + ", " + command))
+                    << transfer << QString(command);
     }
 
 private slots:
@@ -209,13 +211,13 @@ private slots:
                          : QString("%1 of 4000 memory slots were read. The recovery was "
                                    "cancelled.\nWelds successfuly uploaded: %1")
                                .arg(stored);
-            QVERIFY2(asked[0].startsWith(download ? "A download is running: " : "A recovery is "
-                                                                                "running: "),
-                     qPrintable(asked[0]));
-            QVERIFY2(asked[0].endsWith(download ? " of 24 welds so far. Stop it and exit?"
-                                                : " of 4000 memory slots read so far. Stop it "
-                                                  "and exit?"),
-                     qPrintable(asked[0]));
+            // Asked while the weld records came (before the series).
+            const QRegularExpression stopQuestion(
+                download ? "^A download is running: \\d+ of 24 welds and the measurement series "
+                           "of 0 of them so far\\. Stop it and exit\\?$"
+                         : "^A recovery is running: \\d+ of 4000 memory slots read so far\\. "
+                           "Stop it and exit\\?$");
+            QVERIFY2(stopQuestion.match(asked[0]).hasMatch(), qPrintable(asked[0]));
             QCOMPARE(asked[1], partial + "\n\nDo you want to save changes?");
             QCOMPARE(closed.size(), 1);
             const ReportFileContents file = ReadReportFile(saved);
@@ -224,8 +226,8 @@ private slots:
             for (int row = 1; row <= stored; ++row)
                 QCOMPARE(file.grid.cell(0, row), form.Grid->cell(0, row));
             const QString log = bench.eventLog().join('\n');
-            QVERIFY2(log.contains("Saved " + saved + ", a partial table: "
-                                  + QString(partial).replace('\n', ' ')),
+            QVERIFY2(log.contains("Saved " + saved
+                                  + ", a partial table: " + QString(partial).replace('\n', ' ')),
                      qPrintable(log));
             return;
         }
@@ -300,13 +302,6 @@ private slots:
         }
         const Reached reached = reach(bench, command, true);
         const QStringList asked = questionTexts(*bench.prompts).mid(reached.askedBefore);
-        const auto runStream = [&] {
-            for (int i = 0; i < 20000 && (form.TextStreamActive || bench.sim().outputPending());
-                 ++i) {
-                manualClock().advance(3);
-                form.USARTTimer();
-            }
-        };
 
         if (command == "exit") {
             QCOMPARE(asked.size(), 2);
@@ -326,12 +321,12 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(Cp1250::decode(file.readAll()), shown.join("\r\n") + "\r\n");
             // The rest of the report goes nowhere.
-            runStream();
+            runStream(bench);
             QCOMPARE(textViewLines(form.Pulpit), shown);
             return;
         }
 
-        runStream();
+        runStream(bench);
         QCOMPARE(closed.size(), 0);
         QVERIFY(!form.Pulpit->isHidden());
         QCOMPARE(textViewLines(form.Pulpit), report);
@@ -359,10 +354,7 @@ private slots:
         QVERIFY(bench.connectDirectly());
         TMForm &form = *bench.form;
         form.SBPobierzRapPelnyClick();
-        for (int i = 0; i < 2000 && (form.TextStreamActive || bench.sim().outputPending()); ++i) {
-            manualClock().advance(3);
-            form.USARTTimer();
-        }
+        runStream(bench);
         QVERIFY(form.ReportStreamRunning()); // its last bytes came just now
         manualClock().advance(TMForm::StreamQuietMs);
         QVERIFY(!form.ReportStreamRunning());

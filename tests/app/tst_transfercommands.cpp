@@ -42,21 +42,6 @@ QString dumpPath()
     return QDir(Paths::workingFolder()).filePath(QStringLiteral("dump.txt"));
 }
 
-// Ticks of the stream receiver, `stepMs` apart on the manual clock, until
-// the welder has sent everything and a tick finds nothing (bounded).
-int runStream(MemoryBench &bench, int stepMs = 3)
-{
-    int ticks = 0;
-    for (int i = 0; i < 20000; ++i) {
-        manualClock().advance(quint64(stepMs));
-        bench.form->USARTTimer();
-        ++ticks;
-        if (!bench.form->TextStreamActive && !bench.sim().outputPending())
-            break;
-    }
-    return ticks;
-}
-
 QStringList questionTexts(const ScriptedPrompts &prompts)
 {
     QStringList out;
@@ -460,9 +445,21 @@ private slots:
     }
 
     // A report that stops in the middle of a line: the unfinished line is
-    // shown, and the last line says the report stopped before its end.
+    // shown, and the last line says the report stopped before its end. A
+    // line whose CR came without its LF is shown once, with no empty line.
+    void stoppedReportShowsItsUnfinishedLine_data()
+    {
+        QTest::addColumn<int>("cut");   // bytes of the second line that came
+        QTest::addColumn<int>("shown"); // characters of it shown
+        const auto welds = weldersim::GenerateWelds(3, SimulatorOptions().seed);
+        const int second = int(weldersim::SimplifiedReport(welds)[1].size());
+        QTest::newRow("in the middle of a line") << 10 << 10;
+        QTest::newRow("after its CR") << second + 1 << second;
+    }
     void stoppedReportShowsItsUnfinishedLine()
     {
+        QFETCH(int, cut);
+        QFETCH(int, shown);
         SimulatorOptions o;
         o.welds = 3;
         QByteArray whole;
@@ -470,7 +467,7 @@ private slots:
              weldersim::SimplifiedReport(weldersim::GenerateWelds(3, o.seed)))
             whole += line + "\r\n";
         const qsizetype secondLine = whole.indexOf("\r\n") + 2;
-        o.cutReportAfter = int(secondLine + 10);
+        o.cutReportAfter = int(secondLine + cut);
         MemoryBench bench(o);
         QVERIFY(bench.connectDirectly());
         TMForm &form = *bench.form;
@@ -482,7 +479,7 @@ private slots:
         manualClock().advance(quint64(TMForm::StreamStoppedMs));
         form.USARTTimer();
         QCOMPARE(textViewLines(form.Pulpit),
-                 (QStringList{first[0], first[1].left(10),
+                 (QStringList{first[0], first[1].left(shown),
                               "--- The report stopped before its end ---"}));
         QVERIFY(form.TextStream.PendingText().isEmpty());
         QVERIFY(form.HoldsUnsavedData()); // the welder's text is in no file yet

@@ -153,6 +153,23 @@ struct MemoryBench : WindowBench {
     std::unique_ptr<InMemoryWelder> welder;
 };
 
+// Ticks of the text-stream receiver, `stepMs` apart on the bench's manual
+// clock, until the welder has sent everything and a tick finds nothing
+// (bounded); returns how many ticks ran.
+inline int runStream(MemoryBench &bench, int stepMs = 3)
+{
+    auto &clock = static_cast<Clock::ManualClock &>(Clock::source());
+    int ticks = 0;
+    for (int i = 0; i < 20000; ++i) {
+        clock.advance(quint64(stepMs));
+        bench.form->USARTTimer();
+        ++ticks;
+        if (!bench.form->TextStreamActive && !bench.sim().outputPending())
+            break;
+    }
+    return ticks;
+}
+
 // The welder on a pseudo-terminal behind COM3.
 struct Bench : WindowBench {
     explicit Bench(int uiLanguage = 1) : WindowBench(uiLanguage)

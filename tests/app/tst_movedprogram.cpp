@@ -197,13 +197,13 @@ private slots:
         player.play(QStringLiteral("/nonexistent/voice.wav"), w.mainWindow.get());
         QCOMPARE(loadedFrom("libsolvarenko_sound.so"), ModuleFolder() + "/libsolvarenko_sound.so");
 
-#if defined(__SANITIZE_ADDRESS__)
-        QSKIP("the web engine (Chromium) is not built for AddressSanitizer");
-#endif
+        // The web engine (Chromium) is not built for AddressSanitizer.
+#if !defined(__SANITIZE_ADDRESS__)
         w.mainWindow->PanelMap->load(QUrl(QStringLiteral("about:blank")));
         QVERIFY(w.mainWindow->PanelMap->page());
         QCOMPARE(loadedFrom("libsolvarenko_webengine.so"),
                  ModuleFolder() + "/libsolvarenko_webengine.so");
+#endif
     }
 
     // In the copy: the update is offered, downloaded and installed over the

@@ -522,10 +522,11 @@ public:
     // Downloads the package of UpdateManifest and its signature into the
     // working folder.
     void DownloadUpdateFile();
-    // Installs the package: 0 done, 1 no 7z, 2 the program file can't be moved
-    // aside, 3 the package gave no program (the old one stays), 4 the old
-    // program can't be put back.
-    int InstallUpdatePackage(const QString &packageName);
+    // Installs the package with the program's modules: 0 done, 1 no 7z, 2 the
+    // program file or a module can't be moved aside, 3 the package gave no
+    // program (the old one stays), 4 an old file can't be put back, 5 the
+    // package lacks modules (`missingModules` gets them; nothing changed).
+    int InstallUpdatePackage(const QString &packageName, QStringList *missingModules = nullptr);
     // Work events of Download.
     void DownloadWorkBegin(qint64 expected);
     void DownloadWork(qint64 count);

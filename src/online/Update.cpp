@@ -33,8 +33,11 @@ TCheckUpdate::TCheckUpdate(QWidget *parent)
     TabSheetFileCorrupted = ui->TabSheetFileCorrupted;
     TabSheetInstalowanie = ui->TabSheetInstalowanie;
     TabSheetBrakZip = ui->TabSheetBrakZip;
+    TabSheetSignatureUnavailable = ui->TabSheetSignatureUnavailable;
     ProgressBar = ui->ProgressBar;
     RichEditVerInfo = ui->RichEditVerInfo;
+    REUpdateFileReason = ui->REUpdateFileReason;
+    RESignatureReason = ui->RESignatureReason;
     ImagePobierz = ui->ImagePobierz;
     LDownload = ui->LDownload;
     SBCloseWindow = ui->SBCloseWindow;
@@ -46,10 +49,13 @@ TCheckUpdate::TCheckUpdate(QWidget *parent)
     BZamknij2 = ui->BZamknij2;
     BZamknij3 = ui->BZamknij3;
     BZamknij4 = ui->BZamknij4;
+    BZamknij5 = ui->BZamknij5;
 
     // One page at a time: the tabs are never shown.
     PageControl->tabBar()->hide();
     ProgressBar->hide();
+    // Shown with a reason only.
+    REUpdateFileReason->hide();
     setFixedSize(size());
 
     const std::pair<QLabel *, QStyle::StandardPixmap> pictures[] = {
@@ -62,7 +68,8 @@ TCheckUpdate::TCheckUpdate(QWidget *parent)
         {ui->ImageCancelled, QStyle::SP_MessageBoxWarning},
         {ui->ImageFileCorrupted, QStyle::SP_MessageBoxCritical},
         {ui->ImageInstalowanie, QStyle::SP_BrowserReload},
-        {ui->ImageBrakZip, QStyle::SP_MessageBoxCritical}};
+        {ui->ImageBrakZip, QStyle::SP_MessageBoxCritical},
+        {ui->ImageSignatureUnavailable, QStyle::SP_MessageBoxWarning}};
     for (const auto &[label, icon] : pictures)
         label->setPixmap(style()->standardIcon(icon).pixmap(48, 48));
     // The texts read as part of the window, not as input fields.
@@ -81,7 +88,7 @@ TCheckUpdate::TCheckUpdate(QWidget *parent)
             &TCheckUpdate::ButtonRestartApplicationClick);
     connect(SpeedButtonRestartUpdate, &QPushButton::clicked, this,
             &TCheckUpdate::SpeedButtonRestartUpdateClick);
-    for (QPushButton *b : {BZamknij, BZamknij1, BZamknij2, BZamknij3, BZamknij4})
+    for (QPushButton *b : {BZamknij, BZamknij1, BZamknij2, BZamknij3, BZamknij4, BZamknij5})
         connect(b, &QPushButton::clicked, this, &TCheckUpdate::BZamknij1Click);
 
     PageControl->setCurrentWidget(TabSheetPobierzTeraz);

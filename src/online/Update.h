@@ -7,6 +7,7 @@
 #include "platform/WindowPointer.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <QThread>
 
 #include <functional>
@@ -38,14 +39,18 @@ public:
     QWidget *TabSheetFileCorrupted = nullptr; // package damaged
     QWidget *TabSheetInstalowanie = nullptr;  // installing
     QWidget *TabSheetBrakZip = nullptr;       // unpacker missing
+    // The package's signature can't be checked (RESignatureReason says why).
+    QWidget *TabSheetSignatureUnavailable = nullptr;
     QProgressBar *ProgressBar = nullptr;
     QTextEdit *RichEditVerInfo = nullptr;
+    QTextEdit *REUpdateFileReason = nullptr; // why the package is damaged, when known
+    QTextEdit *RESignatureReason = nullptr;  // why the signature can't be checked
     QLabel *ImagePobierz = nullptr;
     QPushButton *LDownload = nullptr;
     QPushButton *SBCloseWindow = nullptr, *SBAbortDownload = nullptr, *SBRestartApp = nullptr,
                 *SpeedButtonRestartUpdate = nullptr;
     QPushButton *BZamknij = nullptr, *BZamknij1 = nullptr, *BZamknij2 = nullptr,
-                *BZamknij3 = nullptr, *BZamknij4 = nullptr;
+                *BZamknij3 = nullptr, *BZamknij4 = nullptr, *BZamknij5 = nullptr;
 
     // The page shown, and putting the window on a page.
     QWidget *ActivePage() const;
@@ -76,6 +81,10 @@ protected:
 private:
     std::unique_ptr<Ui::TCheckUpdate> ui;
 };
+
+// The modules an update package carries beside the program file: every one
+// the program loads (platform/Module.h).
+QStringList UpdateModuleFiles();
 
 // The update window, set when it is created; made at its first use.
 extern WindowPointer<TCheckUpdate> CheckUpdate;

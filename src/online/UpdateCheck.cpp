@@ -3,14 +3,17 @@
 // SBNowaWersja.
 #include "BuildSettings.h"
 #include "app/Mainform.h"
+#include "online/BrowserEngine.h"
 #include "online/BundleMaker.h"
 #include "online/HttpClient.h"
+#include "online/SignatureModule.h"
 #include "online/Update.h"
 #include "online/UpdateConfig.h"
 #include "online/UpdateInstaller.h"
 #include "online/UpdateManifest.h"
 #include "online/UpdateSignature.h"
 #include "platform/Prompts.h"
+#include "service/SoundModule.h"
 #include "texts/Tekstyekranowe.h"
 #include "util/EventLog.h"
 #include "util/Myutils.h"
@@ -85,21 +88,33 @@ QString downloadRefusal(const QString &sizeText)
     return {};
 }
 
-// Size and signature of a downloaded package, signed as `version`; the
-// reason when it is refused.
-QString packageRejection(const QString &packageName, const QString &sizeText,
-                         const QString &version)
+// Size and signature of a downloaded package, signed as `version`: the
+// reason when it is refused, or why it could not be checked.
+SignatureCheck checkPackage(const QString &packageName, const QString &sizeText,
+                            const QString &version)
 {
     const std::optional<qint64> expected = ManifestSizeBytes(sizeText);
     const qint64 actual = GetFileSizeByName(packageName);
     if (!expected || actual != *expected)
-        return QStringLiteral("%1 bytes, the manifest says %2").arg(actual).arg(sizeText);
+        return {false,
+                QStringLiteral("%1 bytes, the manifest says %2").arg(actual).arg(sizeText),
+                false,
+                {}};
     QFile sig(signatureName(packageName));
     const QByteArray signature =
         sig.open(QIODevice::ReadOnly) ? sig.read(Ed25519SignatureSize + 1) : QByteArray();
-    const SignatureCheck check =
-        VerifyPackageSignature(packageName, version, signature, UpdateConfig::PublicKey());
-    return check.ok ? QString() : check.reason;
+    return VerifyPackageSignature(packageName, version, signature, UpdateConfig::PublicKey());
+}
+
+// A package that is not installed: deleted, and the window says it is
+// damaged, with `reason` when the user can be told more.
+void packageDamaged(TMForm *form, const QString &packageName, const QString &reason = {})
+{
+    removePackage(packageName);
+    CheckUpdate->REUpdateFileReason->setPlainText(reason);
+    CheckUpdate->REUpdateFileReason->setVisible(!reason.isEmpty());
+    CheckUpdate->SetActivePage(CheckUpdate->TabSheetFileCorrupted);
+    form->SBNowaWersja->hide();
 }
 
 } // namespace
@@ -252,17 +267,26 @@ void TMForm::CheckForUpdate()
         showUpdateWindow();
         // The signature holds for the manifest's version only, so the
         // version checked below is the one the maker signed.
-        QString rejection = packageRejection(package, UpdateManifest.ApplicationSize,
-                                             UpdateManifest.CurrentVersion);
-        if (rejection.isEmpty() && *newer < 0)
+        const SignatureCheck check =
+            checkPackage(package, UpdateManifest.ApplicationSize, UpdateManifest.CurrentVersion);
+        if (check.unavailable) {
+            // Nothing is known against the package: it stays for a check
+            // that can run, and nothing is installed.
+            LogEvent(QStringLiteral("Update package ") + package
+                     + QStringLiteral(" was kept and not installed: ") + check.reason);
+            CheckUpdate->RESignatureReason->setPlainText(check.moduleError);
+            CheckUpdate->SetActivePage(CheckUpdate->TabSheetSignatureUnavailable);
+            SBNowaWersja->hide();
+            return;
+        }
+        QString rejection = check.reason;
+        if (check.ok && *newer < 0)
             rejection = QStringLiteral("version ") + UpdateManifest.CurrentVersion
                         + QStringLiteral(" is older than the running version ") + running;
         if (!rejection.isEmpty()) {
             LogEvent(QStringLiteral("Update package ") + package
                      + QStringLiteral(" is damaged and was deleted: ") + rejection);
-            removePackage(package);
-            CheckUpdate->SetActivePage(CheckUpdate->TabSheetFileCorrupted);
-            SBNowaWersja->hide();
+            packageDamaged(this, package);
             return;
         }
         CheckUpdate->close();
@@ -279,7 +303,8 @@ void TMForm::CheckForUpdate()
         CheckUpdate->SetActivePage(CheckUpdate->TabSheetInstalowanie);
         showUpdateWindow();
         QCoreApplication::processEvents();
-        const int result = InstallUpdatePackage(package);
+        QStringList missing;
+        const int result = InstallUpdatePackage(package, &missing);
         switch (result) {
         case UpdateInstaller::Installed:
             // The new program starts once this one has closed (and saved its settings).
@@ -291,8 +316,13 @@ void TMForm::CheckForUpdate()
             break;
         case UpdateInstaller::UnpackFailed:
             // The package gave no program; the next check downloads it anew.
-            removePackage(package);
-            CheckUpdate->SetActivePage(CheckUpdate->TabSheetFileCorrupted);
+            packageDamaged(this, package);
+            break;
+        case UpdateInstaller::ModulesMissing:
+            // Nothing was replaced: the program stays whole with its modules.
+            packageDamaged(this, package,
+                           TxtUpdateLacksModules.text(UiLanguage)
+                               + missing.join(QStringLiteral(", ")));
             break;
         default:
             showError(this, QStringLiteral("Error %1 - file access !").arg(result));
@@ -362,11 +392,17 @@ void TMForm::DownloadUpdateFile()
     }
 }
 
-int TMForm::InstallUpdatePackage(const QString &packageName)
+QStringList UpdateModuleFiles()
 {
-    return UpdateInstaller::Install(packageName, UpdateConfig::ProgramFile(),
-                                    UpdateConfig::Unpacker(),
-                                    TxtVersion.text(UiLanguage) + RunningVersionText());
+    return {QLatin1String(BrowserEngine::ModuleFile), QLatin1String(SoundModule::ModuleFile),
+            QLatin1String(SignatureModule::ModuleFile)};
+}
+
+int TMForm::InstallUpdatePackage(const QString &packageName, QStringList *missingModules)
+{
+    return UpdateInstaller::Install(
+        packageName, UpdateConfig::ProgramFile(), UpdateModuleFiles(), UpdateConfig::Unpacker(),
+        TxtVersion.text(UiLanguage) + RunningVersionText(), missingModules);
 }
 
 void TMForm::DownloadWorkBegin(qint64 expected)

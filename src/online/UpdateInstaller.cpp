@@ -44,8 +44,51 @@ bool unpack(const QString &unpacker, const QString &packagePath, const QString &
 
 } // namespace
 
-Result Install(const QString &packagePath, const QString &programFile, const QString &unpacker,
-               const QString &versionLabel)
+namespace {
+
+// One file the installation replaces: the file in place, its moved-aside
+// copy and the new one from the package.
+struct Replaced {
+    QString target, aside, incoming;
+    bool hadOld = false; // there was a file in place, now moved aside
+    bool placed = false; // the new file is in place
+};
+
+bool existsOrLinks(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Takes back what the installation did to `files`: the new files go, the
+// moved-aside ones come back. False when one can't be put back.
+bool rollBack(QList<Replaced> &files)
+{
+    bool restored = true;
+    for (Replaced &f : files) {
+        if (f.placed)
+            QFile::remove(f.target);
+        f.placed = false;
+        if (!f.hadOld)
+            continue;
+        QFile moved(f.aside);
+        if (!moved.rename(f.target)) {
+            LogEvent(QStringLiteral("Unzipping fails!Cannot restore ")
+                     + QFileInfo(f.aside).fileName() + QStringLiteral(" to ")
+                     + QFileInfo(f.target).fileName() + QStringLiteral(": ") + moved.errorString());
+            restored = false;
+            continue;
+        }
+        f.hadOld = false;
+    }
+    return restored;
+}
+
+} // namespace
+
+Result Install(const QString &packagePath, const QString &programFile,
+               const QStringList &moduleFiles, const QString &unpacker, const QString &versionLabel,
+               QStringList *missing)
 {
     const QString unpackerName = QStringLiteral("7z");
     if (unpacker.isEmpty() || !QFileInfo(unpacker).isExecutable()) {
@@ -55,14 +98,12 @@ Result Install(const QString &packagePath, const QString &programFile, const QSt
 
     const QFileInfo program(programFile);
     const QString programName = program.fileName();
-    const QString oldFile = MovedAsideName(programFile);
-    const QString oldName = QFileInfo(oldFile).fileName();
     const QString packageName = QFileInfo(packagePath).fileName();
     const QString unzipFailed = QStringLiteral("Unzipping ") + packageName
                                 + QStringLiteral(" fails! Restoring previous version: ")
                                 + versionLabel + QStringLiteral(" of the application!");
 
-    // Unpacked beside the program, so the new file moves into place by a rename.
+    // Unpacked beside the program, so the new files move into place by a rename.
     QTemporaryDir unpacked(program.dir().filePath(QStringLiteral(".") + programName
                                                   + QStringLiteral("-update-XXXXXX")));
     if (!unpacked.isValid()) {
@@ -70,37 +111,65 @@ Result Install(const QString &packagePath, const QString &programFile, const QSt
                  + QStringLiteral(" to unpack the update: ") + unpacked.errorString());
         return CannotMoveAside;
     }
-    const QString newFile = unpacked.filePath(programName);
     const bool unpackedOk = unpack(unpacker, packagePath, unpacked.path());
-    const QFileInfo fresh(newFile);
-    if (!unpackedOk || !fresh.isFile() || fresh.isSymLink()) {
+    const auto inPackage = [&unpacked](const QString &name) {
+        const QFileInfo fresh(unpacked.filePath(name));
+        return fresh.isFile() && !fresh.isSymLink();
+    };
+    if (!unpackedOk || !inPackage(programName)) {
         LogEvent(unzipFailed);
         return UnpackFailed;
     }
-
-    if (QFileInfo::exists(oldFile) || QFileInfo(oldFile).isSymLink())
-        QFile::remove(oldFile);
-    QFile current(programFile);
-    if (!current.rename(oldFile)) {
-        LogEvent(QStringLiteral("Cannot rename ") + programName + QStringLiteral(" to ") + oldName
-                 + QStringLiteral(": ") + current.errorString());
-        return CannotMoveAside;
+    QStringList lacking;
+    for (const QString &module : moduleFiles)
+        if (!inPackage(module))
+            lacking << module;
+    if (!lacking.isEmpty()) {
+        LogEvent(QStringLiteral("Update package ") + packageName
+                 + QStringLiteral(" lacks the program's modules ")
+                 + lacking.join(QStringLiteral(", ")) + QStringLiteral(": nothing was replaced"));
+        if (missing)
+            *missing = lacking;
+        return ModulesMissing;
     }
 
-    QFile incoming(newFile);
-    incoming.setPermissions(QFile::permissions(oldFile));
-    if (incoming.rename(programFile))
-        return Installed;
-
-    QFile moved(oldFile);
-    if (!moved.rename(programFile)) {
-        LogEvent(QStringLiteral("Unzipping fails!Cannot restore ") + oldName
-                 + QStringLiteral(" to ") + programName + QStringLiteral(": ")
-                 + moved.errorString());
-        return CannotRestore;
+    // The program first: without it in place nothing else is touched.
+    QList<Replaced> files;
+    for (const QString &name : QStringList{programName} + moduleFiles) {
+        const QString target = program.dir().filePath(name);
+        files.append({target, MovedAsideName(target), unpacked.filePath(name)});
     }
-    LogEvent(unzipFailed);
-    return UnpackFailed;
+    for (Replaced &f : files) {
+        // A module the old installation lacked has nothing to move aside.
+        if (&f != &files.front() && !existsOrLinks(f.target))
+            continue;
+        if (existsOrLinks(f.aside))
+            QFile::remove(f.aside);
+        QFile current(f.target);
+        if (!current.rename(f.aside)) {
+            LogEvent(QStringLiteral("Cannot rename ") + QFileInfo(f.target).fileName()
+                     + QStringLiteral(" to ") + QFileInfo(f.aside).fileName() + QStringLiteral(": ")
+                     + current.errorString());
+            return rollBack(files) ? CannotMoveAside : CannotRestore;
+        }
+        f.hadOld = true;
+    }
+
+    const QFile::Permissions programPermissions = QFile::permissions(files.front().aside);
+    for (Replaced &f : files) {
+        QFile incoming(f.incoming);
+        incoming.setPermissions(f.hadOld ? QFile::permissions(f.aside) : programPermissions);
+        if (!incoming.rename(f.target)) {
+            LogEvent(QStringLiteral("Cannot put the new ") + QFileInfo(f.target).fileName()
+                     + QStringLiteral(" in place: ") + incoming.errorString());
+            if (!rollBack(files))
+                return CannotRestore;
+            LogEvent(unzipFailed);
+            return UnpackFailed;
+        }
+        f.placed = true;
+    }
+    return Installed;
 }
 
 } // namespace UpdateInstaller

@@ -8,7 +8,7 @@ namespace {
 
 SignatureCheck refuse(const QString &reason)
 {
-    return {false, reason};
+    return {false, reason, false, {}};
 }
 
 } // namespace
@@ -31,7 +31,8 @@ SignatureCheck VerifyPackageSignature(const QString &packagePath, const QString 
     const auto verify = reinterpret_cast<SignatureModule::Verify>(
         ModuleEntry(SignatureModule::ModuleFile, SignatureModule::ModuleEntry, &moduleError));
     if (!verify)
-        return refuse(QStringLiteral("the signature check is not available: ") + moduleError);
+        return {false, QStringLiteral("the signature check is not available: ") + moduleError, true,
+                moduleError};
     const auto bytes = [](const QByteArray &b) {
         return reinterpret_cast<const unsigned char *>(b.constData());
     };
@@ -43,5 +44,5 @@ SignatureCheck VerifyPackageSignature(const QString &packagePath, const QString 
     if (verdict != SignatureModule::Verdict::Valid)
         return refuse(QStringLiteral("the signature does not match the package and its version ")
                       + version);
-    return {true, QString()};
+    return {true, {}, false, {}};
 }

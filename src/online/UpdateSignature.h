@@ -9,6 +9,10 @@
 struct SignatureCheck {
     bool ok = false;
     QString reason; // why the package is refused; empty when ok
+    // The check could not run (its module can't be loaded): the package is
+    // not judged. `moduleError` then holds the loader's words.
+    bool unavailable = false;
+    QString moduleError;
 };
 
 inline constexpr int Ed25519SignatureSize = 64;

@@ -1,12 +1,20 @@
 #include "platform/Module.h"
 
-#include "BuildSettings.h"
 #include "util/EventLog.h"
 
 #include <QFileInfo>
 #include <QHash>
 
 #include <dlfcn.h>
+
+QString ModuleFolder()
+{
+    // The link names the program file even after an update has moved it
+    // aside (or deleted it): its folder is still the program's.
+    static const QString folder =
+        QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).path();
+    return folder;
+}
 
 void *ModuleEntry(const char *file, const char *entry, QString *error)
 {
@@ -20,14 +28,12 @@ void *ModuleEntry(const char *file, const char *entry, QString *error)
     auto found = loaded.find(key);
     if (found == loaded.end()) {
         Loaded result;
-        // By its full name in the modules' folder, where the program's run
-        // path points: a run-path search by the bare name depends on who
-        // calls dlopen, and a preloaded library that wraps it (a sanitizer's
-        // runtime) has no run path of its own. Elsewhere, the run path.
-        const QString inFolder =
-            QString::fromUtf8(BuildSettings::ModuleFolder) + u'/' + QString::fromLatin1(file);
+        // By its full name beside the program: a search by the bare name
+        // would depend on who calls dlopen (a sanitizer's runtime that wraps
+        // it has no run path of its own) and on LD_LIBRARY_PATH, where an
+        // empty entry means the working folder.
         const QByteArray name =
-            QFileInfo::exists(inFolder) ? QFile::encodeName(inFolder) : QByteArray(file);
+            QFile::encodeName(ModuleFolder() + u'/' + QString::fromLatin1(file));
         if (void *module = ::dlopen(name.constData(), RTLD_NOW | RTLD_LOCAL))
             result.address = ::dlsym(module, entry);
         if (!result.address) {

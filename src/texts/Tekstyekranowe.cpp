@@ -70,6 +70,7 @@ const TextPair TxtWait{u"Czekaj...", u"Wait..."};
 const TextPair TxtVersion{u"Wersja: ", u"Version: "};
 const TextPair TxtUpdateSucceeded{u"Aktualizacja przebiegła poprawnie.Uruchomiona wersja: ", u"Software was updated successfully. Current version: "};
 const TextPair TxtUpdateDownloaded{u"Pobrano plik aktualizacji, kliknij OK aby rozpocząć instalację.", u"Software update was downloaded. Click OK to start installation."};
+const TextPair TxtUpdateLacksModules{u"Plik aktualizacji nie zawiera modułów programu: ", u"The update file lacks the program's modules: "};
 const TextPair TxtLoadingPage{u"Trwa ładowanie strony...", u"Loading..."};
 const TextPair TxtOnlyPlatformBrowsing{u"Możesz się poruszać jedynie w obrębie zAvizavady. Czy chcesz otworzyć stronę główną Harvoquin w domyślnej przeglądarce?", u"Within Solvarenko you may only browse the zAvizavad. Would you like to open Harvoquin website in default browser?"};
 const TextPair TxtOpenInDefaultBrowser{u"Czy chcesz otworzyć bieżącą stronę w domyślnej przeglądarce internetowej?", u"Do you want to open current page in default browser?"};
@@ -235,7 +236,7 @@ const std::array<ControlText, 24> MainToolBarTexts{{
     {"SBNowaWersja", TextProperty::Hint, -1, {u"Sprawdź aktualizacje", u"Check for updates"}},
     {"SBPomoc", TextProperty::Hint, -1, {u"Pomoc", u"Help"}},
 }};
-const std::array<ControlText, 22> UpdateWindowTexts{{
+const std::array<ControlText, 24> UpdateWindowTexts{{
     {"RENewVersion", TextProperty::Text, -1, {u"Dostępna jest nowa wersja programu Solvarenko!", u"A new version of Solvarenko is available!"}},
     {"RichEditVerInfo", TextProperty::Text, -1, {u"Aktualna wersja to:  2.1, wersja dostęna 2.2", u"This version is: 2.1, new version is 2.2"}},
     {"LDownload", TextProperty::Caption, -1, {u"Trwa pobieranie oprogramowania.", u"Software download is in progress."}},
@@ -257,6 +258,8 @@ const std::array<ControlText, 22> UpdateWindowTexts{{
     {"BZamknij2", TextProperty::Caption, -1, {u"Zamknij", u"Close"}},
     {"BZamknij3", TextProperty::Caption, -1, {u"Zamknij", u"Close"}},
     {"BZamknij4", TextProperty::Caption, -1, {u"Zamknij", u"Close"}},
+    {"LSignatureUnavailable", TextProperty::Caption, -1, {u"Nie można sprawdzić podpisu pliku aktualizacji, dlatego aktualizacja nie została zainstalowana. Plik pozostaje na dysku. Przyczyna:", u"The signature of the update file cannot be checked, so the update was not installed. The file is kept. Reason:"}},
+    {"BZamknij5", TextProperty::Caption, -1, {u"Zamknij", u"Close"}},
     {"CheckUpdate", TextProperty::Caption, -1, {u"Aktualizacja oprogramowania", u"Software update"}},
 }};
 const std::array<ControlText, 42> DetailsPanelTexts{{

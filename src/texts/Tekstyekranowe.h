@@ -114,6 +114,7 @@ extern const TextPair TxtWait;
 extern const TextPair TxtVersion;
 extern const TextPair TxtUpdateSucceeded;
 extern const TextPair TxtUpdateDownloaded;
+extern const TextPair TxtUpdateLacksModules;
 extern const TextPair TxtLoadingPage;
 extern const TextPair TxtOnlyPlatformBrowsing;
 extern const TextPair TxtOpenInDefaultBrowser;
@@ -164,7 +165,7 @@ extern const std::array<TextPair, 4> OptionsTreeTexts;
 // ---- Control tables ----
 extern const std::array<ControlText, 31> OptionsWindowTexts;
 extern const std::array<ControlText, 24> MainToolBarTexts;
-extern const std::array<ControlText, 22> UpdateWindowTexts;
+extern const std::array<ControlText, 24> UpdateWindowTexts;
 extern const std::array<ControlText, 42> DetailsPanelTexts;
 extern const std::array<ControlText, 9> CalendarTexts;
 

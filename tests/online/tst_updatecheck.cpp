@@ -6,18 +6,19 @@
 #include "LoopbackHttpServer.h"
 #include "ScriptedPrompts.h"
 #include "SignUpdate.h"
+#include "UpdatePackage.h"
 #include "app/Mainform.h"
 #include "online/BundleMaker.h"
 #include "online/HttpClient.h"
 #include "online/Update.h"
 #include "online/UpdateConfig.h"
+#include "online/UpdateInstaller.h"
 #include "online/UpdateManifest.h"
 #include "texts/Tekstyekranowe.h"
 #include "util/Cp1250.h"
 
 #include <QAction>
 #include <QDir>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -69,26 +70,22 @@ class TestUpdateCheck : public QObject {
     std::unique_ptr<ScriptedPrompts::Guard> promptsGuard;
     std::unique_ptr<TMForm> form;
 
-    // A zip of the given files, made by 7z.
-    QByteArray zipOf(const QMap<QString, QByteArray> &files)
+    QByteArray zipOf(const QMap<QString, QByteArray> &files) { return ZipOf(root.path(), files); }
+    // The program with its modules, and a file the installation leaves alone.
+    static QMap<QString, QByteArray> programFiles(const QByteArray &program,
+                                                  const QByteArray &modulePrefix)
     {
-        QTemporaryDir dir(root.filePath(QStringLiteral("zip-XXXXXX")));
-        QStringList args{QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-bd"),
-                         QStringLiteral("out.zip")};
-        for (auto it = files.begin(); it != files.end(); ++it) {
-            writeFile(dir.filePath(it.key()), it.value());
-            QFile::setPermissions(dir.filePath(it.key()), QFile::ReadOwner | QFile::WriteOwner);
-            args << it.key();
-        }
-        QProcess zip;
-        zip.setWorkingDirectory(dir.path());
-        zip.setStandardOutputFile(QProcess::nullDevice());
-        zip.start(QStringLiteral("7z"), args);
-        if (!zip.waitForFinished(kWaitMs) || zip.exitCode() != 0)
-            qFatal("7z could not make a zip");
-        return fileBytes(dir.filePath(QStringLiteral("out.zip")));
+        QMap<QString, QByteArray> files{{"SolvarenkoX", program}};
+        for (const QString &module : UpdateModuleFiles())
+            files[module] = modulePrefix + module.toLatin1();
+        return files;
     }
-    QByteArray goodPackage() { return zipOf({{"SolvarenkoX", kNewProgram}, {"readme.txt", "r"}}); }
+    QByteArray goodPackage()
+    {
+        QMap<QString, QByteArray> files = programFiles(kNewProgram, "new ");
+        files["readme.txt"] = "r";
+        return zipOf(files);
+    }
 
     // The maker's signature of `bytes` as version `version`.
     QByteArray signatureOf(const QByteArray &bytes, const QString &version = "2.3")
@@ -121,10 +118,20 @@ class TestUpdateCheck : public QObject {
     }
 
     QWidget *page() const { return CheckUpdate->ActivePage(); }
+    // The program folder's files with their contents (a folder as "folder").
+    QMap<QString, QByteArray> programFolderFiles() const
+    {
+        QMap<QString, QByteArray> files;
+        for (const QFileInfo &entry :
+             QDir(programFolder)
+                 .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            files[entry.fileName()] =
+                entry.isDir() ? QByteArray("folder") : fileBytes(entry.filePath());
+        return files;
+    }
     bool programUntouched() const
     {
-        return fileBytes(programFile) == kOldProgram
-               && !QFile::exists(programFolder + QStringLiteral("/SolvarenkoX.old"));
+        return programFolderFiles() == programFiles(kOldProgram, "old ");
     }
     // What the working folder holds besides the event log.
     QStringList workFiles() const
@@ -162,6 +169,8 @@ private slots:
         writeFile(programFile, kOldProgram);
         QFile::setPermissions(programFile, QFile::permissions(programFile) | QFile::ExeOwner
                                                | QFile::ExeGroup | QFile::ExeOther);
+        for (const QString &module : UpdateModuleFiles())
+            writeFile(programFolder + u'/' + module, "old " + module.toLatin1());
         UpdateConfig::SetProgramFile(programFile);
         UpdateConfig::SetUnpacker(std::nullopt);
         UpdateConfig::SetServerBaseUrl(server.baseUrl());
@@ -443,6 +452,7 @@ private slots:
         form->CheckForUpdate();
         QCOMPARE(page(), CheckUpdate->TabSheetFileCorrupted);
         QVERIFY(CheckUpdate->isVisible());
+        QVERIFY(CheckUpdate->REUpdateFileReason->isHidden());
         QVERIFY(form->SBNowaWersja->isHidden());
         QCOMPARE(workFiles(), QStringList());
         QVERIFY(programUntouched());
@@ -472,12 +482,13 @@ private slots:
         QCOMPARE(prompts->asked[0].text, TxtUpdateDownloaded.text(0));
         QCOMPARE(prompts->asked[0].buttons, int(Prompt::Ok | Prompt::Cancel));
         QCOMPARE(page(), CheckUpdate->TabSheetInstalowanie);
-        QCOMPARE(fileBytes(programFile), kNewProgram);
         QVERIFY(QFileInfo(programFile).isExecutable());
-        QCOMPARE(fileBytes(programFolder + "/SolvarenkoX.old"), kOldProgram);
-        QCOMPARE(
-            QDir(programFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            QStringList({"SolvarenkoX", "SolvarenkoX.old"}));
+        // The program and its modules are new; the old ones are kept for a
+        // rollback.
+        QMap<QString, QByteArray> expected = programFiles(kNewProgram, "new ");
+        for (const auto &[name, bytes] : programFiles(kOldProgram, "old ").asKeyValueRange())
+            expected[QFileInfo(UpdateInstaller::MovedAsideName(name)).fileName()] = bytes;
+        QCOMPARE(programFolderFiles(), expected);
         QCOMPARE(started, QStringList{programFile});
         QCOMPARE(closed.size(), 1);
         QCOMPARE(logLines(), QStringList());
@@ -665,13 +676,82 @@ private slots:
             QCOMPARE(lines[0], line);
         }
         // Nothing changed in the program folder.
-        QCOMPARE(
-            QDir(programFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            fault == "no program file" ? QStringList() : QStringList{"SolvarenkoX"});
-        if (fault != "no program file")
-            QCOMPARE(fileBytes(programFile), kOldProgram);
+        QMap<QString, QByteArray> before = programFiles(kOldProgram, "old ");
+        if (fault == "no program file")
+            before.remove("SolvarenkoX");
+        QCOMPARE(programFolderFiles(), before);
         QVERIFY(started.isEmpty());
         QVERIFY(form->isVisible() == false); // never closed nor shown by the failure
+    }
+
+    // A package without the modules the program loads is refused before
+    // anything is replaced; the window says which it lacks, and it goes.
+    void packageWithoutModules_data()
+    {
+        QTest::addColumn<QStringList>("lacking");
+        QTest::newRow("without the sound module")
+            << QStringList{QStringLiteral("libsolvarenko_sound.so")};
+        QTest::newRow("the program alone") << UpdateModuleFiles();
+    }
+    void packageWithoutModules()
+    {
+        QFETCH(QStringList, lacking);
+        QMap<QString, QByteArray> files = programFiles(kNewProgram, "new ");
+        for (const QString &module : lacking)
+            QVERIFY(files.remove(module) == 1);
+        const QByteArray package = zipOf(files);
+        serveManifest("2.3", kPackage, package.size());
+        placePackage(package, signatureOf(package));
+        prompts->answers = {Prompt::Ok};
+
+        form->CheckForUpdate();
+        QCOMPARE(page(), CheckUpdate->TabSheetFileCorrupted);
+        QVERIFY(!CheckUpdate->REUpdateFileReason->isHidden());
+        QCOMPARE(CheckUpdate->REUpdateFileReason->toPlainText(),
+                 TxtUpdateLacksModules.text(0) + lacking.join(", "));
+        QCOMPARE(logLines(),
+                 QStringList{"Update package " + kPackage + " lacks the program's modules "
+                             + lacking.join(", ") + ": nothing was replaced"});
+        QVERIFY(programUntouched());
+        QCOMPARE(workFiles(), QStringList());
+        QVERIFY(started.isEmpty());
+    }
+
+    // The program's modules, as the build makes them beside the program, are
+    // the ones a package must carry.
+    void packageCarriesEveryModuleOfTheBuild()
+    {
+        QStringList built = QDir(QCoreApplication::applicationDirPath())
+                                .entryList({QStringLiteral("libsolvarenko_*.so")}, QDir::Files);
+        QStringList carried = UpdateModuleFiles();
+        built.sort();
+        carried.sort();
+        QCOMPARE(carried, built);
+    }
+
+    // A module that can't be moved aside stops the installation, and what
+    // was moved before it comes back: the program stays whole.
+    void moduleThatCannotBeMovedAside()
+    {
+        const QString module = UpdateModuleFiles().last();
+        const QString blocked = QFileInfo(UpdateInstaller::MovedAsideName(module)).fileName();
+        QVERIFY(QDir(programFolder).mkpath(blocked + "/inside"));
+        const QByteArray package = goodPackage();
+        serveManifest("2.3", kPackage, package.size());
+        placePackage(package, signatureOf(package));
+        prompts->answers = {Prompt::Ok};
+
+        form->CheckForUpdate();
+        QCOMPARE(prompts->asked.size(), 2);
+        QCOMPARE(prompts->asked[1].text, QStringLiteral("Error 2 - file access !"));
+        const QStringList lines = logLines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].startsWith("Cannot rename " + module + " to " + blocked + ": "),
+                 qPrintable(lines[0]));
+        QMap<QString, QByteArray> before = programFiles(kOldProgram, "old ");
+        before[blocked] = "folder";
+        QCOMPARE(programFolderFiles(), before);
+        QVERIFY(started.isEmpty());
     }
 
     // While a download runs with the update window closed, SBNowaWersja blinks.

@@ -13,6 +13,7 @@
 //
 //   bench_browser [rounds, default 8]
 
+#include "BenchTables.h"
 #include "BenchWindow.h"
 #include "app/Application.h"
 #include "app/Mainform.h"
@@ -160,8 +161,7 @@ int runCase(int &argc, char **argv, bool program)
             const double shown = double(clock.nsecsElapsed()) / 1e6;
             QTimer::singleShot(1000, main, [&, shown] {
                 longest = std::max(longest, gap.nsecsElapsed());
-                std::printf("%.1f %.1f\n%s\n", shown, double(longest) / 1e6,
-                            pauses.constData());
+                std::printf("%.1f %.1f\n%s\n", shown, double(longest) / 1e6, pauses.constData());
                 std::fflush(stdout);
                 std::_Exit(0);
             });
@@ -176,12 +176,6 @@ int runCase(int &argc, char **argv, bool program)
         std::_Exit(1);
     });
     return app.exec();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace
@@ -227,7 +221,8 @@ int main(int argc, char **argv)
     const char *names[2] = {"first browser: home button to page shown",
                             "longest pause of the GUI thread"};
     for (int f = 0; f < 2; ++f) {
-        const double program = median(figures[1][f]), baseline = median(figures[0][f]);
+        const double program = bench::median(figures[1][f]),
+                     baseline = bench::median(figures[0][f]);
         std::printf("%-48s %7.1f ms %7.1f ms %7.2f\n", names[f], program, baseline,
                     program / baseline);
     }

@@ -1,8 +1,8 @@
 #pragma once
 // A browser of the program as its window sees it. The web engine lives in a
 // module of its own (libsolvarenko_webengine.so, beside the program), loaded
-// when the first browser is made (CreateBrowser, online/WebPage.h): the
-// program starts without the engine's libraries. This header is all the two
+// in the background when the first browser is asked for (RequestBrowser,
+// online/WebPage.h): the program starts without the engine's libraries. This header is all the two
 // sides share; it names no class of the engine but by pointer.
 
 #include <QByteArray>
@@ -54,12 +54,16 @@ public:
     virtual void trigger(Action action) = 0;
 };
 
-// The module's one entry point, found by the name ModuleEntry: makes a
-// browser that belongs to `owner` (deleted with it), its view filling
-// `area`'s grid cell (0, 0) under any panel laid over it.
+// The module's entry points, found by their names. PrepareEngine starts the
+// engine (its shared profile): the longest step on the GUI thread, called
+// once, before the first browser, in a turn of the event loop of its own.
+// MakeBrowser makes a browser that belongs to `owner` (deleted with it), its
+// view filling `area`'s grid cell (0, 0) under any panel laid over it.
+using PrepareEngine = void (*)();
 using MakeBrowser = Browser *(*)(QObject *owner, QWidget *area, const QString &viewName,
                                  Hooks hooks);
 inline constexpr char ModuleFile[] = "libsolvarenko_webengine.so";
+inline constexpr char PrepareEntry[] = "solvarenko_prepare_engine";
 inline constexpr char ModuleEntry[] = "solvarenko_make_browser";
 
 } // namespace BrowserEngine

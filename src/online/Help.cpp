@@ -84,18 +84,7 @@ TFormHelp::TFormHelp(std::function<QString()> languageUrlParameter, QWidget *par
     connect(ToolButton3, &QToolButton::clicked, this, &TFormHelp::ToolButton3Click);
     connect(goToHelpHome, &QToolButton::clicked, this, &TFormHelp::goToHelpHomeClick);
     connect(OpenInBrowser, &QToolButton::clicked, this, &TFormHelp::OpenInBrowserClick);
-}
 
-TFormHelp::~TFormHelp()
-{
-    if (FormHelp == this)
-        FormHelp = nullptr;
-}
-
-BrowserEngine::Browser *TFormHelp::browser()
-{
-    if (browser_)
-        return browser_;
     BrowserEngine::Hooks hooks;
     hooks.rule = [this](const QUrl &url) { return WebBrowserBeforeNavigate2(url); };
     hooks.navigationRefused = [this](const QUrl &url) { navigationRefused(url); };
@@ -106,15 +95,20 @@ BrowserEngine::Browser *TFormHelp::browser()
         WebBrowserDocumentComplete();
         ShowInternetState();
     };
-    browser_ = CreateBrowserUnderPanel(this, browserArea_, PanelBrowserInfo, std::move(hooks));
-    if (browser_)
-        WebBrowser = browser_->view();
-    return browser_;
+    browser_ = std::make_unique<WindowBrowser>(
+        this, browserArea_, QStringLiteral("WebBrowser"), std::move(hooks), PanelBrowserInfo,
+        [this](BrowserEngine::Browser *made) { WebBrowser = made ? made->view() : nullptr; });
+}
+
+TFormHelp::~TFormHelp()
+{
+    if (FormHelp == this)
+        FormHelp = nullptr;
 }
 
 QUrl TFormHelp::currentUrl() const
 {
-    return browser_ ? browser_->url() : QUrl();
+    return browser_->get() ? browser_->get()->url() : QUrl();
 }
 
 void TFormHelp::showEvent(QShowEvent *event)
@@ -138,26 +132,27 @@ void TFormHelp::FormShow()
 void TFormHelp::goToHelpHomeClick()
 {
     ShowBrowserInfo(PanelBrowserInfo, uiText(TxtLoadingPage));
-    if (BrowserEngine::Browser *b = browser())
-        b->setUrl(PlatformWeb::HelpLandingPageUrl(languageUrlParameter_()));
+    browser_->navigate([this](BrowserEngine::Browser &b) {
+        b.setUrl(PlatformWeb::HelpLandingPageUrl(languageUrlParameter_()));
+    });
 }
 
 void TFormHelp::ToolButton1Click()
 {
-    if (browser_)
-        browser_->trigger(BrowserEngine::Action::Back);
+    if (BrowserEngine::Browser *b = browser_->get())
+        b->trigger(BrowserEngine::Action::Back);
 }
 
 void TFormHelp::ToolButton2Click()
 {
-    if (browser_)
-        browser_->trigger(BrowserEngine::Action::Forward);
+    if (BrowserEngine::Browser *b = browser_->get())
+        b->trigger(BrowserEngine::Action::Forward);
 }
 
 void TFormHelp::ToolButton3Click()
 {
-    if (browser_)
-        browser_->trigger(BrowserEngine::Action::Reload);
+    if (BrowserEngine::Browser *b = browser_->get())
+        b->trigger(BrowserEngine::Action::Reload);
 }
 
 void TFormHelp::OpenInBrowserClick()

@@ -8,15 +8,14 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QProgressBar;
 class QToolBar;
 class QToolButton;
 class QWebEngineView;
-namespace BrowserEngine {
-class Browser;
-}
+class WindowBrowser;
 
 class TFormHelp : public QWidget {
     Q_OBJECT
@@ -30,7 +29,7 @@ public:
                 *goToHelpHome = nullptr, *OpenInBrowser = nullptr;
     QLabel *PanelBrowserInfo = nullptr;
     QProgressBar *BrowserProggressBar = nullptr;
-    // Null until the first show.
+    // Null until the browser is made, after the first show.
     QWebEngineView *WebBrowser = nullptr;
 
     void FormShow();
@@ -51,13 +50,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // Made at the first use; null when the web engine can't be loaded.
-    BrowserEngine::Browser *browser();
     void navigationRefused(const QUrl &url);
     void offerDownload(const QUrl &url);
 
     std::function<QString()> languageUrlParameter_;
-    BrowserEngine::Browser *browser_ = nullptr; // a child of the window
+    std::unique_ptr<WindowBrowser> browser_;
     QWidget *browserArea_ = nullptr;
     bool firstShowDone_ = false;
     bool questionPending_ = false;

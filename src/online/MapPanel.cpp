@@ -116,7 +116,22 @@ MapPanel::MapPanel(QWidget *parent) : QFrame(parent)
     TimerMapLoading->setInterval(1000);
 
     setStrip(MapView::Strip::Silver);
+
+    // The map's own frame goes by the rule; a frame inside the map page is
+    // refused quietly (nothing for the default browser to open).
+    BrowserEngine::Hooks hooks;
+    hooks.rule = &MapView::IsMapAddress;
+    hooks.frameRule = &MapView::IsMapAddress;
+    hooks.loadStarted = [this] { emit loadStarted(); };
+    hooks.loadFinished = [this](bool) { emit loadFinished(); };
+    hooks.navigationRefused = [this](const QUrl &refused) { offerElsewhere(refused); };
+    // Without the engine the map stays as it is; the reason is logged.
+    browser_ = std::make_unique<WindowBrowser>(
+        this, browserArea_, QStringLiteral("WebBrowserMap"), std::move(hooks), nullptr,
+        [this](BrowserEngine::Browser *) { PanelInforMapLoading->hide(); });
 }
+
+MapPanel::~MapPanel() = default;
 
 void MapPanel::setStrip(MapView::Strip strip)
 {
@@ -129,26 +144,15 @@ void MapPanel::setStrip(MapView::Strip strip)
 
 void MapPanel::load(const QUrl &url)
 {
-    if (!browser_) {
-        // The map's own frame goes by the rule; a frame inside the map page
-        // is refused quietly (nothing for the default browser to open).
-        BrowserEngine::Hooks hooks;
-        hooks.rule = &MapView::IsMapAddress;
-        hooks.frameRule = &MapView::IsMapAddress;
-        hooks.loadStarted = [this] { emit loadStarted(); };
-        hooks.loadFinished = [this](bool) { emit loadFinished(); };
-        hooks.navigationRefused = [this](const QUrl &refused) { offerElsewhere(refused); };
-        browser_ =
-            CreateBrowser(this, browserArea_, QStringLiteral("WebBrowserMap"), std::move(hooks));
-        if (!browser_)
-            return; // the map stays as it is; the reason is logged
-    }
-    browser_->setUrl(url);
+    browser_->navigate([url](BrowserEngine::Browser &b) { b.setUrl(url); });
+    // While the web engine loads; the page's own ticks take it over after.
+    if (browser_->loading())
+        PanelInforMapLoading->show();
 }
 
 QWebEnginePage *MapPanel::page() const
 {
-    return browser_ ? browser_->page() : nullptr;
+    return browser_->get() ? browser_->get()->page() : nullptr;
 }
 
 void MapPanel::offerElsewhere(const QUrl &url)

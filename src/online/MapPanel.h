@@ -12,19 +12,19 @@
 #include "online/MapView.h"
 
 #include <QFrame>
+#include <memory>
 
 class QLabel;
 class QTimer;
 class QToolButton;
 class QWebEnginePage;
-namespace BrowserEngine {
-class Browser;
-}
+class WindowBrowser;
 
 class MapPanel : public QFrame {
     Q_OBJECT
 public:
     explicit MapPanel(QWidget *parent = nullptr);
+    ~MapPanel() override;
 
     QFrame *PanelGPS = nullptr;
     QLabel *StaticTextLatitude = nullptr;
@@ -38,9 +38,10 @@ public:
 
     void setStrip(MapView::Strip strip);
     MapView::Strip strip() const { return strip_; }
-    // Loads `url` into the map browser, making it at the first load.
+    // Loads `url` into the map browser, making it at the first load (the
+    // notice "Trwa ładowanie mapy..." shows while the web engine loads).
     void load(const QUrl &url);
-    // The browser's page; null until the first load.
+    // The browser's page; null until the browser is made, after the first load.
     QWebEnginePage *page() const;
 
 signals:
@@ -56,6 +57,6 @@ private:
 
     QWidget *browserArea_ = nullptr;
     bool questionPending_ = false;
-    BrowserEngine::Browser *browser_ = nullptr; // a child of the panel
+    std::unique_ptr<WindowBrowser> browser_;
     MapView::Strip strip_ = MapView::Strip::Silver;
 };

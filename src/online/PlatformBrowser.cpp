@@ -68,53 +68,48 @@ TPlatformPage::TPlatformPage(std::function<TSettings *()> settings, QWidget *par
     connect(OpenInDefaultBrowser, &QToolButton::clicked, this,
             &TPlatformPage::OpenInDefaultBrowserClick);
     connect(SpeedButtonLogin, &QToolButton::clicked, this, &TPlatformPage::LoginClick);
-}
 
-BrowserEngine::Browser *TPlatformPage::browser()
-{
-    if (browser_)
-        return browser_;
     BrowserEngine::Hooks hooks;
     hooks.rule = [this](const QUrl &url) { return WebBrowserBeforeNavigate2(url); };
     hooks.navigationRefused = [this](const QUrl &) { navigationRefused(); };
     hooks.downloadOffered = [this](const QUrl &url) { offerDownload(url); };
     hooks.loadStarted = [this] { WebBrowserDownloadBegin(); };
     hooks.loadFinished = [this](bool) { ShowInternetState(); };
-    browser_ = CreateBrowserUnderPanel(this, browserArea_, PanelBrowserInfo, std::move(hooks));
-    if (browser_)
-        WebBrowser = browser_->view();
-    return browser_;
+    browser_ = std::make_unique<WindowBrowser>(
+        this, browserArea_, QStringLiteral("WebBrowser"), std::move(hooks), PanelBrowserInfo,
+        [this](BrowserEngine::Browser *made) { WebBrowser = made ? made->view() : nullptr; });
 }
+
+TPlatformPage::~TPlatformPage() = default;
 
 QUrl TPlatformPage::currentUrl() const
 {
-    return browser_ ? browser_->url() : QUrl();
+    return browser_->get() ? browser_->get()->url() : QUrl();
 }
 
 void TPlatformPage::BtnBackClick()
 {
-    if (browser_)
-        browser_->trigger(BrowserEngine::Action::Back);
+    if (BrowserEngine::Browser *b = browser_->get())
+        b->trigger(BrowserEngine::Action::Back);
 }
 
 void TPlatformPage::BtnNextClick()
 {
-    if (browser_)
-        browser_->trigger(BrowserEngine::Action::Forward);
+    if (BrowserEngine::Browser *b = browser_->get())
+        b->trigger(BrowserEngine::Action::Forward);
 }
 
 void TPlatformPage::ButtonPageReloadClick()
 {
     BrowserProggressBar->show();
-    if (browser_)
-        browser_->trigger(BrowserEngine::Action::Reload);
+    if (BrowserEngine::Browser *b = browser_->get())
+        b->trigger(BrowserEngine::Action::Reload);
 }
 
 void TPlatformPage::ToolButtonHomeClick()
 {
     ShowBrowserInfo(PanelBrowserInfo, uiText(TxtLoadingPage));
-    if (BrowserEngine::Browser *b = browser())
-        b->setUrl(PlatformWeb::LandingPageUrl());
+    browser_->navigate([](BrowserEngine::Browser &b) { b.setUrl(PlatformWeb::LandingPageUrl()); });
 }
 
 void TPlatformPage::OpenInDefaultBrowserClick()
@@ -164,8 +159,9 @@ void TPlatformPage::LoginClick()
 
 void TPlatformPage::WebPostData(const QUrl &url, const QByteArray &body)
 {
-    if (BrowserEngine::Browser *b = browser())
-        b->post(url, body, PlatformWeb::LoginRequest{}.contentType);
+    browser_->navigate([url, body](BrowserEngine::Browser &b) {
+        b.post(url, body, PlatformWeb::LoginRequest{}.contentType);
+    });
 }
 
 bool TPlatformPage::WebBrowserBeforeNavigate2(const QUrl &url)

@@ -9,15 +9,14 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QProgressBar;
 class QToolBar;
 class QToolButton;
 class QWebEngineView;
-namespace BrowserEngine {
-class Browser;
-}
+class WindowBrowser;
 class TSettings;
 
 class TPlatformPage : public QWidget {
@@ -26,6 +25,7 @@ public:
     // `settings` gives the settings store the login reads (and may update,
     // when a password moves into the keyring).
     TPlatformPage(std::function<TSettings *()> settings, QWidget *parent = nullptr);
+    ~TPlatformPage() override;
 
     QToolBar *ToolBar3 = nullptr;
     QToolButton *BtnBack = nullptr, *BtnNext = nullptr, *ButtonPageReload = nullptr,
@@ -33,7 +33,7 @@ public:
                 *SpeedButtonLogin = nullptr;
     QLabel *PanelBrowserInfo = nullptr;
     QProgressBar *BrowserProggressBar = nullptr;
-    // Null until the first navigation.
+    // Null until the browser is made, after the first navigation.
     QWebEngineView *WebBrowser = nullptr;
 
     void BtnBackClick();
@@ -55,13 +55,11 @@ public:
     QUrl currentUrl() const;
 
 private:
-    // Made at the first use; null when the web engine can't be loaded.
-    BrowserEngine::Browser *browser();
     void navigationRefused();
     void offerDownload(const QUrl &url);
 
     std::function<TSettings *()> settings_;
-    BrowserEngine::Browser *browser_ = nullptr; // a child of the page
+    std::unique_ptr<WindowBrowser> browser_;
     QWidget *browserArea_ = nullptr;
     bool questionPending_ = false;
 };

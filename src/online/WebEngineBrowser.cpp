@@ -251,6 +251,11 @@ private:
 
 } // namespace
 
+extern "C" Q_DECL_EXPORT void solvarenko_prepare_engine()
+{
+    sharedWebProfile();
+}
+
 extern "C" Q_DECL_EXPORT BrowserEngine::Browser *
 solvarenko_make_browser(QObject *owner, QWidget *area, const QString &viewName, Hooks hooks)
 {

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 
 #include <dlfcn.h>
 
@@ -22,11 +23,16 @@ void *ModuleEntry(const char *file, const char *entry, QString *error)
         void *address = nullptr;
         QString error;
     };
-    // One try per entry: a module that failed once is not loaded again.
+    // One try per entry: a module that failed once is not loaded again. The
+    // table is shared by the threads that load (a module loaded in the
+    // background); the loading itself runs outside the lock.
+    static QMutex lock;
     static QHash<QByteArray, Loaded> loaded;
     const QByteArray key = QByteArray(file) + '\0' + entry;
+    QMutexLocker hold(&lock);
     auto found = loaded.find(key);
     if (found == loaded.end()) {
+        hold.unlock();
         Loaded result;
         // By its full name beside the program: a search by the bare name
         // would depend on who calls dlopen (a sanitizer's runtime that wraps
@@ -43,9 +49,14 @@ void *ModuleEntry(const char *file, const char *entry, QString *error)
                                      + QString::fromLatin1(entry);
             LogEvent(QStringLiteral("Module not loaded: ") + result.error);
         }
-        found = loaded.insert(key, result);
+        hold.relock();
+        found = loaded.find(key); // another thread may have been first
+        if (found == loaded.end())
+            found = loaded.insert(key, result);
     }
-    if (!found->address && error)
-        *error = found->error;
-    return found->address;
+    const Loaded entryFound = *found;
+    hold.unlock();
+    if (!entryFound.address && error)
+        *error = entryFound.error;
+    return entryFound.address;
 }

@@ -13,5 +13,6 @@ QString ModuleFolder();
 // The address of `entry` in the module `file` ("libname.so"), loading the
 // module at the first call and keeping it for the program's life. Null when
 // it can't be loaded or has no such entry: `error` then says why, and the
-// event log has it.
+// event log has it. Any thread may call it: a module slow to load is loaded
+// off the GUI thread (the web engine's, online/WebPage.h).
 void *ModuleEntry(const char *file, const char *entry, QString *error = nullptr);

@@ -236,7 +236,7 @@ private slots:
 #endif
         // The map's first load makes its browser on the engine.
         w.mainWindow->PanelMap->load(QUrl(QStringLiteral("about:blank")));
-        QVERIFY(w.mainWindow->PanelMap->page());
+        QTRY_VERIFY_WITH_TIMEOUT(w.mainWindow->PanelMap->page(), 20000);
         QVERIFY(libraryLoaded("libsolvarenko_webengine"));
         QVERIFY(libraryLoaded("libQt6WebEngineCore"));
         QVERIFY(w.mainWindow->PanelMap->findChild<QWidget *>("WebBrowserMap"));

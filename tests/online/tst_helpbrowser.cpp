@@ -31,7 +31,7 @@ class TestHelpBrowser : public QObject {
     void showAndWait()
     {
         help->show();
-        QVERIFY(help->WebBrowser);
+        QTRY_VERIFY_WITH_TIMEOUT(help->WebBrowser, WebWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(webPage()->title() == QLatin1String("help")
                                      && !help->PanelBrowserInfo->isVisible(),
                                  WebWaitMs);

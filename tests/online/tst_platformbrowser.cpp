@@ -58,7 +58,7 @@ class TestPlatformBrowser : public QObject {
     // Waits until the landing page is shown.
     void waitForHome()
     {
-        QVERIFY(view->WebBrowser);
+        QTRY_VERIFY_WITH_TIMEOUT(view->WebBrowser, WebWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(view->currentUrl().path().endsWith("solvarenko-landing-page")
                                      && !view->PanelBrowserInfo->isVisible(),
                                  WebWaitMs);
@@ -123,6 +123,32 @@ private slots:
         opener.reset();
         view.reset();
         settings.reset();
+    }
+
+    // The program's first browser: the web engine loads in the background
+    // while the page shows its loading line. Asking again meanwhile makes no
+    // second browser, and the last request is the one sent; a window closed
+    // meanwhile is left alone. Runs first: later cases find the engine loaded.
+    void firstBrowserWhileTheEngineLoads()
+    {
+        auto gone = std::make_unique<TPlatformPage>([this] { return settings.get(); });
+        gone->ToolButtonHomeClick();
+        view->ToolButtonHomeClick();
+        QVERIFY2(!view->WebBrowser, "the engine was loaded before: this case must run first");
+        gone.reset();
+        view->ToolButtonHomeClick();
+        settings->WriteValue("zAvizavadLogin", QStringLiteral("jan"));
+        settings->WriteValue("zAvizavadPassword", *EncryptStoredText(QStringLiteral("tajne")));
+        view->LoginClick();
+        QCOMPARE(view->PanelBrowserInfo->text(), TxtLoadingPage.text(0));
+        QVERIFY(view->PanelBrowserInfo->isVisible());
+
+        QTRY_COMPARE_WITH_TIMEOUT(pagesAsked(platform).size(), 1, WebWaitMs);
+        QVERIFY(pagesAsked(platform).first().target.startsWith(LoginPrefix + "jan/password/"));
+        QCOMPARE(view->findChildren<QWebEngineView *>().size(), 1);
+        QTest::qWait(300);
+        QCOMPARE(pagesAsked(platform).size(), 1);
+        QVERIFY(prompts->asked.isEmpty());
     }
 
     void homeAndButtons()
@@ -378,7 +404,7 @@ private slots:
         settings->WriteValue("zAvizavadLogin", "jan");
         settings->WriteValue("zAvizavadPassword", *EncryptStoredText("secret"));
         view->LoginClick();
-        QVERIFY(view->WebBrowser);
+        QTRY_VERIFY_WITH_TIMEOUT(view->WebBrowser, WebWaitMs);
         QSignalSpy loaded(webPage(), &QWebEnginePage::loadFinished);
         QVERIFY(loaded.wait(WebWaitMs));
         QCOMPARE(loaded.first().first().toBool(), false);

@@ -578,6 +578,12 @@ void TMForm::SBPanelSerwisowyClick()
 {
     if (!PanelSerwisowy)
         return; // the service panel is not part of this build yet
+    // Its monitor would take the rest of a report still streaming in: the
+    // panel opens once the report is whole. A panel shown already stays.
+    if (PanelSerwisowy->isHidden() && WelderStillSending()) {
+        showWarning(this, uiText(TxtWelderStillSending));
+        return;
+    }
     PanelSerwisowy->setTechnicianMode(TechnicianMode);
     USART->stop();
     PanelSerwisowy->show();

@@ -14,6 +14,9 @@ namespace {
 
 constexpr qint64 kStalePartialFrameUs = 500 * 1000;
 constexpr int kGarbageBytes = 16;
+// How long after a reply's start the junk of --junk-after-frame comes (it
+// waits for the reply itself when that takes longer).
+constexpr qint64 kJunkAfterUs = 5000;
 constexpr int kPlainLineMax = 64; // the panel's plain lines are at most 31 characters
 
 QByteArray commandName(const QByteArray &plain)
@@ -76,6 +79,8 @@ QString SimulatorHelpText()
         "  --split               every reply comes in three pieces\n"
         "  --split-pause MS      pause between the pieces (default 60)\n"
         "  --garbage-frame N     junk bytes before the reply to the N-th frame (repeatable)\n"
+        "  --junk-after-frame N  junk bytes a few ms after the reply to the N-th frame\n"
+        "                        (repeatable), as the tail of something sent on its own\n"
         "  --babble              junk on the line all the time\n"
         "  --drop-after N        the link goes away after the reply to the N-th frame\n"
         "  --reconnect-ms MS     ... and comes back after MS (default 2000; -1 never)\n"
@@ -97,7 +102,7 @@ bool ParseSimulatorArguments(const QStringList &arguments, SimulatorOptions *o, 
                                 "serial",        "config-register", "seed",         "crc-error",
                                 "silent-after",  "delay-frame",     "delay-ms",     "split-pause",
                                 "garbage-frame", "drop-after",      "reconnect-ms", "cut-report",
-                                "time-scale"};
+                                "time-scale",    "junk-after-frame"};
     for (const QString &name : valued)
         p.addOption(QCommandLineOption(name, name, QStringLiteral("value")));
     p.addOption(QCommandLineOption(QStringLiteral("voice-silent-page"),
@@ -188,6 +193,7 @@ bool ParseSimulatorArguments(const QStringList &arguments, SimulatorOptions *o, 
     o->splitReplies = p.isSet("split");
     number("split-pause", &o->splitPauseMs, 0);
     numberSet("garbage-frame", &o->garbageFrames);
+    numberSet("junk-after-frame", &o->junkAfterFrames);
     o->babble = p.isSet("babble");
     o->eraseFails = p.isSet("erase-fails");
     number("drop-after", &o->dropAfterFrame, 0);
@@ -564,8 +570,15 @@ void WelderEngine::queueReply(const QByteArray &reply, qint64 now, int frameNumb
         at += qint64(options_.delayMs) * 1000;
     if (options_.garbageFrames.contains(frameNumber))
         output_.append({at, junk(kGarbageBytes, 0x21, 0x5E)});
+    // Junk that follows the reply a little later: the welder goes on
+    // sending something of its own after it has answered.
+    const auto junkAfter = [&] {
+        if (options_.junkAfterFrames.contains(frameNumber))
+            output_.append({at + kJunkAfterUs, junk(kGarbageBytes, 0x21, 0x5E)});
+    };
     if (!options_.splitReplies || reply.size() < 3) {
         output_.append({at, reply});
+        junkAfter();
         return;
     }
     const int third = int(reply.size()) / 3;
@@ -575,6 +588,7 @@ void WelderEngine::queueReply(const QByteArray &reply, qint64 now, int frameNumb
         output_.append({cursor, piece});
         cursor += qint64(piece.size()) * byteTimeUs() + qint64(options_.splitPauseMs) * 1000;
     }
+    junkAfter();
 }
 
 } // namespace weldersim

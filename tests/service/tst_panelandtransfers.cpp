@@ -6,15 +6,10 @@
 // manual clock; the questions answered by script.
 
 #include "PanelPageBench.h"
-#include "link/LinkInputWatch.h"
 #include "records/StringGrid.h"
-#include "service/IdentificationPage.h"
-#include "service/OwnerPage.h"
 #include "service/PanelLink.h"
-#include "service/PidPage.h"
 #include "service/VinculumMemoryPage.h"
 #include "texts/Tekstyekranowe.h"
-#include "transfers/ExchangeGuard.h"
 #include "weldersim/WeldData.h"
 
 #include <QAction>
@@ -102,7 +97,6 @@ struct TwoWindowsBench : PanelPageBench {
         return rows;
     }
     QStringList log() const { return panel->Memo1->toPlainText().split('\n', Qt::SkipEmptyParts); }
-    QStringList askedTexts() const { return asked(); }
     // Runs `step` once inside the exchange that is running, when `when` holds.
     void duringExchange(std::function<bool()> when, std::function<void()> step)
     {
@@ -211,7 +205,7 @@ private slots:
         b.panel->Memo1->clear();
 
         simplified ? b.form->SBPobierzRapUproszczonyClick() : b.form->SBPobierzRapPelnyClick();
-        QCOMPARE(b.askedTexts(), QStringList{PanelOpenRefusal});
+        QCOMPARE(b.asked(), QStringList{PanelOpenRefusal});
         QCOMPARE(b.commands(), sent);
         b.clock().advance(2000);
         b.panel->TMonitorRS232Timer();
@@ -299,8 +293,8 @@ private slots:
         else
             b.form->SBPobierzRapPelnyClick();
 
-        QCOMPARE(b.askedTexts().size(), answers.size() + 1);
-        QCOMPARE(b.askedTexts().last(), refusal);
+        QCOMPARE(b.asked().size(), answers.size() + 1);
+        QCOMPARE(b.asked().last(), refusal);
         QCOMPARE(b.commands(), sent + (report ? QStringList() : QStringList{"V53"}));
         QCOMPARE(b.tableRows(), b.welds);
         QCOMPARE(b.sim().storedWelds(), 5);
@@ -398,10 +392,10 @@ private slots:
         switch (outcome) {
         case Outcome::Disabled:
             QVERIFY(!enabledThen);
-            QVERIFY(b.askedTexts().isEmpty());
+            QVERIFY(b.asked().isEmpty());
             break;
         case Outcome::Asked:
-            QVERIFY(!b.askedTexts().isEmpty());
+            QVERIFY(!b.asked().isEmpty());
             break;
         case Outcome::Safe:
             break;
@@ -503,7 +497,7 @@ private slots:
         QVERIFY(f.TextStreamActive);
         menu ? f.Konfigurujzgrzewark1->trigger() : f.SBPanelSerwisowy->click();
         QVERIFY(b.panel->isHidden());
-        QCOMPARE(b.askedTexts(), QStringList{StillSending});
+        QCOMPARE(b.asked(), QStringList{StillSending});
         b.runStream();
         const auto welds = b.sim().welds();
         QCOMPARE(b.textView(), decoded(simplified ? weldersim::SimplifiedReport(welds)

@@ -216,8 +216,11 @@ private slots:
         SimulatorOptions o;
         o.welds = 3;
         o.splitReplies = split;
-        o.junkAfterFrames = {1}; // after the reply to "F"
+        o.junkAfterFrames = {1}; // 50 ms after the reply to "F"
         Rig rig(o);
+        // The waits wake when bytes come, as on a real line (with windows to
+        // keep working, the session waits in short slices).
+        rig.session.setIdle([](int) {});
         const TextReportStart start =
             TextReportExchange(rig.session).StartReport(TextReportKind::Simplified);
         QCOMPARE(int(start.end), int(TextReportStart::End::Started));

@@ -15,8 +15,9 @@ namespace {
 constexpr qint64 kStalePartialFrameUs = 500 * 1000;
 constexpr int kGarbageBytes = 16;
 // How long after a reply's start the junk of --junk-after-frame comes (it
-// waits for the reply itself when that takes longer).
-constexpr qint64 kJunkAfterUs = 5000;
+// waits for the reply itself when that takes longer): after the program has
+// read the reply and sent its next request, before that request's reply.
+constexpr qint64 kJunkAfterUs = 50000;
 constexpr int kPlainLineMax = 64; // the panel's plain lines are at most 31 characters
 
 QByteArray commandName(const QByteArray &plain)
@@ -79,9 +80,10 @@ QString SimulatorHelpText()
         "  --split               every reply comes in three pieces\n"
         "  --split-pause MS      pause between the pieces (default 60)\n"
         "  --garbage-frame N     junk bytes before the reply to the N-th frame (repeatable)\n"
-        "  --junk-after-frame N  junk bytes a few ms after the reply to the N-th frame\n"
+        "  --junk-after-frame N  junk bytes 50 ms after the reply to the N-th frame\n"
         "                        (repeatable), as the tail of something sent on its own\n"
         "  --babble              junk on the line all the time\n"
+        "  --babble-after N      ... from the N-th frame on (after the connection)\n"
         "  --drop-after N        the link goes away after the reply to the N-th frame\n"
         "  --reconnect-ms MS     ... and comes back after MS (default 2000; -1 never)\n"
         "  --erase-fails         ERASE is refused (\"NO\") and the memory stays\n"
@@ -108,6 +110,8 @@ bool ParseSimulatorArguments(const QStringList &arguments, SimulatorOptions *o, 
     p.addOption(QCommandLineOption(QStringLiteral("voice-silent-page"),
                                    QStringLiteral("voice-silent-page"), QStringLiteral("value")));
     p.addOption(QCommandLineOption(QStringLiteral("silent-frame"), QStringLiteral("silent-frame"),
+                                   QStringLiteral("value")));
+    p.addOption(QCommandLineOption(QStringLiteral("babble-after"), QStringLiteral("babble-after"),
                                    QStringLiteral("value")));
     for (const char *flag : {"split", "babble", "erase-fails", "help"})
         p.addOption(QCommandLineOption(QString::fromLatin1(flag)));
@@ -195,6 +199,7 @@ bool ParseSimulatorArguments(const QStringList &arguments, SimulatorOptions *o, 
     numberSet("garbage-frame", &o->garbageFrames);
     numberSet("junk-after-frame", &o->junkAfterFrames);
     o->babble = p.isSet("babble");
+    number("babble-after", &o->babbleAfterFrame, 0);
     o->eraseFails = p.isSet("erase-fails");
     number("drop-after", &o->dropAfterFrame, 0);
     if (p.isSet("reconnect-ms"))
@@ -363,7 +368,10 @@ qint64 WelderEngine::linkDropped(qint64 nowUs)
 void WelderEngine::pump(qint64 now, const std::function<qint64(const char *, qint64)> &write)
 {
     std::lock_guard lock(mutex_);
-    if (options_.babble && output_.isEmpty())
+    const bool babbling =
+        options_.babble
+        || (options_.babbleAfterFrame > 0 && frames_.load() >= options_.babbleAfterFrame);
+    if (babbling && output_.isEmpty())
         output_.append({now, junk(32, 0x20, 0x5F)});
     // The lines the welder sends on its own join the replies as they fall due.
     while (!panel_.timedLines.isEmpty() && panel_.timedLines.first().dueUs <= now) {

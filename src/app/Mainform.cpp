@@ -10,6 +10,7 @@
 #include "link/LinkInputWatch.h"
 #include "online/Help.h"
 #include "online/PlatformBrowser.h"
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
@@ -573,6 +574,16 @@ void TMForm::SBPanelSerwisowyClick()
 {
     if (!PanelSerwisowy)
         return; // the service panel is not part of this build yet
+    // Its monitor would take the rest of a report still streaming into the
+    // text view: the panel opens once the report is whole. A panel shown
+    // already stays, and lines the panel's own work brings are its own.
+    const bool reportStreaming =
+        streamBytesAt_ && Clock::source().ticks() - *streamBytesAt_ < quint64(StreamQuietMs);
+    if (PanelSerwisowy->isHidden() && reportStreaming
+        && PanelSerwisowy->welderActivity() == WelderActivity::None) {
+        showWarning(this, uiText(TxtWelderStillSending));
+        return;
+    }
     PanelSerwisowy->setTechnicianMode(TechnicianMode);
     USART->stop();
     PanelSerwisowy->show();

@@ -643,6 +643,11 @@ private:
     // The service panel's part of it: true (with the message) while the
     // panel has the welder send on its own (a remote weld, ...).
     bool PanelKeepsWelderSending();
+    // A text report's lines come after its exchange, through the stream
+    // receiver; while the service panel is shown its monitor reads the link
+    // and would take them into the panel's log. True (with the message
+    // naming the panel) then.
+    bool PanelWouldTakeTheReport();
     QString selectedServiceWeld_;
     // The welder went silent while connected (NoteWelderAnswered).
     bool welderSilent_ = false;

@@ -253,12 +253,16 @@ bool TMForm::OfferToSaveBeforeTransfer()
 
 void TMForm::DownloadTextReport(TextReportKind kind)
 {
-    if (!WelderConnected || WaitForWelderToFinish())
+    if (!WelderConnected || WaitForWelderToFinish() || PanelWouldTakeTheReport())
         return;
     MainPageControl->setCurrentWidget(TabSheet1);
     // What is left of a report that stopped is shown before anything is asked.
     EndStoppedStream();
     if (!OfferToSaveBeforeTransfer())
+        return;
+    // The windows worked while the question was open: what started meanwhile
+    // (a remote weld, the panel opened) keeps the report off too.
+    if (WaitForWelderToFinish() || PanelWouldTakeTheReport())
         return;
 
     ExchangeGuard guard(exchangeLock());
@@ -281,6 +285,9 @@ void TMForm::DownloadTextReport(TextReportKind kind)
             return;
         case TextReportStart::End::MemoryEmpty:
             showInformation(this, uiText(TxtWelderMemoryEmpty));
+            return;
+        case TextReportStart::End::StillSending:
+            showWarning(this, uiText(TxtWelderStillSending));
             return;
         case TextReportStart::End::Started:
             break;
@@ -531,6 +538,14 @@ bool TMForm::PanelKeepsWelderSending()
     return true;
 }
 
+bool TMForm::PanelWouldTakeTheReport()
+{
+    if (!PanelSerwisowy.existing() || !PanelSerwisowy->isVisible())
+        return false;
+    showWarning(this, uiText(TxtReportRefusedPanelOpen));
+    return true;
+}
+
 bool TMForm::WaitForWelderToFinish()
 {
     if (PanelKeepsWelderSending())
@@ -549,7 +564,8 @@ void TMForm::SBUsunZgrzewyClick()
         return;
     if (prompts().ask(this, Prompt::Kind::Warning, uiText(TxtEraseQuestion),
                       Prompt::Yes | Prompt::No, Prompt::No)
-        != Prompt::Yes)
+            != Prompt::Yes
+        || WaitForWelderToFinish()) // something may have started while it was asked
         return;
     ExchangeGuard guard(exchangeLock());
     LinkSession session = WelderSession();

@@ -177,6 +177,11 @@ void TMForm::runWelderExchange(
     const std::function<WelderReply(LinkSession &, WindowProgress &)> &body,
     const std::function<void()> &afterLinkError, const std::function<QString()> &stopQuestion)
 {
+    // Checked again right before the first frame: the handler's questions
+    // and dialogs let the windows work, and the panel may have started a
+    // weld meanwhile.
+    if (WaitForWelderToFinish())
+        return;
     {
         ExchangeGuard guard(exchangeLock());
         transferStopQuestion_ = stopQuestion;

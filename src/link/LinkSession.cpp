@@ -111,6 +111,28 @@ void LinkSession::drain(int chunk, int boundMs)
     DrainLink(link_, clock_, chunk, boundMs);
 }
 
+bool LinkSession::drainUntilQuiet(int chunk, int quietMs, int boundMs)
+{
+    const quint64 start = now();
+    quint64 last = start;
+    QByteArray scratch(qMax(chunk, 1), Qt::Uninitialized);
+    for (;;) {
+        const int waiting = link_.BytesAvailable();
+        if (waiting > 0) {
+            link_.Read(scratch.data(), qMin(int(scratch.size()), waiting));
+            last = now();
+        } else if (elapsed(last) >= quint64(quietMs)) {
+            return true;
+        }
+        const quint64 passed = elapsed(start);
+        if (passed >= quint64(boundMs))
+            return false;
+        if (waiting <= 0)
+            blockForInput(
+                int(std::min(quint64(quietMs) - elapsed(last), quint64(boundMs) - passed)));
+    }
+}
+
 QByteArray LinkSession::ReadReplyLine()
 {
     QByteArray line;

@@ -53,6 +53,10 @@ public:
     void send(const CommandFrame &frame);
     // DrainLink on this link, in chunks of `chunk` bytes.
     void drain(int chunk, int boundMs = -1);
+    // Drops what comes until the link has been quiet for `quietMs` (bytes
+    // still on their way are caught too), at most `boundMs`. False when the
+    // welder kept sending all that time.
+    bool drainUntilQuiet(int chunk, int quietMs, int boundMs);
 
     // The reply line of the search and the transfers: bytes until a LF that
     // follows a CR, waiting up to ByteWaitMs after the request and after each

@@ -60,6 +60,8 @@ void PanelChannel::logWhatAnswersTheInterrupt()
         return;
     interrupted_ = false;
     logLinesUntilQuiet();
+    // The stop ends the command it came in: nothing more goes to the welder.
+    giveUp(GiveUp::Stopped);
 }
 
 void PanelChannel::LogLateReply()

@@ -24,7 +24,8 @@
 // A frame that went out on the link past the channel while it waited
 // (interrupt(): the remote weld's stop) is answered after the reply being
 // waited for: once that reader ends, what comes until the link is quiet goes
-// to the log, never into a later reply.
+// to the log, never into a later reply, and the channel gives up as on the
+// user's cancel: a chain of commands sends nothing after the stop.
 
 #include "service/PanelCommands.h"
 

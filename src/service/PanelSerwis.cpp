@@ -135,6 +135,9 @@ TPanelSerwisowy::TPanelSerwisowy(std::unique_ptr<PanelHost> host, QWidget *paren
     // can still be changed, so a weld's STOP on its page stays in reach; a
     // page opened meanwhile is not read.
     panelLock_.setCommands({ToolBar1});
+    // The main window's exchanges keep them off as well, so that the panel's
+    // commands are plainly out of reach while a download or a report runs.
+    host_->exchangeLock().addCommand(ToolBar1);
 
     // Tool bar.
     connect(ui_->SpeedButton1, &QToolButton::clicked, this, &TPanelSerwisowy::SpeedButton1Click);
@@ -199,8 +202,10 @@ void TPanelSerwisowy::installPage(ServicePage tabPage, ServicePanelPage *page)
     }
     layout->addWidget(page);
     pages_[size_t(tabPage)] = page;
-    for (QObject *control : page->lockedWhileBusy())
+    for (QObject *control : page->lockedWhileBusy()) {
         panelLock_.addCommand(control);
+        host_->exchangeLock().addCommand(control);
+    }
     page->selectedWeldChanged(selectedWeld_);
 }
 

@@ -23,13 +23,16 @@ QByteArray ServiceChecksExchange::CheckPresence()
     return lineOrNoReply();
 }
 
-void ServiceChecksExchange::DownloadSeries(int weld)
+bool ServiceChecksExchange::DownloadSeries(int weld)
 {
     // A fresh frame each: a sealed frame is enciphered.
     for (const char letter : SeriesLetters) {
         channel_.Exchange(PanelCommand::BPobierzDanePomiaroweClick, SeriesFrame(letter, weld));
+        if (channel_.givenUp() != PanelChannel::GiveUp::No)
+            return false;
         lineOrNoReply();
     }
+    return true;
 }
 
 std::optional<QString> ServiceChecksExchange::PlainLineProblem(const QString &text)

@@ -20,8 +20,10 @@ public:
     // (the log says so).
     QByteArray CheckPresence();
     // The series U, I, Z and F of `weld` (0..9999), one reply line each; a
-    // series without a line logs the no-reply line.
-    void DownloadSeries(int weld);
+    // series without a line logs the no-reply line. A command stopped on
+    // the way (its cancel, the remote weld's STOP, a welder that never ends
+    // its line) asks for no further series: false then.
+    bool DownloadSeries(int weld);
     // The line for a text SendPlainLine refuses: too long. Nothing when it fits.
     static std::optional<QString> PlainLineProblem(const QString &text);
     // `text` and CR LF on the selected link, after what was waiting is

@@ -238,10 +238,14 @@ void VinculumMemoryPage::BPobierzDanePomiaroweClick()
     const std::optional<int> weld = entry(ui_->Edit1, WeldNumberField, FourDigitMax);
     if (!weld)
         return;
-    if (!run([&](PanelChannel &channel) { ServiceChecksExchange(channel).DownloadSeries(*weld); }))
+    bool whole = false;
+    if (!run([&](PanelChannel &channel) {
+            whole = ServiceChecksExchange(channel).DownloadSeries(*weld);
+        }))
         return;
     context().startMonitor();
-    if (ui_->CheckBox3->isChecked())
+    // A weld whose series did not all come stays chosen, to be asked again.
+    if (whole && ui_->CheckBox3->isChecked())
         ui_->Edit1->setText(QString::number(*weld + 1));
 }
 

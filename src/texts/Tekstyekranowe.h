@@ -72,6 +72,7 @@ extern const TextPair TxtPanelConverterTransmissionRuns;
 // reach the welder.
 extern const TextPair TxtStopWeldBeforeClosing;
 extern const TextPair TxtWeldNotStopped;
+extern const TextPair TxtReportRefusedPanelOpen;
 extern const TextPair TxtRecoveringData;
 extern const TextPair TxtRecoveredWelds;
 extern const TextPair TxtFaultyOrEmptyRecords;

@@ -23,7 +23,11 @@ TextReportStart TextReportExchange::StartReport(TextReportKind kind)
         result.end = TextReportStart::End::MemoryEmpty;
         return result;
     }
-    session_.drain(LinkSession::ReplyLineBufferSize, NoTimeBound);
+    if (!session_.drainUntilQuiet(LinkSession::ReplyLineBufferSize, ReportQuietMs,
+                                  ReportDrainBoundMs)) {
+        result.end = TextReportStart::End::StillSending;
+        return result;
+    }
     session_.send(*BuildMainCommand(kind == TextReportKind::Simplified
                                         ? MainCommand::SimplifiedReport
                                         : MainCommand::FullReport));

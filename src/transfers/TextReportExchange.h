@@ -20,6 +20,7 @@ struct TextReportStart {
         Started,       // the report was asked for; its lines follow on the link
         NotResponding, // no count came, or the count was no number
         MemoryEmpty,   // the welder holds no welds: no report was asked for
+        StillSending,  // the welder kept sending after the count: no report was asked for
     };
     End end = End::NotResponding;
     int weldCount = 0;
@@ -36,8 +37,10 @@ public:
     explicit TextReportExchange(LinkSession &session);
 
     // Asks for the number of stored welds ("F") and, when there are some,
-    // for the report: what is waiting is drained, then "C2" or "C1" is sent.
-    // The lines then arrive on the link for the stream receiver.
+    // for the report: the link is drained until it has been quiet for
+    // ReportQuietMs (within ReportDrainBoundMs), so that nothing sent before
+    // the report starts its first line, then "C2" or "C1" is sent. The lines
+    // then arrive on the link for the stream receiver.
     TextReportStart StartReport(TextReportKind kind);
 
     // Erases the weld memory ("ERASE") and reads the 4-byte acknowledgement,
@@ -45,6 +48,8 @@ public:
     EraseResult Erase();
 
     static constexpr int CountDrainChunk = 30;
+    static constexpr int ReportQuietMs = 100;
+    static constexpr int ReportDrainBoundMs = 600;
     static constexpr int EraseDrainBoundMs = 600;
     static constexpr int EraseReplyWaitMs = 600;
 

@@ -479,6 +479,10 @@ void TestWelderSim::commandLine()
                                                 "--split",
                                                 "--garbage-frame",
                                                 "1",
+                                                "--junk-after-frame",
+                                                "4,6",
+                                                "--babble-after",
+                                                "5",
                                                 "--drop-after",
                                                 "7"},
                                                &o, &message, &help));
@@ -493,13 +497,16 @@ void TestWelderSim::commandLine()
     QCOMPARE(o.delayedFrames, QSet<int>({2}));
     QVERIFY(o.splitReplies);
     QCOMPARE(o.garbageFrames, QSet<int>({1}));
+    QCOMPARE(o.junkAfterFrames, QSet<int>({4, 6}));
+    QCOMPARE(o.babbleAfterFrame, 5);
     QCOMPARE(o.dropAfterFrame, 7);
 
     QVERIFY(weldersim::ParseSimulatorArguments({"welder-sim", "--help"}, &o, &message, &help));
     QVERIFY(help);
     for (const char *option :
          {"--link", "--welds", "--protocol", "--slots", "--speed", "--crc-error", "--silent-after",
-          "--delay-frame", "--split", "--garbage-frame", "--babble", "--drop-after", "--records"})
+          "--delay-frame", "--split", "--garbage-frame", "--junk-after-frame", "--babble",
+          "--babble-after", "--drop-after", "--records"})
         QVERIFY2(message.contains(QLatin1String(option)), option);
 
     const QList<QStringList> bad = {{"welder-sim"},

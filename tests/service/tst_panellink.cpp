@@ -326,7 +326,8 @@ private slots:
     }
 
     // The reply waited for comes before what answers the stop; that answer
-    // goes to the log and is not taken as the next reply.
+    // goes to the log and is not taken as the next reply. The stop ends the
+    // command: nothing more is sent.
     void stopAnswerGoesToTheLogNotIntoAReply()
     {
         Rig rig;
@@ -336,8 +337,12 @@ private slots:
         QCOMPARE(rig.channel.ReadPanelReplyLineToLog(), QByteArray("REPLY"));
         QVERIFY(click.sentAt >= 100 && click.sentAt <= 150);
         QCOMPARE(rig.progress.log, (QStringList{"REPLY", "ZATRZYMANO"}));
-        QCOMPARE(rig.channel.ReadPanelReplyLineToLog(), QByteArray());
-        QCOMPARE(rig.channel.givenUp(), PanelChannel::GiveUp::No);
+        QCOMPARE(rig.channel.givenUp(), PanelChannel::GiveUp::Stopped);
+        rig.link.arrive("LATE\r\n", 10);
+        QCOMPARE(rig.channel.Exchange(PanelCommand::Button5Click,
+                                      PanelCommandFrame(PanelCommand::Button5Click)),
+                 QByteArray());
+        QCOMPARE(rig.link.written, QByteArray("STOP"));
     }
 
     // A welder that keeps sending without a line end: the first reader gives

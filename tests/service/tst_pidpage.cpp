@@ -263,8 +263,9 @@ private slots:
         QVERIFY(b.clock().ticks() - commandAt
                 <= quint64(PanelChannel::MultiLineBoundMs + PanelChannel::DrainBoundMs
                            + PanelChannel::ShortWaitMs));
-        // The start, the command, the stop (and the owner texts the owner page reads after it).
-        QCOMPARE(b.commands().size(), reader == 3 ? 6 : 3);
+        // The start, the command, the stop; after the stop the command ends
+        // (the owner page reads no owner texts after its register).
+        QCOMPARE(b.commands().size(), 3);
         QCOMPARE(b.commands().count("V3"), 1);
     }
 

@@ -200,6 +200,56 @@ private slots:
         QCOMPARE(rig.welder.engine().commands(), commands);
     }
 
+    // Bytes the welder sends after the count (junk on the line, the tail of
+    // something of its own) are dropped before the report is asked for, so
+    // they never start its first line; a welder that keeps sending is not
+    // asked for a report at all.
+    void nothingSentBeforeTheReportStartsItsFirstLine_data()
+    {
+        QTest::addColumn<bool>("split");
+        QTest::newRow("junk after the count") << false;
+        QTest::newRow("junk after a count in pieces") << true;
+    }
+    void nothingSentBeforeTheReportStartsItsFirstLine()
+    {
+        QFETCH(bool, split);
+        SimulatorOptions o;
+        o.welds = 3;
+        o.splitReplies = split;
+        o.junkAfterFrames = {1}; // 50 ms after the reply to "F"
+        Rig rig(o);
+        // The waits wake when bytes come, as on a real line (with windows to
+        // keep working, the session waits in short slices).
+        rig.session.setIdle([](int) {});
+        const TextReportStart start =
+            TextReportExchange(rig.session).StartReport(TextReportKind::Simplified);
+        QCOMPARE(int(start.end), int(TextReportStart::End::Started));
+        rig.letLineRun();
+        TextStreamReceiver receiver;
+        QList<QByteArray> lines;
+        QVERIFY(receiver.Receive(rig.welder, lines));
+        QCOMPARE(lines, weldersim::SimplifiedReport(rig.welder.engine().welds()));
+        QVERIFY(receiver.PendingText().isEmpty());
+    }
+
+    void welderThatKeepsSendingIsNotAskedForAReport()
+    {
+        Clock::ManualClock clock;
+        ScriptedLink link(clock);
+        LinkSession session(link, clock);
+        const quint64 before = clock.ticks();
+        link.arrive("3\r\n", 5);
+        for (int ms = 40; ms < 2000; ms += 40)
+            link.arrive("~~~", quint64(ms));
+        const TextReportStart start = TextReportExchange(session).StartReport(TextReportKind::Full);
+        QCOMPARE(int(start.end), int(TextReportStart::End::StillSending));
+        QCOMPARE(commandsIn(link.written), QStringList{"F"});
+        // The count's wait and the drain's bound, no more.
+        QVERIFY(clock.ticks() - before
+                <= quint64(LinkSession::ByteWaitMs + TextReportExchange::ReportDrainBoundMs
+                           + TextReportExchange::ReportQuietMs));
+    }
+
     void reportWithoutAUsableCountIsNotStarted_data()
     {
         QTest::addColumn<QByteArray>("reply");

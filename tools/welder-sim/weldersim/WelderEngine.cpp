@@ -14,6 +14,10 @@ namespace {
 
 constexpr qint64 kStalePartialFrameUs = 500 * 1000;
 constexpr int kGarbageBytes = 16;
+// How long after a reply's start the junk of --junk-after-frame comes (it
+// waits for the reply itself when that takes longer): after the program has
+// read the reply and sent its next request, before that request's reply.
+constexpr qint64 kJunkAfterUs = 50000;
 constexpr int kPlainLineMax = 64; // the panel's plain lines are at most 31 characters
 
 QByteArray commandName(const QByteArray &plain)
@@ -76,7 +80,10 @@ QString SimulatorHelpText()
         "  --split               every reply comes in three pieces\n"
         "  --split-pause MS      pause between the pieces (default 60)\n"
         "  --garbage-frame N     junk bytes before the reply to the N-th frame (repeatable)\n"
+        "  --junk-after-frame N  junk bytes 50 ms after the reply to the N-th frame\n"
+        "                        (repeatable), as the tail of something sent on its own\n"
         "  --babble              junk on the line all the time\n"
+        "  --babble-after N      ... from the N-th frame on (after the connection)\n"
         "  --drop-after N        the link goes away after the reply to the N-th frame\n"
         "  --reconnect-ms MS     ... and comes back after MS (default 2000; -1 never)\n"
         "  --erase-fails         ERASE is refused (\"NO\") and the memory stays\n"
@@ -97,12 +104,14 @@ bool ParseSimulatorArguments(const QStringList &arguments, SimulatorOptions *o, 
                                 "serial",        "config-register", "seed",         "crc-error",
                                 "silent-after",  "delay-frame",     "delay-ms",     "split-pause",
                                 "garbage-frame", "drop-after",      "reconnect-ms", "cut-report",
-                                "time-scale"};
+                                "time-scale",    "junk-after-frame"};
     for (const QString &name : valued)
         p.addOption(QCommandLineOption(name, name, QStringLiteral("value")));
     p.addOption(QCommandLineOption(QStringLiteral("voice-silent-page"),
                                    QStringLiteral("voice-silent-page"), QStringLiteral("value")));
     p.addOption(QCommandLineOption(QStringLiteral("silent-frame"), QStringLiteral("silent-frame"),
+                                   QStringLiteral("value")));
+    p.addOption(QCommandLineOption(QStringLiteral("babble-after"), QStringLiteral("babble-after"),
                                    QStringLiteral("value")));
     for (const char *flag : {"split", "babble", "erase-fails", "help"})
         p.addOption(QCommandLineOption(QString::fromLatin1(flag)));
@@ -188,7 +197,9 @@ bool ParseSimulatorArguments(const QStringList &arguments, SimulatorOptions *o, 
     o->splitReplies = p.isSet("split");
     number("split-pause", &o->splitPauseMs, 0);
     numberSet("garbage-frame", &o->garbageFrames);
+    numberSet("junk-after-frame", &o->junkAfterFrames);
     o->babble = p.isSet("babble");
+    number("babble-after", &o->babbleAfterFrame, 0);
     o->eraseFails = p.isSet("erase-fails");
     number("drop-after", &o->dropAfterFrame, 0);
     if (p.isSet("reconnect-ms"))
@@ -357,7 +368,10 @@ qint64 WelderEngine::linkDropped(qint64 nowUs)
 void WelderEngine::pump(qint64 now, const std::function<qint64(const char *, qint64)> &write)
 {
     std::lock_guard lock(mutex_);
-    if (options_.babble && output_.isEmpty())
+    const bool babbling =
+        options_.babble
+        || (options_.babbleAfterFrame > 0 && frames_.load() >= options_.babbleAfterFrame);
+    if (babbling && output_.isEmpty())
         output_.append({now, junk(32, 0x20, 0x5F)});
     // The lines the welder sends on its own join the replies as they fall due.
     while (!panel_.timedLines.isEmpty() && panel_.timedLines.first().dueUs <= now) {
@@ -564,8 +578,15 @@ void WelderEngine::queueReply(const QByteArray &reply, qint64 now, int frameNumb
         at += qint64(options_.delayMs) * 1000;
     if (options_.garbageFrames.contains(frameNumber))
         output_.append({at, junk(kGarbageBytes, 0x21, 0x5E)});
+    // Junk that follows the reply a little later: the welder goes on
+    // sending something of its own after it has answered.
+    const auto junkAfter = [&] {
+        if (options_.junkAfterFrames.contains(frameNumber))
+            output_.append({at + kJunkAfterUs, junk(kGarbageBytes, 0x21, 0x5E)});
+    };
     if (!options_.splitReplies || reply.size() < 3) {
         output_.append({at, reply});
+        junkAfter();
         return;
     }
     const int third = int(reply.size()) / 3;
@@ -575,6 +596,7 @@ void WelderEngine::queueReply(const QByteArray &reply, qint64 now, int frameNumb
         output_.append({cursor, piece});
         cursor += qint64(piece.size()) * byteTimeUs() + qint64(options_.splitPauseMs) * 1000;
     }
+    junkAfter();
 }
 
 } // namespace weldersim

@@ -53,6 +53,10 @@ struct SimulatorOptions {
     double timeScale = 1.0;  // the welder's own time (a weld's seconds) runs this much
     int cutReportAfter = 0;  // the text reports stop after this many bytes (0: never)
     int voiceSilentPage = 0; // no "OK" after the data of this voice page (0: none)
+    // Junk bytes 50 ms after the replies to these frames (the welder goes
+    // on sending something of its own).
+    QSet<int> junkAfterFrames;
+    int babbleAfterFrame = 0; // babble from this frame on (0: as `babble` says)
 
     // Told every key code a "V3" frame brings (on the transport's thread).
     std::function<void(int code)> keyPressed;

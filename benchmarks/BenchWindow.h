@@ -58,9 +58,10 @@ inline QByteArray loadAverage()
 // For figures that differ in a real window (memory: a display's window holds
 // its graphics context and buffers): unless QT_QPA_PLATFORM names a platform,
 // the program draws on the display DISPLAY names, or, without one, runs itself
-// again under `xvfb-run -a` (a virtual display). Called first thing in main();
+// again under `xvfb-run -a` (a virtual display, of the size `screen` gives,
+// e.g. "1920x1080x24", when one is given). Called first thing in main();
 // false, with a message, when there is no display to be had.
-inline bool drawOnDisplay(char **argv)
+inline bool drawOnDisplay(char **argv, const char *screen = nullptr)
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return true;
@@ -69,6 +70,12 @@ inline bool drawOnDisplay(char **argv)
         return true;
     }
     std::vector<char *> args{const_cast<char *>("xvfb-run"), const_cast<char *>("-a")};
+    QByteArray server;
+    if (screen) {
+        server = QByteArray("-screen 0 ") + screen;
+        args.push_back(const_cast<char *>("-s"));
+        args.push_back(server.data());
+    }
     for (char **a = argv; *a; ++a)
         args.push_back(*a);
     args.push_back(nullptr);

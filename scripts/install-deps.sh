@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libgl-dev libhidapi-dev libssl-dev p7zip-full
   qt6-webengine-dev qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus
+  at-spi2-core
   qt6-multimedia-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth fonts-dejavu-core fonts-liberation

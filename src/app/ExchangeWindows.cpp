@@ -22,9 +22,9 @@ namespace {
 constexpr int SpareMarginMs = 2;
 constexpr int OverdueEventsMs = 1000 / 15;
 constexpr int StopEventsMs = 100;
-// The progress bar moves at most at a screen rate: each step paints what lies
-// under it too.
-constexpr int ScreenFrameMs = 1000 / 30;
+// The progress bar moves a few times a second, as the table's rows come: each
+// step paints what lies under it too.
+constexpr int ProgressFrameMs = 1000 / 5;
 } // namespace
 
 WindowProgress::WindowProgress(QProgressBar *bar, LogLine log, Stopped stopped)
@@ -53,7 +53,7 @@ void WindowProgress::runEvents()
 {
     QElapsedTimer took;
     took.start();
-    if (!sinceShown_.isValid() || sinceShown_.elapsed() >= ScreenFrameMs) {
+    if (!sinceShown_.isValid() || sinceShown_.elapsed() >= ProgressFrameMs) {
         showProgress();
         sinceShown_.start();
     }
@@ -67,8 +67,13 @@ void WindowProgress::showProgress()
 {
     if (!bar_ || value_ < 0)
         return;
+    // A progress bar paints itself at once for each new value (on a display,
+    // a trip to the screen of its own); held, it is painted with the rest of
+    // the window when the window paints next.
+    bar_->setUpdatesEnabled(false);
     bar_->setMaximum(maximum_);
     bar_->setValue(value_);
+    bar_->setUpdatesEnabled(true);
     value_ = -1;
 }
 

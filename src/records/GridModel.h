@@ -64,7 +64,8 @@ public:
     private:
         GridModel &model_;
     };
-    static constexpr int UpdatesPerSecond = 30;
+    // A few times a second: each batch lays out and paints the views again.
+    static constexpr int UpdatesPerSecond = 5;
     // What is held back reaches the views now.
     void flushUpdates();
 

@@ -10,6 +10,9 @@
 #include <QPalette>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+#include <utility>
+
 // Draws a cell as a string grid does: the text 2 pixels from the left edge,
 // clipped rather than shortened with an ellipsis, so a column sized to its
 // widest text (plus a small margin) shows every text whole.
@@ -136,6 +139,22 @@ StringGrid::StringGrid(QWidget *parent, int colCount)
     // clipped on the right, never shortened with an ellipsis.
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setTextElideMode(Qt::ElideNone);
+    // What changed since the last layout, told before the view hears of it.
+    connect(model_, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex &parent, int first, int) {
+                if (parent.isValid() || first != model_->rowCount())
+                    wholeLayout_ = true;
+                else if (appendedFrom_ < 0)
+                    appendedFrom_ = first;
+            });
+    const auto reshaped = [this] { wholeLayout_ = true; };
+    connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this, reshaped);
+    connect(model_, &QAbstractItemModel::rowsAboutToBeMoved, this, reshaped);
+    connect(model_, &QAbstractItemModel::columnsAboutToBeInserted, this, reshaped);
+    connect(model_, &QAbstractItemModel::columnsAboutToBeRemoved, this, reshaped);
+    connect(model_, &QAbstractItemModel::columnsAboutToBeMoved, this, reshaped);
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, reshaped);
+    connect(model_, &QAbstractItemModel::layoutAboutToBeChanged, this, reshaped);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current, const QModelIndex &) {
                 if (current.isValid())
@@ -301,4 +320,62 @@ void StringGrid::hideEvent(QHideEvent *event)
 {
     QTableView::hideEvent(event);
     refreshAccessible(this);
+}
+
+void StringGrid::doItemsLayout()
+{
+    const int appendedFrom = std::exchange(appendedFrom_, -1);
+    if (std::exchange(wholeLayout_, false) || appendedFrom < 0) {
+        QTableView::doItemsLayout();
+        return;
+    }
+    // Only rows added at the end: what was on screen stays as it was.
+    updateGeometries();
+    const int top = std::max(rowViewportPosition(appendedFrom), 0);
+    if (top < viewport()->height())
+        viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
+}
+
+void StringGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                             const QList<int> &roles)
+{
+    if (topLeft == bottomRight || !topLeft.isValid() || !bottomRight.isValid()
+        || topLeft.parent().isValid()) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    // The table has no editors of its own (NoEditTriggers): what is left is
+    // painting the range and telling the accessibility tree.
+    if (isVisible()) {
+        const QRect first = visualRect(topLeft), last = visualRect(bottomRight);
+        QRect changed = first.united(last);
+        if (first.isEmpty() || last.isEmpty() || horizontalHeader()->sectionsMoved())
+            changed = viewport()->rect(); // hidden or moved sections: all of it
+        changed &= viewport()->rect();
+        if (!changed.isEmpty())
+            viewport()->update(changed);
+    }
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent changed(this,
+                                                 QAccessibleTableModelChangeEvent::DataChanged);
+        changed.setFirstRow(topLeft.row());
+        changed.setFirstColumn(topLeft.column());
+        changed.setLastRow(bottomRight.row());
+        changed.setLastColumn(bottomRight.column());
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+bool StringGrid::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::LayoutDirectionChange:
+        wholeLayout_ = true; // the rows' sizes change
+        break;
+    default:
+        break;
+    }
+    return QTableView::event(event);
 }

@@ -65,11 +65,20 @@ public:
     void setStyleHook(StyleHook hook);
     const StyleHook &styleHook() const { return styleHook_; }
 
+    // Rows added at the end (a transfer filling the table) lay out the
+    // scroll bars and paint only the new rows on screen, not the whole table.
+    void doItemsLayout() override;
+
 signals:
     // The user (or selectCell) selected cell (col, row) of the grid.
     void cellSelected(int col, int row);
 
 protected:
+    // Changed cells paint only what of them is on screen (the table view
+    // paints its whole viewport again for more than one cell).
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
+    bool event(QEvent *event) override;
     // A table nobody sees stays out of the accessibility tree (a screen
     // reader or test tool walking it would read every cell); it comes back
     // when shown.
@@ -81,6 +90,10 @@ private:
     void styleRoles(int col, int row, QModelRoleDataSpan roles) const;
 
     GridModel *model_;
+    // Since the last layout: the first view row added at the end (-1: none),
+    // and whether anything else changed the table's shape.
+    int appendedFrom_ = -1;
+    bool wholeLayout_ = false;
     StyleHook styleHook_;
     bool fixedFirstColumn_ = false;
 };

@@ -1,3 +1,4 @@
+#include "PaintCounter.h"
 #include "app/Mainform.h"
 #include "records/ColumnWidths.h"
 #include "records/GridData.h"
@@ -49,6 +50,86 @@ private slots:
 
         window.hide(); // the window itself hidden: its tables keep their cells
         QVERIFY(cells(hidden) > 400);
+    }
+
+    // A transfer fills the table row by row: each batch shows every row
+    // added, in order, and paints only the rows new on screen (none once they
+    // are below it) and the cells changed, never the whole table; a table
+    // read anew is painted whole.
+    void addedRowsPaintOnlyWhatIsNewOnScreen()
+    {
+        StringGrid grid(nullptr, 5);
+        grid.resize(500, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        GridModel &model = grid.gridModel();
+        QWidget *rows = grid.viewport();
+        const auto settle = [] {
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+        };
+        const auto cellsShown = [&] {
+            QStringList shown;
+            for (int r = 0; r < model.rowCount(); ++r)
+                shown << model.data(model.index(r, 0), Qt::DisplayRole).toString();
+            return shown;
+        };
+        const int onScreen = rows->height() / grid.rowHeight(0);
+        QVERIFY(onScreen > 4);
+        QStringList expected;
+        int next = 1;
+        const auto addRows = [&](int n) {
+            for (int i = 0; i < n; ++i, ++next) {
+                // As a download does: the spare row filled, a new spare row.
+                model.cells().setCell(0, next, QString::number(next));
+                model.refreshRow(next);
+                model.setGridRowCount(model.gridRowCount() + 1);
+                expected << QString::number(next);
+            }
+        };
+        {
+            const GridModel::BatchedUpdates batch(model);
+            addRows(2);
+            model.flushUpdates();
+            settle();
+            PaintCounter painted(rows);
+            addRows(2);
+            model.flushUpdates();
+            settle();
+            QCOMPARE(cellsShown(), expected + QStringList{QString()});
+            const QRect third =
+                grid.visualRect(model.index(2, 0)).united(grid.visualRect(model.index(2, 4)));
+            QVERIFY(painted.painted.contains(third));
+            QVERIFY(!painted.painted.intersects(grid.visualRect(model.index(0, 0))));
+
+            addRows(onScreen + 3); // past the bottom edge
+            model.flushUpdates();
+            settle();
+            PaintCounter below(rows);
+            addRows(20);
+            model.flushUpdates();
+            settle();
+            QCOMPARE(below.paints, 0);
+            QCOMPARE(cellsShown(), expected + QStringList{QString()});
+
+            // Changed cells on screen: those cells only.
+            PaintCounter changed(rows);
+            for (const int r : {1, 2}) {
+                model.cells().setCell(3, r, QStringLiteral("x"));
+                model.refreshRow(r);
+            }
+            model.flushUpdates();
+            settle();
+            QVERIFY(changed.paints > 0);
+            QVERIFY(changed.painted.contains(grid.visualRect(model.index(1, 3))));
+            QVERIFY(!changed.painted.intersects(grid.visualRect(model.index(5, 0))));
+        }
+        QCOMPARE(model.rowCount(), next);
+
+        PaintCounter whole(rows);
+        model.refresh();
+        settle();
+        QVERIFY(whole.painted.contains(rows->rect()));
     }
 
     // The style hook colours what a view paints: a view asks for all the

@@ -248,6 +248,7 @@ bool WelderEngine::load(QString *error)
     memory_ += stored;
     stored_ = int(stored.size());
     commands_.clear();
+    commandTimesUs_.clear();
     keyCodes_.clear();
     keyFrames_.clear();
     input_.clear();
@@ -261,6 +262,18 @@ QStringList WelderEngine::commands() const
 {
     std::lock_guard lock(mutex_);
     return commands_;
+}
+
+QList<qint64> WelderEngine::commandTimesUs() const
+{
+    std::lock_guard lock(mutex_);
+    return commandTimesUs_;
+}
+
+qint64 WelderEngine::lastReplyEndUs() const
+{
+    std::lock_guard lock(mutex_);
+    return lineFreeUs_;
 }
 
 int WelderEngine::storedWelds() const
@@ -479,6 +492,7 @@ void WelderEngine::handleFrame(const QByteArray &plain, const QByteArray &sealed
         name = commandName(plain);
     const CommandFrame frame = CommandFrameFromBytes(plain);
     commands_.append(QString::fromLatin1(name));
+    commandTimesUs_.append(now);
     if (options_.silentAfterFrame > 0 && frameNumber > options_.silentAfterFrame)
         return;
     if (options_.silentFrames.contains(frameNumber))
@@ -562,6 +576,7 @@ void WelderEngine::handlePlainLine(const QByteArray &line, qint64 now)
 {
     const int frameNumber = frames_.fetch_add(1) + 1;
     commands_.append(QStringLiteral("line"));
+    commandTimesUs_.append(now);
     if (options_.silentAfterFrame > 0 && frameNumber > options_.silentAfterFrame)
         return;
     if (options_.silentFrames.contains(frameNumber))

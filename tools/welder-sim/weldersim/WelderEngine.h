@@ -109,7 +109,11 @@ public:
     int speedMismatches() const { return speedMismatches_.load(); }
     int drops() const { return drops_.load(); }
     QStringList commands() const; // command letters of the good frames, in order
-    int storedWelds() const;      // after an erase: 0
+    // The welder's own clock (the transport's, in µs): when each frame of
+    // commands() came, and when the last reply byte so far left.
+    QList<qint64> commandTimesUs() const;
+    qint64 lastReplyEndUs() const;
+    int storedWelds() const; // after an erase: 0
     // The record lines the welder holds (stored welds), for comparison.
     QList<WeldRecord> welds() const;
     // What the service panel wrote (or the welder's own texts).
@@ -147,6 +151,7 @@ private:
     QList<WeldRecord> memory_; // deleted welds first, then the stored ones
     int stored_ = 0;
     QStringList commands_;
+    QList<qint64> commandTimesUs_;
     QByteArray input_;
     qint64 lastInputUs_ = 0;
     QList<Pending> output_;

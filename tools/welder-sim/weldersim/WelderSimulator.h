@@ -39,6 +39,8 @@ public:
     int speedMismatches() const { return engine_.speedMismatches(); }
     int drops() const { return engine_.drops(); }
     QStringList commands() const { return engine_.commands(); }
+    QList<qint64> commandTimesUs() const { return engine_.commandTimesUs(); }
+    qint64 lastReplyEndUs() const { return engine_.lastReplyEndUs(); }
     int storedWelds() const { return engine_.storedWelds(); }
     QList<WeldRecord> welds() const { return engine_.welds(); }
     QList<int> keyCodes() const { return engine_.keyCodes(); }

@@ -42,6 +42,29 @@ private:
     QString openFile_;
 };
 
+// The save dialog chooses `file`; every question is answered No (do not
+// open what was saved), a message is taken.
+class SavePrompts final : public Prompts {
+public:
+    explicit SavePrompts(QString file) : file_(std::move(file)) {}
+    Prompt::Button ask(QWidget *, Prompt::Kind, const QString &, int, Prompt::Button,
+                       const std::optional<QString> &) override
+    {
+        return Prompt::No;
+    }
+    QString chooseOpenFile(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString chooseSaveFile(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return file_;
+    }
+
+private:
+    QString file_;
+};
+
 // The conditions a figure is quoted with: the platform drawn on (the one
 // QT_QPA_PLATFORM names, else offscreen) and the load average now.
 inline QByteArray platformName()

@@ -111,28 +111,6 @@ Result build(int welds, const QString &keep)
     return {ns, layout.pageCount(), pdf.data().size()};
 }
 
-// The save dialog chooses `file`; every question is answered No.
-class SavePrompts final : public Prompts {
-public:
-    explicit SavePrompts(QString file) : file_(std::move(file)) {}
-    Prompt::Button ask(QWidget *, Prompt::Kind, const QString &, int, Prompt::Button,
-                       const std::optional<QString> &) override
-    {
-        return Prompt::No;
-    }
-    QString chooseOpenFile(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString chooseSaveFile(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return file_;
-    }
-
-private:
-    QString file_;
-};
-
 // The longest time the GUI thread went without running a 10 ms timer.
 class GapWatch {
 public:
@@ -171,7 +149,7 @@ int windowRun(int welds, int cancelAfterMs)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("protocol.pdf"));
-    installPrompts(std::make_unique<SavePrompts>(target));
+    installPrompts(std::make_unique<bench::SavePrompts>(target));
     TMForm form;
     form.resize(1280, 900);
     form.show();
@@ -244,7 +222,6 @@ int windowRun(int welds, int cancelAfterMs)
 QList<double> windowChild(const QStringList &args)
 {
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
                 QStringList{QStringLiteral("--window")} + args);
     child.waitForFinished(-1);

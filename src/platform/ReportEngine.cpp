@@ -44,8 +44,10 @@ constexpr int LinesBetweenLooks = 4096;
 constexpr int ProgressFromLines = 10000;
 // How often the windows run while the pages are laid out aside.
 constexpr int LookEveryMs = 40;
-// Pages written between two looks at the windows: a few milliseconds each.
-constexpr int PdfPagesPerPiece = 8;
+// Pages written a piece (each piece waits for the one before to reach the
+// disk); a PDF page takes some milliseconds, and a stop is looked at after
+// each.
+constexpr int PdfPagesPerPiece = 100;
 constexpr int TextPagesPerPiece = 50;
 
 const TextPair TxtPreparingPages{u"Przygotowywanie stron...", u"Preparing the pages..."};
@@ -727,12 +729,15 @@ QFont unsharedFont(const QFont &font)
     return copy;
 }
 
-// The pages of a layout as a PDF, a few pages a piece (a page is a row).
-// It draws with fonts of its own, so it may be written on another thread
-// while the preview draws the same pages.
+// The pages of a layout as a PDF, some pages a piece (a page is a row);
+// `goOn`, when given, is asked after each page, and a stop ends the piece
+// there. It draws with fonts of its own, so it may be written on another
+// thread while the preview draws the same pages.
 class PdfReport final : public ChunkedReport {
 public:
-    PdfReport(const ReportLayout &layout, QString title) : layout_(layout), title_(std::move(title))
+    PdfReport(const ReportLayout &layout, QString title,
+              std::function<bool(int done, int total)> goOn = {})
+        : layout_(layout), title_(std::move(title)), goOn_(std::move(goOn))
     {
         for (QFont &font : layout_.fonts)
             font = unsharedFont(font);
@@ -755,6 +760,8 @@ public:
             if (page > 0)
                 writer_->newPage();
             ReportRender::drawPage(painter_, layout_, page, dpi, dpi);
+            if (goOn_ && !goOn_(page + 1, layout_.pageCount()))
+                break; // the writer's next look at goOn stops it
         }
         return bytes_.take();
     }
@@ -773,6 +780,7 @@ public:
 private:
     ReportLayout layout_;
     QString title_;
+    std::function<bool(int done, int total)> goOn_;
     PdfBytes bytes_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
@@ -1148,7 +1156,7 @@ ReportFileResult ReportEngine::writeFile(const QString &fileName, const MakeRepo
         return {true, {}};
     const std::unique_ptr<ReportProgress> progress = longStep(activity);
     if (!progress)
-        return writeReportFile(fileName, *make(Pages()), pagesPerPiece);
+        return writeReportFile(fileName, *make(Pages(), {}), pagesPerPiece);
     // Made and written aside, pages and file (the report ends on the thread
     // it drew on); the preview only reads the pages. A stop once the file is
     // whole leaves it whole.
@@ -1157,7 +1165,7 @@ ReportFileResult ReportEngine::writeFile(const QString &fileName, const MakeRepo
     return runAside<ReportFileResult>(
         *progress,
         [&](const std::function<bool(int, int)> &goOn) {
-            return writeReportFile(fileName, *make(pages), pagesPerPiece, goOn);
+            return writeReportFile(fileName, *make(pages, goOn), pagesPerPiece, goOn);
         },
         stopped);
 }
@@ -1166,8 +1174,8 @@ ReportFileResult ReportEngine::ExportPdf(const QString &fileName)
 {
     return writeFile(
         fileName,
-        [this](const ReportLayout &pages) {
-            return std::make_unique<PdfReport>(pages, DocumentTitle);
+        [this](const ReportLayout &pages, const std::function<bool(int, int)> &goOn) {
+            return std::make_unique<PdfReport>(pages, DocumentTitle, goOn);
         },
         PdfPagesPerPiece, TxtWritingPages);
 }
@@ -1176,7 +1184,9 @@ ReportFileResult ReportEngine::ExportText(const QString &fileName)
 {
     return writeFile(
         fileName,
-        [](const ReportLayout &pages) { return std::make_unique<PlainTextReport>(pages); },
+        [](const ReportLayout &pages, const std::function<bool(int, int)> &) {
+            return std::make_unique<PlainTextReport>(pages);
+        },
         TextPagesPerPiece, TxtWritingPages);
 }
 

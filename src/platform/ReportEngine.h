@@ -179,8 +179,10 @@ public:
 private:
     // The progress window of a long step, none for a short one.
     std::unique_ptr<ReportProgress> longStep(const TextPair &activity) const;
-    // Writes the report `make` makes of the pages into `fileName`.
-    using MakeReport = std::function<std::unique_ptr<ChunkedReport>(const ReportLayout &pages)>;
+    // Writes the report `make` makes of the pages (asking `goOn` when it
+    // looks at a stop within a piece) into `fileName`.
+    using MakeReport = std::function<std::unique_ptr<ChunkedReport>(
+        const ReportLayout &pages, const std::function<bool(int done, int total)> &goOn)>;
     ReportFileResult writeFile(const QString &fileName, const MakeReport &make, int pagesPerPiece,
                                const TextPair &activity);
 

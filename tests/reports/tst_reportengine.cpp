@@ -513,7 +513,7 @@ private slots:
     // A report of many lines is laid out and written a piece at a time with
     // the progress window up; made in pieces it equals the report made at
     // once, whichever side of a piece's end it stops: the layout (4096 lines
-    // a piece), the PDF (8 pages) and the text (50 pages).
+    // a piece), the PDF (100 pages) and the text (50 pages).
     void piecesEqualWhole_data()
     {
         QTest::addColumn<int>("lines");

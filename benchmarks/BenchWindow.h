@@ -10,7 +10,10 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
+#include <QList>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -64,6 +67,20 @@ public:
 private:
     QString file_;
 };
+
+// The figures a run of this program with `args` prints on its last line of
+// output, separated by blanks (a run of its own, for a fresh process's figures).
+inline QList<double> childFigures(const QStringList &args)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), args);
+    child.waitForFinished(-1);
+    QList<double> figures;
+    const QByteArray out = child.readAllStandardOutput().trimmed();
+    for (const QByteArray &f : out.split('\n').last().split(' '))
+        figures << f.toDouble();
+    return figures;
+}
 
 // The conditions a figure is quoted with: the platform drawn on (the one
 // QT_QPA_PLATFORM names, else offscreen) and the load average now.

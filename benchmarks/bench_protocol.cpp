@@ -32,7 +32,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -221,15 +220,7 @@ int windowRun(int welds, int cancelAfterMs)
 // The figures of a window run in a process of its own.
 QList<double> windowChild(const QStringList &args)
 {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                QStringList{QStringLiteral("--window")} + args);
-    child.waitForFinished(-1);
-    QList<double> figures;
-    const QByteArray out = child.readAllStandardOutput().trimmed();
-    for (const QByteArray &f : out.split('\n').last().split(' '))
-        figures << f.toDouble();
-    return figures;
+    return bench::childFigures(QStringList{QStringLiteral("--window")} + args);
 }
 
 void windowFigures(const QList<int> &sizes, int rounds)

@@ -32,7 +32,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -166,14 +165,7 @@ int largeFigure(const QString &kind, int welds, int cancelAfterMs)
 // The figures of a large run in a process of its own.
 QList<double> largeChild(const QStringList &args)
 {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                QStringList{QStringLiteral("--large")} + args);
-    child.waitForFinished(-1);
-    QList<double> figures;
-    for (const QByteArray &f : child.readAllStandardOutput().trimmed().split(' '))
-        figures << f.toDouble();
-    return figures;
+    return bench::childFigures(QStringList{QStringLiteral("--large")} + args);
 }
 
 int largeFigures(int welds)

@@ -10,7 +10,10 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
+#include <QList>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -41,6 +44,43 @@ public:
 private:
     QString openFile_;
 };
+
+// The save dialog chooses `file`; every question is answered No (do not
+// open what was saved), a message is taken.
+class SavePrompts final : public Prompts {
+public:
+    explicit SavePrompts(QString file) : file_(std::move(file)) {}
+    Prompt::Button ask(QWidget *, Prompt::Kind, const QString &, int, Prompt::Button,
+                       const std::optional<QString> &) override
+    {
+        return Prompt::No;
+    }
+    QString chooseOpenFile(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString chooseSaveFile(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return file_;
+    }
+
+private:
+    QString file_;
+};
+
+// The figures a run of this program with `args` prints on its last line of
+// output, separated by blanks (a run of its own, for a fresh process's figures).
+inline QList<double> childFigures(const QStringList &args)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), args);
+    child.waitForFinished(-1);
+    QList<double> figures;
+    const QByteArray out = child.readAllStandardOutput().trimmed();
+    for (const QByteArray &f : out.split('\n').last().split(' '))
+        figures << f.toDouble();
+    return figures;
+}
 
 // The conditions a figure is quoted with: the platform drawn on (the one
 // QT_QPA_PLATFORM names, else offscreen) and the load average now.

@@ -32,7 +32,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -84,36 +83,13 @@ double millis(const std::function<void()> &work)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// The save dialog chooses `file`; every question is answered No (do not
-// open the report), a message is taken.
-class SavePrompts final : public Prompts {
-public:
-    explicit SavePrompts(QString file) : file_(std::move(file)) {}
-    Prompt::Button ask(QWidget *, Prompt::Kind, const QString &, int, Prompt::Button,
-                       const std::optional<QString> &) override
-    {
-        return Prompt::No;
-    }
-    QString chooseOpenFile(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString chooseSaveFile(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return file_;
-    }
-
-private:
-    QString file_;
-};
-
 // One large figure, printed as "ms peak-beyond-the-table-MB report-MB
 // longest-gap-ms cancel-ms process-peak-MB" (cancel -1 when not asked for).
 int largeFigure(const QString &kind, int welds, int cancelAfterMs)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("report.txt"));
-    installPrompts(std::make_unique<SavePrompts>(target));
+    installPrompts(std::make_unique<bench::SavePrompts>(target));
     TMForm form;
     form.resize(1280, 900);
     form.show();
@@ -189,14 +165,7 @@ int largeFigure(const QString &kind, int welds, int cancelAfterMs)
 // The figures of a large run in a process of its own.
 QList<double> largeChild(const QStringList &args)
 {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                QStringList{QStringLiteral("--large")} + args);
-    child.waitForFinished(-1);
-    QList<double> figures;
-    for (const QByteArray &f : child.readAllStandardOutput().trimmed().split(' '))
-        figures << f.toDouble();
-    return figures;
+    return bench::childFigures(QStringList{QStringLiteral("--large")} + args);
 }
 
 int largeFigures(int welds)

@@ -305,6 +305,11 @@ public:
     // (one line per weld and the error legend), 0 full (a block per weld).
     // Editor is left empty while no table is shown.
     void BuildTextReport(int layout);
+    // The same report as lines (the welding protocol's weld lines), `goOn`
+    // asked with the rows done after each piece of rows; nothing when it
+    // said stop.
+    std::optional<QStringList>
+    TextReportLines(int layout, const std::function<bool(int done, int total)> &goOn = {});
     // Asks for a file name, builds the report, saves it as UTF-8 and offers
     // to open it. Does nothing while no table is shown.
     void SaveTextReport(int layout);
@@ -338,6 +343,8 @@ public:
     // window's working copy) and the lines of `source`, and shows it; does
     // nothing while another protocol is being built or previewed.
     void BuildWeldingProtocol(const TSettings &settings, QTextEdit *source);
+    // The same from `lines` (none: the weld view keeps what it holds).
+    void BuildWeldingProtocol(const TSettings &settings, const QStringList &lines);
     // The options window's preview from its working copy `work`: the
     // protocol of the shown table's full text report, or of the sample lines
     // while no table is shown (the text view keeps what it holds). The

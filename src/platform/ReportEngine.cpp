@@ -1,6 +1,8 @@
 #include "platform/ReportEngine.h"
 
 #include "BuildSettings.h"
+#include "reports/ChunkedReport.h"
+#include "texts/Tekstyekranowe.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -15,7 +17,11 @@
 #include <QRegularExpression>
 #include <QTextLayout>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -31,6 +37,61 @@ constexpr double PlainTextColumnMm = 2.54;
 constexpr double SmallestFittedPointSize = 4.0;
 // One dot of the layout's resolution, in points: the step between font sizes.
 constexpr double PointsPerDot = 72.0 / ReportRender::DotsPerInch;
+// Lines of a growing text laid out between two looks at whether to go on.
+constexpr int LinesBetweenLooks = 4096;
+// From this many lines of text on, laying a report out and writing it are
+// long steps: they show the progress window and can be stopped.
+constexpr int ProgressFromLines = 10000;
+// How often the windows run while the pages are laid out aside.
+constexpr int LookEveryMs = 40;
+// Pages written a piece (each piece waits for the one before to reach the
+// disk); a PDF page takes some milliseconds, and a stop is looked at after
+// each.
+constexpr int PdfPagesPerPiece = 100;
+constexpr int TextPagesPerPiece = 50;
+
+const TextPair TxtPreparingPages{u"Przygotowywanie stron...", u"Preparing the pages..."};
+const TextPair TxtWritingPages{u"Zapisywanie stron...", u"Writing the pages..."};
+const TextPair TxtPrintingPages{u"Drukowanie stron...", u"Printing the pages..."};
+
+// Runs `work` on a thread of its own while the windows run here: `progress`
+// looks at it before it starts, every LookEveryMs and once more when done;
+// the goOn `work` gets says stop from then on once the progress said so, and
+// so does `stopped`. Whatever `work` reads must stay unchanged meanwhile.
+template <typename Result>
+Result runAside(ReportProgress &progress,
+                const std::function<Result(const std::function<bool(int, int)> &goOn)> &work,
+                bool &stopped)
+{
+    std::atomic<int> done{0}, total{0};
+    std::atomic<bool> stop{!progress.goOn(0, 0)};
+    std::future<Result> result = std::async(std::launch::async, [&] {
+        return work([&](int d, int t) {
+            done = d;
+            total = t;
+            return !stop.load();
+        });
+    });
+    while (result.wait_for(std::chrono::milliseconds(LookEveryMs)) != std::future_status::ready)
+        if (!stop && !progress.goOn(done, total))
+            stop = true;
+    // A cancel at the very end still counts.
+    if (!stop && !progress.goOn(total, total))
+        stop = true;
+    stopped = stop;
+    return result.get();
+}
+
+// The lines of text a report holds.
+qsizetype textLines(const ReportTemplate &report)
+{
+    qsizetype lines = 0;
+    for (const auto &band : report.Bands)
+        for (const auto &object : band->Objects)
+            if (object->objectClass() == ReportObjectClass::RichText)
+                lines += static_cast<const ReportRichText &>(*object).Lines.size();
+    return lines;
+}
 
 QString programName()
 {
@@ -179,7 +240,9 @@ ReportFont fittedFont(const ReportRichText &text, double widthMm)
 
 class Layouter {
 public:
-    Layouter(const ReportTemplate &report, ReportLayout &out) : report_(report), out_(out)
+    Layouter(const ReportTemplate &report, ReportLayout &out,
+             std::function<bool(int done, int total)> goOn = {})
+        : report_(report), out_(out), goOn_(std::move(goOn))
     {
         out_.pageWidth = report.pageWidth();
         out_.pageHeight = report.pageHeight();
@@ -190,7 +253,8 @@ public:
         width_ = report.printableWidth();
     }
 
-    void run()
+    // False when goOn stopped it: the layout is then not whole.
+    bool run()
     {
         const ReportBand *title = nullptr;
         const ReportBand *summary = nullptr;
@@ -214,12 +278,14 @@ public:
         }
         placeHeader();
         for (const auto &band : report_.Bands)
-            if (band->Visible && band->Kind == ReportBandKind::MasterData)
+            if (band->Visible && band->Kind == ReportBandKind::MasterData && !stopped_)
                 placeFlow(*band);
-        if (summary)
+        if (summary && !stopped_)
             placeFlow(*summary);
-
+        if (stopped_)
+            return false;
         resolvePageNumbers();
+        return true;
     }
 
 private:
@@ -413,10 +479,14 @@ private:
                 lineHeight = wrapper.lineHeightMm();
                 ascent = wrapper.ascentMm();
                 lines.reserve(r.Lines.size());
-                for (const QString &line : r.Lines) {
+                const int total = int(r.Lines.size());
+                for (int k = 0; k < total; ++k) {
+                    const QString &line = r.Lines[k];
                     wrapper.wrap(line, lines);
                     if (isBlockSeparator(line, r.BlockSeparator))
                         blockEnds.push_back(int(lines.size()));
+                    if ((k + 1) % LinesBetweenLooks == 0 && !goOn(k + 1, total))
+                        return;
                 }
                 break;
             }
@@ -526,8 +596,18 @@ private:
         }
     }
 
+    // Asks goOn_ whether to go on; once it said no, never again.
+    bool goOn(int done, int total)
+    {
+        if (!stopped_ && goOn_ && !goOn_(done, total))
+            stopped_ = true;
+        return !stopped_;
+    }
+
     const ReportTemplate &report_;
     ReportLayout &out_;
+    std::function<bool(int done, int total)> goOn_;
+    bool stopped_ = false;
     std::vector<ReportFont> fontKeys_;
     std::vector<QFontMetricsF> metrics_;
     std::vector<std::pair<const ReportPicture *, int>> pictureIndex_;
@@ -566,25 +646,27 @@ QByteArray pdfString(const QString &text)
 
 // Qt's PDF writer names no author and no subject. An incremental update
 // (a new document information dictionary and a cross-reference section that
-// points back to the first) adds them without touching what Qt wrote. When
-// Qt's trailer can't be read, the PDF stays as it was.
-QByteArray withDocumentInfo(QByteArray pdf, const QString &title)
+// points back to the first) adds them without touching what Qt wrote: the
+// bytes to put after a PDF of `size` bytes whose last bytes are `tail`.
+// Nothing when Qt's trailer can't be read: the PDF stays as it was.
+QByteArray documentInfoUpdate(const QByteArray &tail, qint64 size, const QString &title)
 {
-    const qsizetype startXref = pdf.lastIndexOf("startxref");
-    const qsizetype trailer = pdf.lastIndexOf("trailer", startXref);
+    const qsizetype startXref = tail.lastIndexOf("startxref");
+    const qsizetype trailer = tail.lastIndexOf("trailer", startXref);
     if (startXref < 0 || trailer < 0)
-        return pdf;
-    const QString tail = QString::fromLatin1(pdf.mid(trailer));
-    const auto size = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(tail);
+        return {};
+    const QString text = QString::fromLatin1(tail.mid(trailer));
+    const auto objects = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(text);
     const auto root =
-        QRegularExpression(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)")).match(tail);
-    const auto prev = QRegularExpression(QStringLiteral("startxref\\s+(\\d+)")).match(tail);
-    if (!size.hasMatch() || !root.hasMatch() || !prev.hasMatch())
-        return pdf;
-    const int object = size.captured(1).toInt();
-    if (!pdf.endsWith('\n'))
+        QRegularExpression(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)")).match(text);
+    const auto prev = QRegularExpression(QStringLiteral("startxref\\s+(\\d+)")).match(text);
+    if (!objects.hasMatch() || !root.hasMatch() || !prev.hasMatch())
+        return {};
+    const int object = objects.captured(1).toInt();
+    QByteArray pdf;
+    if (!tail.endsWith('\n'))
         pdf += '\n';
-    const qsizetype infoOffset = pdf.size();
+    const qint64 infoOffset = size + pdf.size();
     const QString name = programName();
     pdf += QByteArray::number(object) + " 0 obj\n<<\n";
     pdf += "/Title " + pdfString(title) + '\n';
@@ -595,7 +677,7 @@ QByteArray withDocumentInfo(QByteArray pdf, const QString &title)
     pdf += "/CreationDate (D:"
            + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1()
            + "Z)\n>>\nendobj\n";
-    const qsizetype xrefOffset = pdf.size();
+    const qint64 xrefOffset = size + pdf.size();
     pdf += "xref\n" + QByteArray::number(object) + " 1\n";
     pdf += QByteArray::number(infoOffset).rightJustified(10, '0') + " 00000 n \n";
     pdf += "trailer\n<<\n/Size " + QByteArray::number(object + 1) + "\n/Root "
@@ -604,6 +686,122 @@ QByteArray withDocumentInfo(QByteArray pdf, const QString &title)
            + "\n%%EOF\n";
     return pdf;
 }
+
+// What Qt's PDF writer writes, handed on a piece at a time: the bytes since
+// the last take, their count in all, and the last few kilobytes (the trailer).
+class PdfBytes final : public QIODevice {
+public:
+    PdfBytes() { open(QIODevice::WriteOnly); }
+    QByteArray take()
+    {
+        QByteArray out;
+        std::swap(out, pending_);
+        return out;
+    }
+    qint64 written() const { return written_; }
+    const QByteArray &tail() const { return tail_; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        pending_.append(data, length);
+        written_ += length;
+        tail_.append(data, length);
+        if (tail_.size() > 2 * KeptTail)
+            tail_.remove(0, tail_.size() - KeptTail);
+        return length;
+    }
+
+private:
+    static constexpr qsizetype KeptTail = 64 * 1024;
+    QByteArray pending_, tail_;
+    qint64 written_ = 0;
+};
+
+// A font equal to `font` that shares nothing with it (a font caches what it
+// draws with, so one drawn with on two threads must be two fonts).
+QFont unsharedFont(const QFont &font)
+{
+    QFont copy(font);
+    copy.setPixelSize(font.pixelSize() + 1); // a change makes it a font of its own
+    copy.setPixelSize(font.pixelSize());
+    return copy;
+}
+
+// The pages of a layout as a PDF, some pages a piece (a page is a row);
+// `goOn`, when given, is asked after each page, and a stop ends the piece
+// there. It draws with fonts of its own, so it may be written on another
+// thread while the preview draws the same pages.
+class PdfReport final : public ChunkedReport {
+public:
+    PdfReport(const ReportLayout &layout, QString title,
+              std::function<bool(int done, int total)> goOn = {})
+        : layout_(layout), title_(std::move(title)), goOn_(std::move(goOn))
+    {
+        for (QFont &font : layout_.fonts)
+            font = unsharedFont(font);
+    }
+    int endRow() const override { return layout_.pageCount() + 1; }
+    QByteArray head() override
+    {
+        writer_ = std::make_unique<QPdfWriter>(&bytes_);
+        writer_->setCreator(programName());
+        writer_->setTitle(title_);
+        writer_->setPageLayout(pageLayoutOf(layout_));
+        begun_ = painter_.begin(writer_.get());
+        failed_ = !begun_;
+        return bytes_.take();
+    }
+    QByteArray rows(int from, int to) override
+    {
+        const double dpi = writer_->resolution();
+        for (int page = from - 1; begun_ && page < to - 1; ++page) {
+            if (page > 0)
+                writer_->newPage();
+            ReportRender::drawPage(painter_, layout_, page, dpi, dpi);
+            if (goOn_ && !goOn_(page + 1, layout_.pageCount()))
+                break; // the writer's next look at goOn stops it
+        }
+        return bytes_.take();
+    }
+    QByteArray tail() override
+    {
+        if (!begun_ || !painter_.end())
+            failed_ = true;
+        writer_.reset();
+        QByteArray out = bytes_.take();
+        if (!failed_)
+            out += documentInfoUpdate(bytes_.tail(), bytes_.written(), title_);
+        return out;
+    }
+    bool broken() const override { return failed_; }
+
+private:
+    ReportLayout layout_;
+    QString title_;
+    std::function<bool(int done, int total)> goOn_;
+    PdfBytes bytes_;
+    std::unique_ptr<QPdfWriter> writer_;
+    QPainter painter_;
+    bool begun_ = false, failed_ = false;
+};
+
+// The plain text of a layout, a few pages a piece, as UTF-8.
+class PlainTextReport final : public ChunkedReport {
+public:
+    explicit PlainTextReport(const ReportLayout &layout) : layout_(layout) {}
+    int endRow() const override { return layout_.pageCount() + 1; }
+    QByteArray head() override { return {}; }
+    QByteArray rows(int from, int to) override
+    {
+        return ReportRender::plainText(layout_, from - 1, to - 1).toUtf8();
+    }
+    QByteArray tail() override { return {}; }
+
+private:
+    const ReportLayout &layout_;
+};
 
 ReportPresenter &presenter()
 {
@@ -622,6 +820,15 @@ ReportLayout layOut(const ReportTemplate &report)
 {
     ReportLayout layout;
     Layouter(report, layout).run();
+    return layout;
+}
+
+std::optional<ReportLayout> layOut(const ReportTemplate &report,
+                                   const std::function<bool(int done, int total)> &goOn)
+{
+    ReportLayout layout;
+    if (!Layouter(report, layout, goOn).run())
+        return std::nullopt;
     return layout;
 }
 
@@ -697,31 +904,17 @@ void drawPage(QPainter &painter, const ReportLayout &layout, int index, double d
 
 bool writePdf(const ReportLayout &layout, QIODevice &device, const QString &title)
 {
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setCreator(programName());
-        writer.setTitle(title);
-        writer.setPageLayout(pageLayoutOf(layout));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return false;
-        const double dpi = writer.resolution();
-        for (int i = 0; i < layout.pageCount(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            drawPage(painter, layout, i, dpi, dpi);
-        }
-        if (!painter.end())
-            return false;
-    }
-    bytes = withDocumentInfo(std::move(bytes), title);
-    return device.write(bytes) == bytes.size();
+    PdfReport pdf(layout, title);
+    const QByteArray bytes = pdf.whole();
+    return !pdf.broken() && device.write(bytes) == bytes.size();
 }
 
 QString plainText(const ReportLayout &layout)
+{
+    return plainText(layout, 0, layout.pageCount());
+}
+
+QString plainText(const ReportLayout &layout, int firstPage, int endPage)
 {
     struct Row {
         double y;
@@ -730,7 +923,8 @@ QString plainText(const ReportLayout &layout)
     };
     QString out;
     std::vector<Row> rows;
-    for (const ReportPage &page : layout.pages) {
+    for (int p = std::max(0, firstPage); p < std::min(endPage, layout.pageCount()); ++p) {
+        const ReportPage &page = layout.pages[size_t(p)];
         rows.clear();
         double leftmost = layout.pageWidth;
         for (const ReportPageItem &item : page.items) {
@@ -788,18 +982,25 @@ void setUpPrinter(const ReportLayout &layout, QPrinter &printer)
     printer.setPageOrientation(page.orientation());
 }
 
-void print(const ReportLayout &layout, QPrinter &printer)
+bool print(const ReportLayout &layout, QPrinter &printer,
+           const std::function<bool(int done, int total)> &goOn)
 {
     setUpPrinter(layout, printer);
     QPainter painter;
     if (!painter.begin(&printer))
-        return;
-    for (int i = 0; i < layout.pageCount(); ++i) {
+        return false;
+    const int total = layout.pageCount();
+    for (int i = 0; i < total; ++i) {
         if (i > 0)
             printer.newPage();
         drawPage(painter, layout, i, printer.logicalDpiX(), printer.logicalDpiY());
+        if (goOn && !goOn(i + 1, total)) {
+            printer.abort();
+            painter.end();
+            return false;
+        }
     }
-    painter.end();
+    return painter.end();
 }
 
 } // namespace ReportRender
@@ -847,7 +1048,7 @@ PreparedReportError ReportEngine::LoadPreparedReport(const QString &fileName)
     return error;
 }
 
-void ReportEngine::ShowPreparedReport(QWidget *parent)
+bool ReportEngine::ShowPreparedReport(QWidget *parent)
 {
     // Whatever happens in between, the close event follows the open event.
     struct Close {
@@ -863,17 +1064,19 @@ void ReportEngine::ShowPreparedReport(QWidget *parent)
     if (OnPreview)
         OnPreview(this);
     laidOut_ = false;
-    Pages();
+    if (!LayOutPages())
+        return false;
     if (presenter())
         presenter()(*this, parent);
     else
         ShowReportPreviewWindow(*this, parent);
+    return true;
 }
 
-void ReportEngine::ShowReport(QWidget *parent)
+bool ReportEngine::ShowReport(QWidget *parent)
 {
     PrepareReport();
-    ShowPreparedReport(parent);
+    return ShowPreparedReport(parent);
 }
 
 const ReportLayout &ReportEngine::Pages()
@@ -885,15 +1088,60 @@ const ReportLayout &ReportEngine::Pages()
     return layout_;
 }
 
-void ReportEngine::SetPreviewPaper(double width, double height, ReportOrientation orientation)
+std::unique_ptr<ReportProgress> ReportEngine::longStep(const TextPair &activity) const
+{
+    if (!Progress || textLines(prepared_) < ProgressFromLines)
+        return nullptr;
+    return Progress(activity);
+}
+
+bool ReportEngine::LayOutPages()
+{
+    if (laidOut_)
+        return true;
+    const std::unique_ptr<ReportProgress> progress = longStep(TxtPreparingPages);
+    if (!progress) {
+        Pages();
+        return true;
+    }
+    // The pages are laid out aside from a copy of the report (its texts are
+    // shared, not copied).
+    const ReportTemplate report = prepared_;
+    bool stopped = false;
+    std::optional<ReportLayout> layout = runAside<std::optional<ReportLayout>>(
+        *progress,
+        [&report](const std::function<bool(int, int)> &goOn) {
+            return ReportRender::layOut(report, goOn);
+        },
+        stopped);
+    // A stop, even once the pages were done, shows none of them.
+    if (!layout || stopped)
+        return false;
+    layout_ = std::move(*layout);
+    laidOut_ = true;
+    return true;
+}
+
+bool ReportEngine::SetPreviewPaper(double width, double height, ReportOrientation orientation)
 {
     // Paper that leaves no room inside the margins is not taken.
     if (!(std::min(width, height) > 2 * prepared_.Margin + 1))
-        return;
+        return false;
+    const double oldWidth = prepared_.PaperWidth, oldHeight = prepared_.PaperHeight;
+    const ReportOrientation oldOrientation = prepared_.Orientation;
+    const bool wasLaidOut = laidOut_;
     prepared_.PaperWidth = width;
     prepared_.PaperHeight = height;
     prepared_.Orientation = orientation;
     laidOut_ = false;
+    if (LayOutPages())
+        return true;
+    // Stopped: the pages laid out before stay, on their paper.
+    prepared_.PaperWidth = oldWidth;
+    prepared_.PaperHeight = oldHeight;
+    prepared_.Orientation = oldOrientation;
+    laidOut_ = wasLaidOut;
+    return false;
 }
 
 SafeSaveResult ReportEngine::SavePreparedReport(const QString &fileName)
@@ -901,24 +1149,56 @@ SafeSaveResult ReportEngine::SavePreparedReport(const QString &fileName)
     return SavePreparedReportFile(fileName, prepared_);
 }
 
-SafeSaveResult ReportEngine::ExportPdf(const QString &fileName)
+ReportFileResult ReportEngine::writeFile(const QString &fileName, const MakeReport &make,
+                                         int pagesPerPiece, const TextPair &activity)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!ReportRender::writePdf(Pages(), buffer, DocumentTitle))
-        return {SafeSaveResult::Failure::WriteFailed, QString()};
-    return SaveFileSafely(fileName, bytes);
+    if (!LayOutPages())
+        return {true, {}};
+    const std::unique_ptr<ReportProgress> progress = longStep(activity);
+    if (!progress)
+        return writeReportFile(fileName, *make(Pages(), {}), pagesPerPiece);
+    // Made and written aside, pages and file (the report ends on the thread
+    // it drew on); the preview only reads the pages. A stop once the file is
+    // whole leaves it whole.
+    bool stopped = false;
+    const ReportLayout &pages = Pages();
+    return runAside<ReportFileResult>(
+        *progress,
+        [&](const std::function<bool(int, int)> &goOn) {
+            return writeReportFile(fileName, *make(pages, goOn), pagesPerPiece, goOn);
+        },
+        stopped);
 }
 
-SafeSaveResult ReportEngine::ExportText(const QString &fileName)
+ReportFileResult ReportEngine::ExportPdf(const QString &fileName)
 {
-    return SaveFileSafely(fileName, ReportRender::plainText(Pages()).toUtf8());
+    return writeFile(
+        fileName,
+        [this](const ReportLayout &pages, const std::function<bool(int, int)> &goOn) {
+            return std::make_unique<PdfReport>(pages, DocumentTitle, goOn);
+        },
+        PdfPagesPerPiece, TxtWritingPages);
 }
 
-void ReportEngine::Print(QPrinter &printer)
+ReportFileResult ReportEngine::ExportText(const QString &fileName)
 {
-    ReportRender::print(Pages(), printer);
+    return writeFile(
+        fileName,
+        [](const ReportLayout &pages, const std::function<bool(int, int)> &) {
+            return std::make_unique<PlainTextReport>(pages);
+        },
+        TextPagesPerPiece, TxtWritingPages);
+}
+
+bool ReportEngine::Print(QPrinter &printer)
+{
+    if (!LayOutPages())
+        return false;
+    const std::unique_ptr<ReportProgress> progress = longStep(TxtPrintingPages);
+    if (!progress)
+        return ReportRender::print(Pages(), printer);
+    return ReportRender::print(
+        Pages(), printer, [&progress](int done, int total) { return progress->goOn(done, total); });
 }
 
 ReportPresenter installReportPresenter(ReportPresenter p)

@@ -13,18 +13,33 @@
 
 #include "platform/ReportPreparedFile.h"
 #include "platform/ReportTemplate.h"
+#include "reports/ChunkedReport.h"
 
 #include <QFont>
 #include <QImage>
 #include <QObject>
 #include <QRectF>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class QIODevice;
 class QPainter;
 class QPrinter;
 class QWidget;
+struct TextPair;
+
+// Where a long step (laying out a large report, writing it) reports between
+// its pieces: the program shows its progress window, whose cancel, or
+// closing it, makes goOn false.
+class ReportProgress {
+public:
+    virtual ~ReportProgress() = default;
+    // `done` of `total`; false once the user asked to stop. The windows run
+    // now and then (at about a screen rate).
+    virtual bool goOn(int done, int total) = 0;
+};
 
 struct ReportPageItem {
     enum class Kind { Text, Lines, Rule, Picture };
@@ -69,6 +84,10 @@ inline constexpr double DotsPerInch = 600.0;
 
 // Lays `report` out, page macros filled in.
 ReportLayout layOut(const ReportTemplate &report);
+// The same, asking `goOn` now and then with the lines laid out of the
+// growing text's; nothing when it said stop. Safe off the GUI thread.
+std::optional<ReportLayout> layOut(const ReportTemplate &report,
+                                   const std::function<bool(int done, int total)> &goOn);
 
 // Draws page `index` on `painter`, whose device has the resolution `dpiX` x
 // `dpiY` and whose origin is the paper's top left corner.
@@ -80,9 +99,14 @@ bool writePdf(const ReportLayout &layout, QIODevice &device, const QString &titl
 // The texts of the pages, top to bottom and left to right, one text row per
 // line (CR LF), empty rows left out.
 QString plainText(const ReportLayout &layout);
+// The same of the pages [firstPage, endPage).
+QString plainText(const ReportLayout &layout, int firstPage, int endPage);
 
-// Prints every page on `printer` (page layout set to the report's).
-void print(const ReportLayout &layout, QPrinter &printer);
+// Prints every page on `printer` (page layout set to the report's), asking
+// `goOn` (when given) with the pages done after each; a stop aborts the job.
+// False when the job could not start or was stopped.
+bool print(const ReportLayout &layout, QPrinter &printer,
+           const std::function<bool(int done, int total)> &goOn = {});
 
 // Sets `printer` (or a PDF writer) to the layout's paper, orientation and no margins.
 void setUpPrinter(const ReportLayout &layout, QPrinter &printer);
@@ -111,35 +135,57 @@ public:
     std::function<void(QObject *sender)> OnPreview;
     std::function<void(QObject *sender)> OnClosePreview;
 
+    // Makes the progress window a long step (a report of many lines laid out,
+    // exported or printed) shows; without it a long step runs to its end
+    // without a look at the windows.
+    std::function<std::unique_ptr<ReportProgress>(const TextPair &activity)> Progress;
+
     // Takes the template as it stands now as the prepared report, dropping
     // the pages of an earlier one.
     void PrepareReport();
     // The prepared report from a prepared file.
     PreparedReportError LoadPreparedReport(const QString &fileName);
     // Shows the prepared report in the preview (modal) with the two events.
-    void ShowPreparedReport(QWidget *parent = nullptr);
+    // A report of many lines is laid out aside meanwhile, with the progress
+    // window up; false when its cancel stopped that (no preview then).
+    bool ShowPreparedReport(QWidget *parent = nullptr);
     // PrepareReport, then ShowPreparedReport.
-    void ShowReport(QWidget *parent = nullptr);
+    bool ShowReport(QWidget *parent = nullptr);
 
     // The prepared report; the preview's events set its texts.
     ReportTemplate &PreviewDocument() { return prepared_; }
     // Its pages (laid out on first use after a change).
     const ReportLayout &Pages();
+    // Lays the pages out when they are not (a long step: aside, with the
+    // progress window); false when it was stopped and nothing changed.
+    bool LayOutPages();
     // Lays the prepared report out again on other paper (page set-up): its
-    // size in portrait, in mm, and the orientation.
-    void SetPreviewPaper(double width, double height, ReportOrientation orientation);
+    // size in portrait, in mm, and the orientation. False when the paper is
+    // not taken (too small, or the laying out was stopped): the pages stay.
+    bool SetPreviewPaper(double width, double height, ReportOrientation orientation);
     bool PreviewOpen() const { return previewOpen_; }
 
-    // Outputs of the prepared report. A failed save leaves the file that was there.
+    // Outputs of the prepared report. A failed save leaves the file that was
+    // there; so does an export stopped from its progress window.
     SafeSaveResult SavePreparedReport(const QString &fileName);
-    SafeSaveResult ExportPdf(const QString &fileName);
-    SafeSaveResult ExportText(const QString &fileName);
-    void Print(QPrinter &printer);
+    ReportFileResult ExportPdf(const QString &fileName);
+    ReportFileResult ExportText(const QString &fileName);
+    // False when printing could not start or was stopped.
+    bool Print(QPrinter &printer);
 
     // The title of PDF files.
     QString DocumentTitle;
 
 private:
+    // The progress window of a long step, none for a short one.
+    std::unique_ptr<ReportProgress> longStep(const TextPair &activity) const;
+    // Writes the report `make` makes of the pages (asking `goOn` when it
+    // looks at a stop within a piece) into `fileName`.
+    using MakeReport = std::function<std::unique_ptr<ChunkedReport>(
+        const ReportLayout &pages, const std::function<bool(int done, int total)> &goOn)>;
+    ReportFileResult writeFile(const QString &fileName, const MakeReport &make, int pagesPerPiece,
+                               const TextPair &activity);
+
     ReportTemplate prepared_;
     ReportLayout layout_;
     bool laidOut_ = false;

@@ -10,9 +10,10 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPageSetupDialog>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -42,7 +43,179 @@ const TextPair TxtTextFilter{u"Plik tekstowy (*.txt)", u"Text file (*.txt)"};
 const TextPair TxtCannotSave{u"Nie udało się zapisać pliku:\n%1\n%2",
                              u"The file could not be saved:\n%1\n%2"};
 
+// Grey round the pages, the gap between them and their border, in pixels.
+constexpr int PageGap = 12;
+// One zoom step; the smallest and largest zoom, in pixels a millimetre.
+constexpr double ZoomStep = 1.25;
+constexpr double SmallestZoom = 0.2;
+constexpr double LargestZoom = 40;
+
 } // namespace
+
+ReportPageView::ReportPageView(ReportEngine &engine, QWidget *parent)
+    : QAbstractScrollArea(parent), engine_(engine)
+{
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    verticalScrollBar()->setSingleStep(40);
+    horizontalScrollBar()->setSingleStep(40);
+    current_ = pageCount() > 0 ? 1 : 0;
+}
+
+int ReportPageView::pageCount() const
+{
+    return engine_.Pages().pageCount();
+}
+
+QSizeF ReportPageView::pageSize() const
+{
+    const ReportLayout &layout = engine_.Pages();
+    return {layout.pageWidth * pixelsPerMm_, layout.pageHeight * pixelsPerMm_};
+}
+
+double ReportPageView::pageStep() const
+{
+    return pageSize().height() + PageGap;
+}
+
+void ReportPageView::setCurrentPage(int page)
+{
+    if (pageCount() == 0)
+        return;
+    page = std::clamp(page, 1, pageCount());
+    settingPage_ = true;
+    verticalScrollBar()->setValue(int(std::lround((page - 1) * pageStep())));
+    settingPage_ = false;
+    current_ = page;
+    viewport()->update();
+    emit previewChanged();
+}
+
+void ReportPageView::setZoom(double pixelsPerMm)
+{
+    const int page = current_;
+    pixelsPerMm_ = std::clamp(pixelsPerMm, SmallestZoom, LargestZoom);
+    updateScrollBars();
+    setCurrentPage(page);
+}
+
+void ReportPageView::zoomIn()
+{
+    fit_ = Fit::None;
+    setZoom(pixelsPerMm_ * ZoomStep);
+}
+
+void ReportPageView::zoomOut()
+{
+    fit_ = Fit::None;
+    setZoom(pixelsPerMm_ / ZoomStep);
+}
+
+void ReportPageView::fitToWidth()
+{
+    fit_ = Fit::Width;
+    applyFit();
+}
+
+void ReportPageView::fitInView()
+{
+    fit_ = Fit::Page;
+    applyFit();
+}
+
+void ReportPageView::applyFit()
+{
+    const ReportLayout &layout = engine_.Pages();
+    if (fit_ == Fit::None || layout.pageWidth <= 0 || layout.pageHeight <= 0)
+        return;
+    const QSize room = viewport()->size() - QSize(2 * PageGap, 2 * PageGap);
+    double zoom = room.width() / layout.pageWidth;
+    if (fit_ == Fit::Page)
+        zoom = std::min(zoom, room.height() / layout.pageHeight);
+    setZoom(zoom);
+}
+
+void ReportPageView::updatePreview()
+{
+    current_ = std::min(std::max(current_, 1), pageCount());
+    if (fit_ != Fit::None)
+        applyFit();
+    else
+        setZoom(pixelsPerMm_);
+    viewport()->update();
+    emit previewChanged();
+}
+
+void ReportPageView::updateScrollBars()
+{
+    const QSizeF page = pageSize();
+    const QSize room = viewport()->size();
+    const double height = PageGap + pageCount() * pageStep();
+    const double width = page.width() + 2 * PageGap;
+    verticalScrollBar()->setPageStep(room.height());
+    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(height)) - room.height()));
+    horizontalScrollBar()->setPageStep(room.width());
+    horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(width)) - room.width()));
+}
+
+void ReportPageView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (fit_ != Fit::None)
+        applyFit();
+    else
+        updateScrollBars();
+}
+
+void ReportPageView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+    if (settingPage_ || pageCount() == 0)
+        return;
+    // The page at a third of the height in sight; the last one at the end.
+    const QScrollBar *bar = verticalScrollBar();
+    int page = int((bar->value() + viewport()->height() / 3.0) / pageStep()) + 1;
+    if (bar->value() >= bar->maximum() && bar->maximum() > 0)
+        page = pageCount();
+    page = std::clamp(page, 1, pageCount());
+    if (page != current_) {
+        current_ = page;
+        emit previewChanged();
+    }
+}
+
+void ReportPageView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), palette().color(QPalette::Dark));
+    const ReportLayout &layout = engine_.Pages();
+    if (layout.pageCount() == 0)
+        return;
+    const QSizeF page = pageSize();
+    const double step = pageStep();
+    const double top = verticalScrollBar()->value();
+    const double left = std::max<double>(PageGap, (viewport()->width() - page.width()) / 2)
+                        - horizontalScrollBar()->value();
+    const int first = std::max(0, int((top - PageGap) / step));
+    const double dpi = pixelsPerMm_ * 25.4;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (int i = first; i < layout.pageCount(); ++i) {
+        const double y = PageGap + i * step - top;
+        if (y > viewport()->height())
+            break;
+        const QRectF paper(QPointF(left, y), page);
+        if (!paper.intersects(QRectF(event->rect())))
+            continue;
+        painter.fillRect(paper.translated(3, 3), palette().color(QPalette::Shadow));
+        painter.fillRect(paper, Qt::white);
+        painter.save();
+        painter.setClipRect(paper);
+        painter.translate(paper.topLeft());
+        ReportRender::drawPage(painter, layout, i, dpi, dpi);
+        painter.restore();
+    }
+}
 
 ReportPreviewWindow::ReportPreviewWindow(ReportEngine &engine, QWidget *parent)
     : QDialog(parent), engine_(engine), printer_(QPrinter::HighResolution)
@@ -59,7 +232,7 @@ ReportPreviewWindow::ReportPreviewWindow(ReportEngine &engine, QWidget *parent)
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
     box->addWidget(ToolBar);
-    Preview = new QPrintPreviewWidget(&printer_, this);
+    Preview = new ReportPageView(engine_, this);
     Preview->setObjectName(QStringLiteral("Preview"));
     box->addWidget(Preview, 1);
 
@@ -120,12 +293,10 @@ ReportPreviewWindow::ReportPreviewWindow(ReportEngine &engine, QWidget *parent)
     ToolBar->addSeparator();
     ActionClose = add("ActionClose", QStyle::SP_DialogCloseButton, &QDialog::accept);
 
-    connect(Preview, &QPrintPreviewWidget::paintRequested, this, &ReportPreviewWindow::paintPages);
-    connect(Preview, &QPrintPreviewWidget::previewChanged, this,
-            &ReportPreviewWindow::updatePageLabel);
+    connect(Preview, &ReportPageView::previewChanged, this, &ReportPreviewWindow::updatePageLabel);
     ApplyTexts(currentUiLanguage());
-    Preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
-    Preview->updatePreview();
+    Preview->setAccessibleName(TxtPreviewTitle.text(currentUiLanguage()));
+    Preview->fitToWidth();
 }
 
 ReportPreviewWindow::~ReportPreviewWindow() = default;
@@ -171,20 +342,6 @@ int ReportPreviewWindow::currentPage() const
     return Preview->currentPage();
 }
 
-void ReportPreviewWindow::paintPages(QPrinter *printer)
-{
-    const ReportLayout &layout = engine_.Pages();
-    QPainter painter;
-    if (!painter.begin(printer))
-        return;
-    for (int i = 0; i < layout.pageCount(); ++i) {
-        if (i > 0)
-            printer->newPage();
-        ReportRender::drawPage(painter, layout, i, printer->logicalDpiX(), printer->logicalDpiY());
-    }
-    painter.end();
-}
-
 void ReportPreviewWindow::updatePageLabel()
 {
     if (!PageLabel || !Preview)
@@ -210,7 +367,7 @@ void ReportPreviewWindow::PrintReport()
     QPrintDialog dialog(&printer_, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    engine_.Print(printer_);
+    engine_.Print(printer_); // a job stopped from its progress window was aborted
 }
 
 void ReportPreviewWindow::SaveReport()
@@ -231,8 +388,9 @@ void ReportPreviewWindow::ExportPdf()
         chooseFile(ActionExportPdf->text(), TxtPdfFilter.text(lang), QStringLiteral("pdf"));
     if (name.isEmpty())
         return;
-    if (const SafeSaveResult saved = engine_.ExportPdf(name); !saved.ok())
-        showError(this, TxtCannotSave.text(lang).arg(name, saved.reason));
+    // Stopped from its progress window: nothing written, nothing to say.
+    if (const ReportFileResult saved = engine_.ExportPdf(name); !saved.cancelled && !saved.ok())
+        showError(this, TxtCannotSave.text(lang).arg(name, saved.saved.reason));
 }
 
 void ReportPreviewWindow::ExportText()
@@ -242,8 +400,8 @@ void ReportPreviewWindow::ExportText()
         chooseFile(ActionExportText->text(), TxtTextFilter.text(lang), QStringLiteral("txt"));
     if (name.isEmpty())
         return;
-    if (const SafeSaveResult saved = engine_.ExportText(name); !saved.ok())
-        showError(this, TxtCannotSave.text(lang).arg(name, saved.reason));
+    if (const ReportFileResult saved = engine_.ExportText(name); !saved.cancelled && !saved.ok())
+        showError(this, TxtCannotSave.text(lang).arg(name, saved.saved.reason));
 }
 
 void ReportPreviewWindow::PageSetup()
@@ -257,6 +415,7 @@ void ReportPreviewWindow::PageSetup()
                             page.orientation() == QPageLayout::Landscape
                                 ? ReportOrientation::Landscape
                                 : ReportOrientation::Portrait);
+    // Paper not taken leaves the printer on the pages' own.
     ReportRender::setUpPrinter(engine_.Pages(), printer_);
     Preview->updatePreview();
 }

@@ -3,14 +3,58 @@
 // as a prepared report file (.fp3), export to PDF and plain text, page set-up,
 // zoom and page navigation.
 
+#include <QAbstractScrollArea>
 #include <QDialog>
 #include <QPrinter>
 
 class QAction;
 class QLabel;
-class QPrintPreviewWidget;
 class QToolBar;
 class ReportEngine;
+
+// The pages of a prepared report one under the other, each drawn when it
+// comes into sight: a report of thousands of pages shows at once and holds
+// no picture of a page it does not show.
+class ReportPageView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit ReportPageView(ReportEngine &engine, QWidget *parent = nullptr);
+
+    int pageCount() const;
+    // The page in sight (from 1); 0 without pages.
+    int currentPage() const { return current_; }
+    // Brings page `page` (from 1) into sight.
+    void setCurrentPage(int page);
+    void zoomIn();
+    void zoomOut();
+    void fitToWidth();
+    void fitInView();
+    // The pages changed (page set-up).
+    void updatePreview();
+
+signals:
+    // The page in sight, the zoom or the pages changed.
+    void previewChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    enum class Fit { None, Width, Page };
+    QSizeF pageSize() const; // on screen, in pixels
+    double pageStep() const; // a page and the gap below it, in pixels
+    void applyFit();
+    void updateScrollBars();
+    void setZoom(double pixelsPerMm);
+
+    ReportEngine &engine_;
+    double pixelsPerMm_ = 3;
+    Fit fit_ = Fit::Width;
+    int current_ = 0;
+    bool settingPage_ = false;
+};
 
 class ReportPreviewWindow : public QDialog {
     Q_OBJECT
@@ -32,7 +76,7 @@ public:
     int currentPage() const;
 
     QToolBar *ToolBar = nullptr;
-    QPrintPreviewWidget *Preview = nullptr;
+    ReportPageView *Preview = nullptr;
     QLabel *PageLabel = nullptr;
     QAction *ActionPrint = nullptr, *ActionSave = nullptr, *ActionExportPdf = nullptr,
             *ActionExportText = nullptr, *ActionPageSetup = nullptr, *ActionZoomIn = nullptr,
@@ -41,7 +85,6 @@ public:
             *ActionLastPage = nullptr, *ActionClose = nullptr;
 
 private:
-    void paintPages(QPrinter *printer);
     void updatePageLabel();
     // A file name from the save dialog, with `suffix` added when it has none;
     // empty when cancelled.

@@ -76,7 +76,7 @@ ReportFileResult writeReportFile(const QString &fileName, ChunkedReport &report,
         file.cancelWriting();
         return result;
     };
-    if (!writeAll(file, report.head()))
+    if (!writeAll(file, report.head()) || report.broken())
         return failed();
     const int end = std::max(1, report.endRow());
     const int total = end - 1;
@@ -84,7 +84,7 @@ ReportFileResult writeReportFile(const QString &fileName, ChunkedReport &report,
     Writeback writeback(file);
     for (int from = 1; from < end;) {
         const int to = from + std::min(step, end - from);
-        if (!writeAll(file, report.rows(from, to)))
+        if (!writeAll(file, report.rows(from, to)) || report.broken())
             return failed();
         writeback.pieceWritten();
         from = to;
@@ -94,7 +94,7 @@ ReportFileResult writeReportFile(const QString &fileName, ChunkedReport &report,
             return result;
         }
     }
-    if (!writeAll(file, report.tail()))
+    if (!writeAll(file, report.tail()) || report.broken())
         return failed();
     // The last sync and the rename (which frees an old file's room) can take
     // a while on a busy disk: they run aside while the caller's `meanwhile`

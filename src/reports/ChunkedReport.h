@@ -21,6 +21,8 @@ public:
     // The bytes of rows [from, to), given in order and each once.
     virtual QByteArray rows(int from, int to) = 0;
     virtual QByteArray tail() = 0;
+    // Whether making a piece failed: the file is then not written.
+    virtual bool broken() const { return false; }
 
     // The whole report at once.
     QByteArray whole();

@@ -12,18 +12,20 @@ WeldLinesBuilder &builder()
 
 } // namespace
 
-bool BuildProtocolWeldLines(TMForm &form, const WeldLinesBuilder &ownBuilder)
+WeldLinesResult BuildProtocolWeldLines(TMForm &form, const WeldLinesBuilder &ownBuilder,
+                                       const WeldLinesGoOn &goOn, QStringList &lines)
 {
     try {
-        if (builder())
-            builder()(form);
-        else
-            ownBuilder(form);
-        return true;
+        std::optional<QStringList> built =
+            builder() ? builder()(form, goOn) : ownBuilder(form, goOn);
+        if (!built)
+            return WeldLinesResult::Stopped;
+        lines = std::move(*built);
+        return WeldLinesResult::Built;
     } catch (const std::exception &) {
-        return false;
+        return WeldLinesResult::Failed;
     } catch (...) {
-        return false;
+        return WeldLinesResult::Failed;
     }
 }
 

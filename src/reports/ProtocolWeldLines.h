@@ -1,17 +1,28 @@
 #pragma once
 // The weld lines of the welding protocol: the full text report of the shown
-// table, written into the main window's hidden Editor.
+// table, as lines.
 
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 class TMForm;
 
-// The builder: writes the full text report into Editor, throws on failure.
-using WeldLinesBuilder = std::function<void(TMForm &form)>;
+// Asked with the rows done after each piece of rows; false stops.
+using WeldLinesGoOn = std::function<bool(int done, int total)>;
+// The builder: the lines, nothing when `goOn` stopped it; throws on failure.
+using WeldLinesBuilder =
+    std::function<std::optional<QStringList>(TMForm &form, const WeldLinesGoOn &goOn)>;
 
-// Builds the weld lines into `form.Editor` with the builder installed, else
-// with `ownBuilder` (the program's own). False when it failed (the builder
-// threw); Editor then holds nothing to trust.
-bool BuildProtocolWeldLines(TMForm &form, const WeldLinesBuilder &ownBuilder);
+enum class WeldLinesResult {
+    Built,
+    Failed,  // the builder threw: there are no lines to trust
+    Stopped, // the progress window's cancel stopped it
+};
+
+// Builds the weld lines into `lines` with the builder installed, else with
+// `ownBuilder` (the program's own).
+WeldLinesResult BuildProtocolWeldLines(TMForm &form, const WeldLinesBuilder &ownBuilder,
+                                       const WeldLinesGoOn &goOn, QStringList &lines);
 // Installs `builder` (empty: the program's own) and returns the previous one.
 WeldLinesBuilder installWeldLinesBuilder(WeldLinesBuilder builder);

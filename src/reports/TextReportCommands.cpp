@@ -5,26 +5,21 @@
 // report goes into its file a piece of rows at a time; over a large table the
 // progress window shows meanwhile and its cancel leaves no file.
 
-#include "app/ExchangeWindows.h"
 #include "app/Mainform.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
 #include "platform/Prompts.h"
 #include "records/StringGrid.h"
 #include "reports/FixedWidthExport.h"
+#include "reports/ReportProgressWindow.h"
 #include "reports/TextPrintout.h"
 #include "reports/TextReport.h"
 #include "texts/Tekstyekranowe.h"
-#include "transfers/PobieranieDanych.h"
 #include "util/SafeSave.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QPointer>
-#include <QProgressBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -77,44 +72,35 @@ QStringList textLines(const QTextEdit *edit)
 constexpr int RowsPerPiece = 1000;
 // From this many rows on a report is written with the progress window up.
 constexpr int ProgressFromRows = 20000;
-// How often the windows run meanwhile.
-constexpr int LookEveryMs = 40;
 
 // Writes `report` into `fileName`. Over a large table the progress window
-// shows the rows done, the windows repaint and its cancel stops the write;
-// the progress window is modal meanwhile, so nothing else starts.
+// shows the rows done, the windows repaint and its cancel stops the write.
 ReportFileResult writeReport(TMForm &form, const QString &fileName, ChunkedReport &report)
 {
-    if (report.endRow() - 1 < ProgressFromRows || !FPobieranieDanych)
+    if (report.endRow() - 1 < ProgressFromRows || !ReportProgressWindow::available())
         return writeReportFile(fileName, report, RowsPerPiece);
-
-    TFPobieranieDanych *window = FPobieranieDanych;
-    const bool opened = window->isHidden();
-    if (opened)
-        window->setWindowModality(Qt::ApplicationModal);
-    WindowProgress progress(form.ProgressBar);
-    progress.showActivity(TxtWritingReport);
-    form.ProgressBar->show();
-    // The windows run and the bar moves after the first piece, then at about
-    // a screen rate, not after every piece: each look paints.
-    QElapsedTimer sinceLook;
-    const QPointer<TFPobieranieDanych> shown(window);
-    const ReportFileResult result = writeReportFile(
+    ReportProgressWindow progress(form.ProgressBar, TxtWritingReport);
+    return writeReportFile(
         fileName, report, RowsPerPiece,
-        [&](int done, int total) {
-            if (sinceLook.isValid() && sinceLook.elapsed() < LookEveryMs)
-                return true;
-            sinceLook.start();
-            progress.setProgress(done, total);
-            // Closing the window it opened stops the report as its cancel does.
-            return !progress.stopRequested() && !(opened && (!shown || shown->isHidden()));
-        },
-        [] { QApplication::processEvents(); });
-    if (opened && shown) {
-        shown->close();
-        shown->setWindowModality(Qt::NonModal);
+        [&progress](int done, int total) { return progress.goOn(done, total); },
+        [&progress] { progress.meanwhile(); });
+}
+
+// The report of `builder` to `out`, RowsPerPiece rows at a time, `pieceDone`
+// asked after each piece; false (the report's end not written) when it
+// said stop.
+bool writeInPieces(TextReport::Builder &builder, int layout, const TextReport::LineSink &out,
+                   const std::function<bool(int done, int total)> &pieceDone)
+{
+    builder.begin(layout, out);
+    for (int from = 1; from < builder.endRow(); from += RowsPerPiece) {
+        const int to = std::min(from + RowsPerPiece, builder.endRow());
+        builder.addRows(from, to, out);
+        if (!pieceDone(to - 1, builder.endRow() - 1))
+            return false;
     }
-    return result;
+    builder.end(out);
+    return true;
 }
 
 bool isOwnTemporaryFile(const QString &fileName)
@@ -166,15 +152,29 @@ void TMForm::BuildTextReport(int layout)
         cursor.insertText(piece);
         piece.clear();
     };
-    builder.begin(layout, out);
-    for (int from = 1; from < builder.endRow(); from += RowsPerPiece) {
-        builder.addRows(from, std::min(from + RowsPerPiece, builder.endRow()), out);
+    writeInPieces(builder, layout, out, [&flush](int, int) {
         flush();
-    }
-    builder.end(out);
+        return true;
+    });
     flush();
     cursor.endEditBlock();
     document->setUndoRedoEnabled(undo);
+}
+
+std::optional<QStringList>
+TMForm::TextReportLines(int layout, const std::function<bool(int done, int total)> &goOn)
+{
+    const StringGrid *shown = ShownGrid();
+    if (!shown)
+        return QStringList();
+    TextReport::Builder builder({&shown->cellsData(), DataKind, UiLanguage, WelderConfigRegister,
+                                 IdentificationForFiles()});
+    QStringList lines;
+    if (!writeInPieces(
+            builder, layout, [&lines](const QString &line) { lines.append(line); },
+            [&goOn](int done, int total) { return !goOn || goOn(done, total); }))
+        return std::nullopt;
+    return lines;
 }
 
 void TMForm::SaveTextReport(int layout)

@@ -9,6 +9,7 @@
 #include "reports/ProtocolRunGuard.h"
 #include "reports/ProtocolWeldLines.h"
 #include "reports/ReportGeneratorThread.h"
+#include "reports/ReportProgressWindow.h"
 #include "reports/WaitInfoWindow.h"
 #include "reports/WeldingProtocol.h"
 #include "settings/Settings.h"
@@ -24,22 +25,54 @@
 
 namespace {
 
+// From this many welds on, the weld lines are made with the progress window
+// up (the pages, laid out after them, show it by their count of lines).
+constexpr int ProgressFromWelds = 2000;
+
 void closeWaitWindow()
 {
     if (FormLoading)
         FormLoading->close();
 }
 
-// The lines of a text control, as its document holds them; a document that
-// ends with a line break has no empty line after it.
+// Text that ends with a line break has no empty line after it.
+void dropEmptyLastLine(QStringList &lines)
+{
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+}
+
+// The lines of a text control, as its document holds them.
 QStringList linesOf(const QTextEdit &edit)
 {
     if (edit.document()->isEmpty())
         return {};
     QStringList lines = edit.toPlainText().split(QLatin1Char('\n'));
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
+    dropEmptyLastLine(lines);
     return lines;
+}
+
+// The full text report of the shown table as the protocol's weld lines
+// (straight into a list: a text control of half a million lines takes
+// seconds to fill and to read back). Over a large table the progress window
+// is up meanwhile; its cancel stops it. A failure shows the error box.
+WeldLinesResult weldLinesOfTable(TMForm &form, QStringList &lines)
+{
+    const StringGrid *shown = form.ShownGrid();
+    std::unique_ptr<ReportProgress> progress;
+    if (shown && shown->cellsData().rowCount() - 1 >= ProgressFromWelds && form.Report
+        && form.Report->Progress)
+        progress = form.Report->Progress(TxtGeneratingProtocol);
+    WeldLinesGoOn goOn;
+    if (progress)
+        goOn = [&progress](int done, int total) { return progress->goOn(done, total); };
+    const WeldLinesResult result = BuildProtocolWeldLines(
+        form, [](TMForm &f, const WeldLinesGoOn &go) { return f.TextReportLines(0, go); }, goOn,
+        lines);
+    if (result == WeldLinesResult::Failed)
+        showError(&form, uiText(TxtProtocolError));
+    dropEmptyLastLine(lines);
+    return result;
 }
 
 } // namespace
@@ -83,6 +116,11 @@ void TMForm::CreateWeldingProtocol()
     Report->Template = WeldingProtocol::MakeTemplate();
     Report->OnPreview = [this](QObject *sender) { ReportPreview(sender); };
     Report->OnClosePreview = [this](QObject *sender) { ReportClosePreview(sender); };
+    Report->Progress = [this](const TextPair &activity) -> std::unique_ptr<ReportProgress> {
+        if (!ReportProgressWindow::available())
+            return nullptr;
+        return std::make_unique<ReportProgressWindow>(ProgressBar, activity);
+    };
     connect(GenerujProtokZgrzewania, &QAction::triggered, this,
             [this] { GenerujProtokZgrzewaniaClick(GenerujProtokZgrzewania); });
     connect(GenerujProtokolButton, &QToolButton::clicked, this,
@@ -99,17 +137,15 @@ void TMForm::GenerujProtokZgrzewaniaClick(QObject *)
     if (WeldingProtocolBusy() || !AppSettings)
         return;
     if (!Grid->isHidden() || !StringGridFiltr->isHidden()) {
-        // A protocol is made only from the report just built, never from
-        // what Editor held before.
-        if (!BuildProtocolWeldLines(*this, [](TMForm &form) { form.BuildTextReport(0); })) {
-            showError(this, uiText(TxtProtocolError));
+        // A protocol is made only from the report just built.
+        QStringList lines;
+        if (weldLinesOfTable(*this, lines) != WeldLinesResult::Built)
             return;
-        }
         try {
-            BuildWeldingProtocol(*AppSettings, Editor);
+            BuildWeldingProtocol(*AppSettings, lines);
         } catch (...) {
             try {
-                BuildWeldingProtocol(*AppSettings, Editor);
+                BuildWeldingProtocol(*AppSettings, lines);
             } catch (const std::exception &e) {
                 showError(this, QString::fromLocal8Bit(e.what()));
             } catch (...) {
@@ -130,6 +166,18 @@ void TMForm::GenerujProtokZgrzewaniaClick(QObject *)
 
 void TMForm::BuildWeldingProtocol(const TSettings &settings, QTextEdit *source)
 {
+    QStringList lines;
+    try {
+        if (source)
+            lines = linesOf(*source);
+    } catch (const std::exception &e) {
+        AppendLineToFile(QString::fromLocal8Bit(e.what()), QStringLiteral("Events.log"));
+    }
+    BuildWeldingProtocol(settings, lines);
+}
+
+void TMForm::BuildWeldingProtocol(const TSettings &settings, const QStringList &lines)
+{
     if (WeldingProtocolBusy() || !Report)
         return;
     const std::optional<WeldingProtocol::Objects> objects =
@@ -149,8 +197,7 @@ void TMForm::BuildWeldingProtocol(const TSettings &settings, QTextEdit *source)
     WeldingProtocol::ApplySettings(settings, Report->Template, *objects,
                                    ReportImages::loadImageFile);
     try {
-        if (source)
-            WeldingProtocol::SetWeldLines(*objects, linesOf(*source));
+        WeldingProtocol::SetWeldLines(*objects, lines);
     } catch (const std::exception &e) {
         AppendLineToFile(QString::fromLocal8Bit(e.what()), QStringLiteral("Events.log"));
     }
@@ -223,11 +270,10 @@ void TMForm::PreviewWeldingProtocol(const TSettings &work)
 
     if (!Grid->isHidden() || !StringGridFiltr->isHidden()) {
         // As the protocol command: the full text report of the shown table.
-        if (!BuildProtocolWeldLines(*this, [](TMForm &form) { form.BuildTextReport(0); })) {
-            showError(this, uiText(TxtProtocolError));
+        QStringList lines;
+        if (weldLinesOfTable(*this, lines) != WeldLinesResult::Built)
             return;
-        }
-        BuildWeldingProtocol(work, Editor);
+        BuildWeldingProtocol(work, lines);
         return;
     }
     // No table: the sample lines in a text of their own; the text view may

@@ -200,7 +200,8 @@ private slots:
         // The web engine (Chromium) is not built for AddressSanitizer.
 #if !defined(__SANITIZE_ADDRESS__)
         w.mainWindow->PanelMap->load(QUrl(QStringLiteral("about:blank")));
-        QVERIFY(w.mainWindow->PanelMap->page());
+        // The engine loads in the background: the page comes once it has.
+        QTRY_VERIFY_WITH_TIMEOUT(w.mainWindow->PanelMap->page(), 20000);
         QCOMPARE(loadedFrom("libsolvarenko_webengine.so"),
                  ModuleFolder() + "/libsolvarenko_webengine.so");
 #endif

@@ -13,9 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -96,6 +96,57 @@ int pdfPageCount(const QByteArray &pdf)
 {
     return int(
         QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
+}
+
+// A progress window that says stop at its look `stopAt` (0: never) and
+// counts its looks.
+class StoppingProgress final : public ReportProgress {
+public:
+    StoppingProgress(int stopAt, int &looks) : stopAt_(stopAt), looks_(looks) {}
+    bool goOn(int, int) override { return stopAt_ == 0 || ++looks_ < stopAt_; }
+
+private:
+    int stopAt_;
+    int &looks_;
+};
+
+// The engine's long steps report to a StoppingProgress.
+void stopAtLook(ReportEngine &engine, int stopAt, int &looks)
+{
+    engine.Progress = [stopAt, &looks](const TextPair &) {
+        return std::make_unique<StoppingProgress>(stopAt, looks);
+    };
+}
+
+// The fewest lines of numberedReport that lay out on `pages` pages.
+int linesForPages(int pages)
+{
+    int low = 1, high = 1;
+    while (ReportRender::layOut(numberedReport(high)).pageCount() < pages)
+        high *= 2;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (ReportRender::layOut(numberedReport(mid)).pageCount() < pages)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+// A PDF without the times it was made at, which differ from run to run.
+QByteArray withoutTimes(QByteArray pdf)
+{
+    return QString::fromLatin1(pdf)
+        .replace(QRegularExpression(QStringLiteral("\\(D:[^)]*\\)")), QStringLiteral("(D:)"))
+        .replace(QRegularExpression(QStringLiteral("/ID\\s*\\[[^]]*\\]")), QStringLiteral("/ID"))
+        .toLatin1();
+}
+
+QByteArray readFile(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray pdfTextString(const QString &text)
@@ -457,6 +508,116 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, engine.ShowPreparedReport());
         QCOMPARE(events, QStringList({"open", "close"}));
         installReportPresenter(previous);
+    }
+
+    // A report of many lines is laid out and written a piece at a time with
+    // the progress window up; made in pieces it equals the report made at
+    // once, whichever side of a piece's end it stops: the layout (4096 lines
+    // a piece), the PDF (100 pages) and the text (50 pages).
+    void piecesEqualWhole_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("3 x 4096 lines - 1") << 3 * 4096 - 1;
+        QTest::newRow("3 x 4096 lines") << 3 * 4096;
+        QTest::newRow("3 x 4096 lines + 1") << 3 * 4096 + 1;
+        for (int pages : {199, 200, 201})
+            QTest::addRow("%d pages", pages) << linesForPages(pages);
+    }
+    void piecesEqualWhole()
+    {
+        QFETCH(int, lines);
+        const ReportTemplate report = numberedReport(lines);
+        const ReportLayout whole = ReportRender::layOut(report);
+        int asked = 0;
+        const std::optional<ReportLayout> pieces = ReportRender::layOut(report, [&](int, int) {
+            ++asked;
+            return true;
+        });
+        QVERIFY(pieces);
+        QCOMPARE(asked, lines / 4096);
+        QCOMPARE(pieces->pageCount(), whole.pageCount());
+        for (int p = 0; p < whole.pageCount(); ++p) {
+            QCOMPARE(pageLines(pieces->pages[size_t(p)]), pageLines(whole.pages[size_t(p)]));
+            QCOMPARE(pageTexts(pieces->pages[size_t(p)]), pageTexts(whole.pages[size_t(p)]));
+        }
+
+        QTemporaryDir dir;
+        ReportEngine engine;
+        engine.Template = report;
+        engine.PrepareReport();
+        int looks = 0;
+        stopAtLook(engine, 0, looks);
+        QVERIFY(engine.LayOutPages());
+        QCOMPARE(engine.Pages().pageCount(), whole.pageCount());
+        const QString pdfName = dir.filePath(QStringLiteral("p.pdf"));
+        const QString textName = dir.filePath(QStringLiteral("p.txt"));
+        QVERIFY(engine.ExportPdf(pdfName).ok());
+        QVERIFY(engine.ExportText(textName).ok());
+        QByteArray pdf;
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(ReportRender::writePdf(whole, buffer, engine.DocumentTitle));
+        QCOMPARE(withoutTimes(readFile(pdfName)), withoutTimes(pdf));
+        QCOMPARE(readFile(textName), ReportRender::plainText(whole).toUtf8());
+    }
+
+    // The progress window's cancel stops a long step with nothing made of
+    // it: no preview of part of the report, no file (an old one stays), the
+    // page set-up's paper not taken. A short report shows no progress window.
+    void longStepsStopWithNothingMade_data()
+    {
+        // Stopped at the progress window's first look, before the step starts.
+        QTest::addColumn<QString>("step");
+        QTest::newRow("preview") << "preview";
+        QTest::newRow("page set-up") << "paper";
+        QTest::newRow("PDF export") << "pdf";
+        QTest::newRow("text export") << "text";
+        QTest::newRow("short report, no window") << "short";
+    }
+    void longStepsStopWithNothingMade()
+    {
+        QFETCH(QString, step);
+        constexpr int stopAt = 1;
+        QTemporaryDir dir;
+        ReportEngine engine;
+        engine.Template = numberedReport(step == QLatin1String("short") ? 500 : 30000);
+        int looks = 0;
+        bool made = false;
+        engine.Progress = [&](const TextPair &) {
+            made = true;
+            return std::make_unique<StoppingProgress>(stopAt, looks);
+        };
+        QStringList events;
+        engine.OnClosePreview = [&](QObject *) { events << QStringLiteral("close"); };
+        auto previous = installReportPresenter(
+            [&](ReportEngine &, QWidget *) { events << QStringLiteral("shown"); });
+        const auto restore = qScopeGuard([&] { installReportPresenter(previous); });
+
+        if (step == QLatin1String("preview") || step == QLatin1String("short")) {
+            const bool shown = engine.ShowReport();
+            QCOMPARE(made, step != QLatin1String("short"));
+            QCOMPARE(shown, !made);
+            QCOMPARE(events, made ? QStringList{"close"} : QStringList({"shown", "close"}));
+            return;
+        }
+        engine.PrepareReport();
+        if (step == QLatin1String("paper")) {
+            const int pages = engine.Pages().pageCount();
+            QVERIFY(!engine.SetPreviewPaper(210, 297, ReportOrientation::Landscape));
+            QCOMPARE(engine.Pages().pageCount(), pages);
+            QCOMPARE(engine.PreviewDocument().Orientation, ReportOrientation::Portrait);
+            return;
+        }
+        engine.Pages(); // laid out before the window comes
+        const QString name = dir.filePath(QStringLiteral("out"));
+        QFile old(name);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+        const ReportFileResult result =
+            step == QLatin1String("pdf") ? engine.ExportPdf(name) : engine.ExportText(name);
+        QVERIFY(result.cancelled);
+        QCOMPARE(readFile(name), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out"});
     }
 
     // The preview window shows the pages; save, PDF and text export write

@@ -15,6 +15,7 @@
 #include "reports/WeldingProtocol.h"
 #include "settings/Settings.h"
 #include "texts/Tekstyekranowe.h"
+#include "transfers/PobieranieDanych.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -22,9 +23,11 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <optional>
@@ -144,8 +147,11 @@ void showTable(TMForm &form, int welds)
     form.ApplyLanguageTexts();
 }
 
-QStringList editorLines(const TMForm &form)
+// The full text report of the shown table, as its command writes it into
+// Editor: the lines the protocol takes.
+QStringList reportLines(TMForm &form)
 {
+    form.BuildTextReport(0);
     return form.Editor->toPlainText().split(QLatin1Char('\n'));
 }
 
@@ -326,7 +332,7 @@ private slots:
         const Shown &s = previews.shown[0];
 
         // Every line of the full report, in order, across the pages.
-        QStringList expected = editorLines(form);
+        QStringList expected = reportLines(form);
         QVERIFY(expected.size() >= 200);
         QCOMPARE(s.lines.join(QString()).remove(u' '), expected.join(QString()).remove(u' '));
         QVERIFY(s.pages >= 3);
@@ -411,7 +417,7 @@ private slots:
         QCOMPARE(previews.shown.size(), 1);
         const Shown &s = previews.shown[0];
 
-        const QStringList expected = editorLines(form);
+        const QStringList expected = reportLines(form);
         QCOMPARE(expected.value(2).size(), 125);
         QCOMPARE(s.lines, expected); // not one line wrapped
         QVERIFY2(s.widestWeldLineMm <= s.weldsWidthMm,
@@ -471,8 +477,76 @@ private slots:
         QCOMPARE(form.WeldingProtocolRuns, 0);
     }
 
+    // Over a large table the protocol is made with the progress window up,
+    // modal: first the weld lines, then the pages. Its cancel, or closing it,
+    // in either stops the protocol with nothing of it shown: no preview, the
+    // wait window closed, the commands back. Not stopped, the preview has
+    // every weld line.
+    void largeProtocolShowsProgressAndCancels_data()
+    {
+        QTest::addColumn<QString>("stop"); // "cancel", "close" (the window) or none
+        QTest::addColumn<bool>("inPages"); // while the pages are made, else the lines
+        QTest::newRow("cancelled in the weld lines") << "cancel" << false;
+        QTest::newRow("closed in the weld lines") << "close" << false;
+        QTest::newRow("cancelled in the pages") << "cancel" << true;
+        QTest::newRow("closed in the pages") << "close" << true;
+        QTest::newRow("shown") << "" << false;
+    }
+    void largeProtocolShowsProgressAndCancels()
+    {
+        QFETCH(QString, stop);
+        QFETCH(bool, inPages);
+        MainWindowBench bench;
+        TMForm &form = *bench.window;
+        TFPobieranieDanych progressWindow;
+        form.AttachProgressWindow(progressWindow);
+        showTable(form, 2500);
+        Previews previews(form);
+
+        bool modalInLines = false, modalInPages = false, stopped = false;
+        QTimer look;
+        look.setInterval(0);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (!progressWindow.isVisible() || stopped)
+                return;
+            const bool pages = FormLoading && FormLoading->isVisible();
+            const bool modal = progressWindow.windowModality() == Qt::ApplicationModal;
+            (pages ? modalInPages : modalInLines) = modal;
+            if (stop.isEmpty() || pages != inPages)
+                return;
+            stopped = true;
+            if (stop == QLatin1String("cancel"))
+                progressWindow.Button->click();
+            else
+                progressWindow.close();
+        });
+        look.start();
+        form.GenerujProtokZgrzewaniaClick();
+        look.stop();
+
+        QVERIFY(modalInLines);
+        QCOMPARE(modalInPages, inPages || stop.isEmpty());
+        QVERIFY(progressWindow.isHidden());
+        QCOMPARE(progressWindow.windowModality(), Qt::NonModal);
+        QVERIFY(!FormLoading || !FormLoading->isVisible());
+        QVERIFY(form.GenerujProtokZgrzewania->isEnabled());
+        QCOMPARE(form.WeldingProtocolRuns, 0);
+        QCOMPARE(bench.asked->asked.size(), 0);
+        if (!stop.isEmpty()) {
+            QVERIFY(stopped);
+            QCOMPARE(previews.shown.size(), 0);
+            return;
+        }
+        QCOMPARE(previews.shown.size(), 1);
+        const QStringList expected = reportLines(form);
+        QVERIFY(expected.size() >= 2500);
+        QCOMPARE(previews.shown[0].lines.join(QString()).remove(u' '),
+                 expected.join(QString()).remove(u' '));
+    }
+
     // When the full report can't be built, the protocol is not made from
-    // what Editor held: the error box instead, and no wait window.
+    // what Editor held or anything else: the error box instead, and no wait
+    // window.
     void textReportFailureShowsError()
     {
         MainWindowBench bench;
@@ -482,7 +556,9 @@ private slots:
         form.Editor->setPlainText(QStringLiteral("stale lines of another table"));
         Previews previews(form);
         auto previous = installWeldLinesBuilder(
-            [](TMForm &) { throw std::runtime_error("text report failed"); });
+            [](TMForm &, const WeldLinesGoOn &) -> std::optional<QStringList> {
+                throw std::runtime_error("text report failed");
+            });
         form.GenerujProtokZgrzewaniaClick();
         installWeldLinesBuilder(previous);
 

@@ -33,6 +33,7 @@ TCheckUpdate::TCheckUpdate(QWidget *parent)
     TabSheetFileCorrupted = ui->TabSheetFileCorrupted;
     TabSheetInstalowanie = ui->TabSheetInstalowanie;
     TabSheetBrakZip = ui->TabSheetBrakZip;
+    TabSheetBadVersion = ui->TabSheetBadVersion;
     ProgressBar = ui->ProgressBar;
     RichEditVerInfo = ui->RichEditVerInfo;
     ImagePobierz = ui->ImagePobierz;
@@ -46,6 +47,7 @@ TCheckUpdate::TCheckUpdate(QWidget *parent)
     BZamknij2 = ui->BZamknij2;
     BZamknij3 = ui->BZamknij3;
     BZamknij4 = ui->BZamknij4;
+    BZamknij5 = ui->BZamknij5;
 
     // One page at a time: the tabs are never shown.
     PageControl->tabBar()->hide();
@@ -62,7 +64,8 @@ TCheckUpdate::TCheckUpdate(QWidget *parent)
         {ui->ImageCancelled, QStyle::SP_MessageBoxWarning},
         {ui->ImageFileCorrupted, QStyle::SP_MessageBoxCritical},
         {ui->ImageInstalowanie, QStyle::SP_BrowserReload},
-        {ui->ImageBrakZip, QStyle::SP_MessageBoxCritical}};
+        {ui->ImageBrakZip, QStyle::SP_MessageBoxCritical},
+        {ui->ImageBadVersion, QStyle::SP_MessageBoxWarning}};
     for (const auto &[label, icon] : pictures)
         label->setPixmap(style()->standardIcon(icon).pixmap(48, 48));
     // The texts read as part of the window, not as input fields.
@@ -81,7 +84,7 @@ TCheckUpdate::TCheckUpdate(QWidget *parent)
             &TCheckUpdate::ButtonRestartApplicationClick);
     connect(SpeedButtonRestartUpdate, &QPushButton::clicked, this,
             &TCheckUpdate::SpeedButtonRestartUpdateClick);
-    for (QPushButton *b : {BZamknij, BZamknij1, BZamknij2, BZamknij3, BZamknij4})
+    for (QPushButton *b : {BZamknij, BZamknij1, BZamknij2, BZamknij3, BZamknij4, BZamknij5})
         connect(b, &QPushButton::clicked, this, &TCheckUpdate::BZamknij1Click);
 
     PageControl->setCurrentWidget(TabSheetPobierzTeraz);

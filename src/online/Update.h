@@ -38,6 +38,7 @@ public:
     QWidget *TabSheetFileCorrupted = nullptr; // package damaged
     QWidget *TabSheetInstalowanie = nullptr;  // installing
     QWidget *TabSheetBrakZip = nullptr;       // unpacker missing
+    QWidget *TabSheetBadVersion = nullptr;    // the server's version can't be read
     QProgressBar *ProgressBar = nullptr;
     QTextEdit *RichEditVerInfo = nullptr;
     QLabel *ImagePobierz = nullptr;
@@ -45,7 +46,7 @@ public:
     QPushButton *SBCloseWindow = nullptr, *SBAbortDownload = nullptr, *SBRestartApp = nullptr,
                 *SpeedButtonRestartUpdate = nullptr;
     QPushButton *BZamknij = nullptr, *BZamknij1 = nullptr, *BZamknij2 = nullptr,
-                *BZamknij3 = nullptr, *BZamknij4 = nullptr;
+                *BZamknij3 = nullptr, *BZamknij4 = nullptr, *BZamknij5 = nullptr;
 
     // The page shown, and putting the window on a page.
     QWidget *ActivePage() const;

@@ -33,8 +33,9 @@ public:
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
-                                                    : nullptr;
+        return type == QAccessible::ActionInterface
+                   ? static_cast<QAccessibleActionInterface *>(this)
+                   : nullptr;
     }
     QObject *object() const override { return nullptr; }
     QAccessible::Role role() const override { return QAccessible::PageTab; }
@@ -105,19 +106,14 @@ private:
 // The bar: its tabs that show, then its scroll buttons.
 class AccessibleShownTabs final : public QAccessibleWidget {
 public:
-    explicit AccessibleShownTabs(QTabBar *bar) : QAccessibleWidget(bar, QAccessible::PageTabList)
-    {
-    }
+    explicit AccessibleShownTabs(QTabBar *bar) : QAccessibleWidget(bar, QAccessible::PageTabList) {}
     ~AccessibleShownTabs() override
     {
         for (const QAccessible::Id id : std::as_const(tabs_))
             QAccessible::deleteAccessibleInterface(id);
     }
 
-    int childCount() const override
-    {
-        return int(shownTabs().size() + scrollButtons().size());
-    }
+    int childCount() const override { return int(shownTabs().size() + scrollButtons().size()); }
     QAccessibleInterface *child(int index) const override
     {
         const QList<int> shown = shownTabs();
@@ -145,7 +141,7 @@ public:
     {
         const int current = bar()->currentIndex();
         return current >= 0 && bar()->isTabVisible(current) && bar()->hasFocus() ? tab(current)
-                                                                                : nullptr;
+                                                                                 : nullptr;
     }
     QString text(QAccessible::Text t) const override
     {

@@ -136,8 +136,7 @@ void TPlatformPage::LoginClick()
             return;
         }
         if (read.moveFailure)
-            showInformation(this, KeyringProblemText(*read.moveFailure)
-                                      + uiText(TxtKeyringPasswordInFile));
+            showInformation(this, KeyringPasswordInFileText(*read.moveFailure));
         password = read.password;
     }
     const PlatformWeb::LoginRequestResult built = PlatformWeb::BuildLoginRequest(login, password);

@@ -34,6 +34,7 @@ TCheckUpdate::TCheckUpdate(QWidget *parent)
     TabSheetInstalowanie = ui->TabSheetInstalowanie;
     TabSheetBrakZip = ui->TabSheetBrakZip;
     TabSheetSignatureUnavailable = ui->TabSheetSignatureUnavailable;
+    TabSheetBadVersion = ui->TabSheetBadVersion;
     ProgressBar = ui->ProgressBar;
     RichEditVerInfo = ui->RichEditVerInfo;
     REUpdateFileReason = ui->REUpdateFileReason;
@@ -50,6 +51,7 @@ TCheckUpdate::TCheckUpdate(QWidget *parent)
     BZamknij3 = ui->BZamknij3;
     BZamknij4 = ui->BZamknij4;
     BZamknij5 = ui->BZamknij5;
+    BZamknij6 = ui->BZamknij6;
 
     // One page at a time: the tabs are never shown.
     PageControl->tabBar()->hide();
@@ -69,7 +71,8 @@ TCheckUpdate::TCheckUpdate(QWidget *parent)
         {ui->ImageFileCorrupted, QStyle::SP_MessageBoxCritical},
         {ui->ImageInstalowanie, QStyle::SP_BrowserReload},
         {ui->ImageBrakZip, QStyle::SP_MessageBoxCritical},
-        {ui->ImageSignatureUnavailable, QStyle::SP_MessageBoxWarning}};
+        {ui->ImageSignatureUnavailable, QStyle::SP_MessageBoxWarning},
+        {ui->ImageBadVersion, QStyle::SP_MessageBoxWarning}};
     for (const auto &[label, icon] : pictures)
         label->setPixmap(style()->standardIcon(icon).pixmap(48, 48));
     // The texts read as part of the window, not as input fields.
@@ -88,7 +91,7 @@ TCheckUpdate::TCheckUpdate(QWidget *parent)
             &TCheckUpdate::ButtonRestartApplicationClick);
     connect(SpeedButtonRestartUpdate, &QPushButton::clicked, this,
             &TCheckUpdate::SpeedButtonRestartUpdateClick);
-    for (QPushButton *b : {BZamknij, BZamknij1, BZamknij2, BZamknij3, BZamknij4, BZamknij5})
+    for (QPushButton *b : {BZamknij, BZamknij1, BZamknij2, BZamknij3, BZamknij4, BZamknij5, BZamknij6})
         connect(b, &QPushButton::clicked, this, &TCheckUpdate::BZamknij1Click);
 
     PageControl->setCurrentWidget(TabSheetPobierzTeraz);

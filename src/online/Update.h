@@ -41,6 +41,7 @@ public:
     QWidget *TabSheetBrakZip = nullptr;       // unpacker missing
     // The package's signature can't be checked (RESignatureReason says why).
     QWidget *TabSheetSignatureUnavailable = nullptr;
+    QWidget *TabSheetBadVersion = nullptr;    // the server's version can't be read
     QProgressBar *ProgressBar = nullptr;
     QTextEdit *RichEditVerInfo = nullptr;
     QTextEdit *REUpdateFileReason = nullptr; // why the package is damaged, when known
@@ -50,7 +51,8 @@ public:
     QPushButton *SBCloseWindow = nullptr, *SBAbortDownload = nullptr, *SBRestartApp = nullptr,
                 *SpeedButtonRestartUpdate = nullptr;
     QPushButton *BZamknij = nullptr, *BZamknij1 = nullptr, *BZamknij2 = nullptr,
-                *BZamknij3 = nullptr, *BZamknij4 = nullptr, *BZamknij5 = nullptr;
+                *BZamknij3 = nullptr, *BZamknij4 = nullptr, *BZamknij5 = nullptr,
+                *BZamknij6 = nullptr;
 
     // The page shown, and putting the window on a page.
     QWidget *ActivePage() const;

@@ -236,10 +236,17 @@ void TMForm::CheckForUpdate()
         const QString running = RunningVersionText();
         const std::optional<int> newer =
             CompareVersionTexts(UpdateManifest.CurrentVersion, running);
-        // A manifest without a usable version offers nothing: the check ends
-        // quietly and the window keeps its page.
-        if (!newer)
+        // A manifest without a usable version offers nothing, and the window
+        // says that the server's version can't be read (the manifest's
+        // transfer left it on the download page).
+        if (!newer) {
+            const QString message = QStringLiteral("CheckForUpdate: the manifest's version is "
+                                                   "not a version number: \"")
+                                    + UpdateManifest.CurrentVersion + QLatin1Char('"');
+            checkFailed(this, message);
+            CheckUpdate->SetActivePage(CheckUpdate->TabSheetBadVersion);
             return;
+        }
         const QString package = UpdateManifest.Application;
         if (!IsPlainPackageName(package))
             return checkFailed(this, QStringLiteral("CheckForUpdate: the manifest's package name "

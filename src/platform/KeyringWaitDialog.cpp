@@ -40,6 +40,12 @@ void KeyringWaitDialog::end()
     dialog_.reset();
 }
 
+QString KeyringPasswordInFileText(const Keyring::Result &failure)
+{
+    return uiText(TxtKeyringWriteFailed) + KeyringProblemText(failure)
+           + uiText(TxtKeyringPasswordInFile);
+}
+
 QString KeyringProblemText(const Keyring::Result &failure)
 {
     switch (failure.status) {

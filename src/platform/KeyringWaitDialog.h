@@ -29,5 +29,10 @@ private:
     std::unique_ptr<QProgressDialog> dialog_;
 };
 
-// Why the keyring could not be used, for the user, in the interface language.
+// Why the keyring could not be used, for the user, in the interface language
+// (a refusal in the keyring's own words).
 QString KeyringProblemText(const Keyring::Result &failure);
+// A password that could not go into the keyring and stays in the settings
+// file: what failed in the interface language, the reason after it, and
+// where the password stays.
+QString KeyringPasswordInFileText(const Keyring::Result &failure);

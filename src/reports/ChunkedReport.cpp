@@ -99,6 +99,10 @@ ReportFileResult writeReportFile(const QString &fileName, ChunkedReport &report,
     // The last sync and the rename (which frees an old file's room) can take
     // a while on a busy disk: they run aside while the caller's `meanwhile`
     // keeps its windows going. Nothing else touches the file meanwhile.
+    // The buffer's last bytes are written by flush(): commit() would not see
+    // that write fail and would put a cut file in place.
+    if (!file.flush())
+        return failed();
     bool committed = false;
     if (meanwhile) {
         std::future<bool> done = std::async(std::launch::async, [&file] { return file.commit(); });

@@ -323,18 +323,22 @@ void TFormOpcje::SubtitleFontSizeChange()
         setFontSize(kSubtitleFontSize, *size);
 }
 
-void TFormOpcje::WeldsTableFontSizeChange()
+bool TFormOpcje::WeldsTableFontSizeChange()
 {
-    if (filling_)
-        return;
+    if (filling_ || !WorkSettings)
+        return true;
     const std::optional<int> size = Opcje::FontSizeFromText(ui->WeldsTableFontSize->currentText());
     if (size) {
         setFontSize(kWeldsFontSize, *size);
-        return;
+        return true;
     }
+    // The combo shows the size in force before the message takes the focus
+    // (which ends the edit once more).
     filling_ = true;
-    ui->WeldsTableFontSize->setCurrentText(QStringLiteral("9"));
+    ui->WeldsTableFontSize->setCurrentText(WorkSettings->ReadValue(kWeldsFontSize));
     filling_ = false;
+    showError(this, uiText(TxtWeldsFontSizeRange).arg(FontSizeMin).arg(FontSizeMax));
+    return false;
 }
 
 void TFormOpcje::RadioButtonPionowaClick()
@@ -419,9 +423,8 @@ void TFormOpcje::StoreMemoTexts()
 
 void TFormOpcje::PreviewReport()
 {
-    if (!WorkSettings)
+    if (!WorkSettings || !WeldsTableFontSizeChange())
         return;
-    WeldsTableFontSizeChange();
     StoreMemoTexts();
     host_->previewProtocol(*WorkSettings);
 }
@@ -466,9 +469,9 @@ void TFormOpcje::WybierzLogoClick()
 bool TFormOpcje::SBSaveClick()
 {
     TSettings *settings = host_->settings();
-    if (!WorkSettings || !settings)
+    // A refused font size saves nothing: the message says why.
+    if (!WorkSettings || !settings || !WeldsTableFontSizeChange())
         return false;
-    WeldsTableFontSizeChange();
     Opcje::SaveEntries entries;
     entries.companyLines = linesOf(*ui->EdytorDaneFirmy);
     entries.subtitleLines = linesOf(*ui->EditorSubtitle);
@@ -483,8 +486,7 @@ bool TFormOpcje::SBSaveClick()
     switch (saved.problem) {
     case Opcje::SaveProblem::None:
         if (saved.keyring)
-            showInformation(this,
-                            KeyringProblemText(*saved.keyring) + uiText(TxtKeyringPasswordInFile));
+            showInformation(this, KeyringPasswordInFileText(*saved.keyring));
         break;
     case Opcje::SaveProblem::Unencodable:
         showError(this, uiText(TxtPlatformLoginUnencodable));

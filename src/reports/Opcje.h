@@ -45,8 +45,10 @@ public:
     void SubtitleFontSizeChange();
     // Runs when an edit of the weld table's size ends (Enter, focus out, a
     // size chosen from the list, Save, Preview): sizes typed digit by digit
-    // pass through values that are no size.
-    void WeldsTableFontSizeChange();
+    // pass through values that are no size. False when the size is refused:
+    // a message names the sizes allowed and the combo shows the size in
+    // force again.
+    bool WeldsTableFontSizeChange();
     void RadioButtonPionowaClick();
     void OpientacjaPionowaClick();
     void OrientacjaPoziomaClick();

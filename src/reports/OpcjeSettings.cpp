@@ -28,7 +28,7 @@ std::optional<bool> storedFlag(const TSettings &settings, const QString &key)
 }
 
 // A font size with its default: the default goes into `work`, a stored
-// size (a whole number from 6 to 72) replaces both.
+// size (FontSizeFromText) replaces both.
 int fontSize(const TSettings &settings, TSettings &work, const QString &key, int fallback)
 {
     int size = fallback;
@@ -106,7 +106,7 @@ OptionsState ShowOptions(const TSettings &settings, TSettings &work, const Optio
 std::optional<int> FontSizeFromText(const QString &text)
 {
     const std::optional<int> n = SettingsTextToInt(text.trimmed());
-    if (!n || *n < 6 || *n > 72)
+    if (!n || *n < FontSizeMin || *n > FontSizeMax)
         return std::nullopt;
     return n;
 }

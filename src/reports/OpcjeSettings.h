@@ -64,8 +64,11 @@ inline constexpr char16_t StoredPasswordMask[] = u"********";
 OptionsState ShowOptions(const TSettings &stored, TSettings &work, const OptionsState &previous,
                          const std::function<bool(const QString &)> &fileExists);
 
-// A font-size combo's text as a size: a whole number from 6 to 72, else none
-// (the window then falls back to its default and writes nothing).
+// A font-size combo's text as a size: a whole number from FontSizeMin to
+// FontSizeMax, else none (the window then falls back to its default, or
+// refuses it, and writes nothing).
+inline constexpr int FontSizeMin = 6;
+inline constexpr int FontSizeMax = 72;
 std::optional<int> FontSizeFromText(const QString &text);
 
 // How flags are written: "True"/"False" for boxes and orientation.

@@ -53,6 +53,11 @@ AdcPage::AdcPage(ServicePanelContext &context, QWidget *parent)
     }
     // The multiplier of CH7 starts at 0.01 in the locale's own form.
     ui_->M8->setText(FixedText(0.01, 2));
+    for (int k = 0; k < ChannelCount; ++k) {
+        multipliers_[size_t(k)] = channels_[size_t(k)].multiplier->text();
+        connect(channels_[size_t(k)].multiplier, &QLineEdit::editingFinished, this,
+                [this, k] { multiplierEdited(k); });
+    }
     ui_->EKwantARM->setText(FixedText(0.000610501, 9));
     ui_->CBDACChannelADC->setCurrentIndex(4);
     ui_->CB_MCP_3425_Gain->setCurrentIndex(-1);
@@ -165,6 +170,27 @@ void AdcPage::panelClosed()
 void AdcPage::welderLinkLost()
 {
     ui_->CBAuto1->setChecked(false);
+}
+
+bool AdcPage::setMultiplier(int k, const QString &text)
+{
+    QLineEdit *edit = channels_[size_t(k)].multiplier;
+    if (CheckMultiplier(text) == MultiplierText::OutOfRange) {
+        // Back to the value in force before the message takes the focus.
+        edit->setText(multipliers_[size_t(k)]);
+        showError(
+            this,
+            QStringLiteral("Mnożnik CH%1: podaj liczbę od -%2 do %2.").arg(k).arg(MultiplierMax));
+        return false;
+    }
+    multipliers_[size_t(k)] = text;
+    edit->setText(text);
+    return true;
+}
+
+void AdcPage::multiplierEdited(int k)
+{
+    setMultiplier(k, channels_[size_t(k)].multiplier->text());
 }
 
 void AdcPage::showReading(const QByteArray &line)
@@ -289,23 +315,29 @@ void AdcPage::resetStatistics(bool volts)
 
 void AdcPage::SpeedButton87Click()
 {
-    ui_->M1->setText(ReferenceMultiplier(ui_->EU1->text(), ui_->L1->text(), 2));
+    setMultiplier(0, ReferenceMultiplier(ui_->EU1->text(), ui_->L1->text(), 2));
 }
 
 void AdcPage::BMienikPradClick()
 {
-    ui_->M2->setText(ReferenceMultiplier(ui_->EI1->text(), ui_->L2->text(), 3));
+    setMultiplier(1, ReferenceMultiplier(ui_->EI1->text(), ui_->L2->text(), 3));
 }
 
 void AdcPage::Button2Click()
 {
-    ui_->M5->setText(ReferenceMultiplier(ui_->EI4->text(), ui_->L5->text(), 2));
+    setMultiplier(4, ReferenceMultiplier(ui_->EI4->text(), ui_->L5->text(), 2));
 }
 
 void AdcPage::SpeedButton85Click()
 {
-    for (const ChannelControls &c : channels_)
-        c.multiplier->setText(ui_->EKwantARM->text());
+    // One refusal for the eight, before any changes.
+    const QString quantum = ui_->EKwantARM->text();
+    if (CheckMultiplier(quantum) == MultiplierText::OutOfRange) {
+        showError(this, QStringLiteral("1 kwant: podaj liczbę od -%1 do %1.").arg(MultiplierMax));
+        return;
+    }
+    for (int k = 0; k < ChannelCount; ++k)
+        setMultiplier(k, quantum);
     const char *names[] = {"Ugrz", "Igrz", "Zas", "Rez", "Tot", "Twew", "TMCU", "Ref"};
     const QList<QLabel *> headers = {ui_->Label9,  ui_->Label10, ui_->Label11, ui_->Label12,
                                      ui_->Label13, ui_->Label14, ui_->Label15, ui_->Label16};

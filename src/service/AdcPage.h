@@ -72,6 +72,11 @@ private:
         QCheckBox *on;
         QLineEdit *multiplier;
     };
+    // Puts `text` into channel `k`'s multiplier when it is in range (or no
+    // number at all, which reads as "ERR"); else the field keeps its value
+    // and a message names the range. False when refused.
+    bool setMultiplier(int k, const QString &text);
+    void multiplierEdited(int k);
     void showReading(const QByteArray &line);
     void showStatistics();
     void resetStatistics(bool volts);
@@ -82,6 +87,7 @@ private:
     std::unique_ptr<Ui::AdcPage> ui_;
     std::shared_ptr<TriacPresets> presets_;
     std::array<ChannelControls, AdcReplies::ChannelCount> channels_{};
+    std::array<QString, AdcReplies::ChannelCount> multipliers_; // the texts in force
     std::array<AdcReplies::RunningStat, AdcReplies::ChannelCount> rawStats_{}, voltStats_{};
     bool sendingDac_ = false;
     bool transmitting_ = false;

@@ -35,6 +35,14 @@ QString FixedText(double value, int decimals, const QLocale &locale)
     return l.toString(value, 'f', decimals);
 }
 
+MultiplierText CheckMultiplier(const QString &text)
+{
+    const std::optional<double> m = ReadNumber(text);
+    if (!m)
+        return MultiplierText::NotANumber;
+    return std::abs(*m) <= MultiplierMax ? MultiplierText::Number : MultiplierText::OutOfRange;
+}
+
 QString RawField(QByteArrayView line, int channel)
 {
     const qsizetype at = FirstFieldAt + qsizetype(FieldStride) * channel;
@@ -49,7 +57,7 @@ ChannelReading ReadChannel(QByteArrayView line, int channel, const QString &mult
     const QString field = RawField(line, channel);
     const std::optional<int> raw = ReadInteger(field, -99999, 99999);
     const std::optional<double> m = ReadNumber(multiplier);
-    if (!raw || !m) {
+    if (!raw || !m || CheckMultiplier(multiplier) != MultiplierText::Number) {
         r.rawText = QStringLiteral("ERR");
         return r;
     }

@@ -37,6 +37,14 @@ std::optional<int> ReadInteger(const QString &text, int lo, int hi);
 // Fixed notation with `decimals` digits after the locale's separator.
 QString FixedText(double value, int decimals, const QLocale &locale = QLocale());
 
+// ---- Multipliers ----
+// The range of a channel's multiplier: any raw value (-99999..99999) times
+// it still shows with three decimals in ten significant digits.
+inline constexpr int MultiplierMax = 100;
+// What a multiplier's text holds.
+enum class MultiplierText { Number, NotANumber, OutOfRange };
+MultiplierText CheckMultiplier(const QString &text);
+
 // ---- The ADC reply ----
 // Channel `channel`'s raw field (0..7): the 5 characters at 3 + 10 * channel;
 // empty when the line is too short.
@@ -49,7 +57,8 @@ struct ChannelReading {
     std::optional<double> volts; // raw x multiplier (nothing: the label keeps its text)
 };
 // The reading of `channel` from the reply line with the channel's multiplier
-// text. A field or multiplier that is not a number gives "ERR".
+// text. A field or multiplier that is not a number (or a multiplier out of
+// its range) gives "ERR".
 ChannelReading ReadChannel(QByteArrayView line, int channel, const QString &multiplier);
 
 // Running maximum, minimum and spread of one channel. The minimum has a flag

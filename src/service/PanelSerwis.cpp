@@ -4,6 +4,7 @@
 #include "link/CommPort.h"
 #include "link/ExchangeSeams.h"
 #include "link/LinkSession.h"
+#include "platform/AccessibleTabs.h"
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
 #include "service/AdcPage.h"
@@ -119,6 +120,8 @@ TPanelSerwisowy::TPanelSerwisowy(std::unique_ptr<PanelHost> host, QWidget *paren
 {
     ui_->setupUi(this);
     PageControl1 = ui_->PageControl1;
+    // Pages hidden without technician mode are no tabs to a screen reader.
+    LeaveHiddenTabsOut(PageControl1->tabBar());
     Memo1 = ui_->Memo1;
     ToolBar1 = ui_->ToolBar1;
 

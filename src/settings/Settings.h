@@ -60,9 +60,11 @@ public:
     void WriteValue(const QString &key, const QString &value);
     // Writes every key into the INI file, atomically. When the folder can't
     // take a temporary file but the file is writable, the file is written in
-    // place (it is small and written in one call), so that no change is lost.
-    // Throws ESettingsError ("Nie udało się zapisać konfiguracji: " + reason);
-    // the old file then stays whole.
+    // place, so that no change is lost: the room is taken first and a write
+    // that fails part way puts the old bytes back.
+    // Throws ESettingsError ("Nie udało się zapisać konfiguracji: " + the
+    // system's reason, "No space left on device"); the old file then stays
+    // whole.
     void Save();
     // Fills this store from `source`: every key and value of it, in its order,
     // and its base name. Keys only this store has stay.

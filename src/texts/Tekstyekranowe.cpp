@@ -53,6 +53,7 @@ const TextPair TxtStopDownloadWithSeriesAndExit{u"Trwa pobieranie zgrzewów: dot
 const TextPair TxtWelderNotAnswering{u"Zgrzewarka nie odpowiada", u"Welder is not responding"};
 const TextPair TxtReportStoppedBeforeEnd{u"--- Raport przerwany przed końcem ---", u"--- The report stopped before its end ---"};
 const TextPair TxtSaveChanges{u"Chcesz zapisać wprowadzone zmiany??", u"Do you want to save changes?"};
+const TextPair TxtWeldsFontSizeRange{u"Rozmiar czcionki tabeli zgrzewów musi być liczbą całkowitą od %1 do %2.", u"The welds table font size must be a whole number from %1 to %2."};
 const TextPair TxtSettingsNotSaved{u"Nie udało się zapisać konfiguracji: ", u"Cannot save configuration: "};
 const TextPair TxtCannotSaveSettings{u"Nie udało się zapisać konfiguracji. Uruchom program w trybie administratora!", u"Cannot save configuration. Restart program in administrator mode and try again!"};
 const TextPair TxtOpeningFile{u"Otwieranie pliku.", u"Opening file..."};
@@ -85,6 +86,7 @@ const TextPair TxtKeyringWaiting{u"Oczekiwanie na magazyn haseł systemu...", u"
 const TextPair TxtKeyringNoAnswer{u"Magazyn haseł systemu nie odpowiada.", u"The system keyring does not answer."};
 const TextPair TxtKeyringCancelled{u"Przerwano oczekiwanie na magazyn haseł systemu.", u"Waiting for the system keyring was cancelled."};
 const TextPair TxtKeyringPasswordInFile{u"\nHasło do zAvizavady pozostaje w pliku ustawień programu.", u"\nThe zAvizavad password stays in the program's settings file."};
+const TextPair TxtKeyringWriteFailed{u"Nie udało się zapisać hasła do zAvizavady w magazynie haseł systemu: ", u"Could not store the zAvizavad password in the system keyring: "};
 const TextPair TxtKeyringRemoveFailed{u"Nie udało się usunąć hasła do zAvizavady z magazynu haseł systemu: ", u"Could not remove the zAvizavad password from the system keyring: "};
 const TextPair TxtMapOpenElsewhere{u"Mapa pokazuje tylko strony mapy. Czy chcesz otworzyć ten adres w domyślnej przeglądarce?\n\n", u"The map shows map pages only. Would you like to open this address in the default browser?\n\n"};
 const char16_t TxtNoInternetConnection[] = u"Brak połączenia internetowego.";
@@ -178,13 +180,14 @@ const std::array<TextPair, 4> OptionsTreeTexts{{
     {u"zAvizavad", u"zAvizavad"}, // 2
     {u"Aktalizacje", u"Updates"}, // 3
 }};
-const std::array<ControlText, 31> OptionsWindowTexts{{
+const std::array<ControlText, 32> OptionsWindowTexts{{
     {"GBDaneFirmy", TextProperty::Caption, -1, {u"Dane firmy", u"Contractor name"}},
     {"GBLogoFirmy", TextProperty::Caption, -1, {u"Logo firmy", u"Contractor logo"}},
     {"SBPreview", TextProperty::Caption, -1, {u"Podglądnij protokół zgrzewania", u"Preview welding report"}},
     {"SBPreview2", TextProperty::Caption, -1, {u"Podglądnij protokół zgrzewania", u"Preview welding report"}},
     {"SBChooseLogoPicture", TextProperty::Caption, -1, {u"Wybierz zdjęcie", u"Choose picture"}},
     {"StretchLogo", TextProperty::Caption, -1, {u"Rozciągnij na wydruku", u"Stretch picture"}},
+    {"Panel5", TextProperty::Caption, -1, {u"Brak zdjęcia", u"No picture"}},
     {"STContractorFontSize", TextProperty::Caption, -1, {u"Rozmiar czcionki:", u"Font size:"}},
     {"SBSave", TextProperty::Caption, -1, {u"Zapisz", u"Save"}},
     {"SBSaveClose", TextProperty::Caption, -1, {u"Zapisz i zamknij", u"Save and close"}},
@@ -237,7 +240,7 @@ const std::array<ControlText, 24> MainToolBarTexts{{
     {"SBNowaWersja", TextProperty::Hint, -1, {u"Sprawdź aktualizacje", u"Check for updates"}},
     {"SBPomoc", TextProperty::Hint, -1, {u"Pomoc", u"Help"}},
 }};
-const std::array<ControlText, 24> UpdateWindowTexts{{
+const std::array<ControlText, 26> UpdateWindowTexts{{
     {"RENewVersion", TextProperty::Text, -1, {u"Dostępna jest nowa wersja programu Solvarenko!", u"A new version of Solvarenko is available!"}},
     {"RichEditVerInfo", TextProperty::Text, -1, {u"Aktualna wersja to:  2.1, wersja dostęna 2.2", u"This version is: 2.1, new version is 2.2"}},
     {"LDownload", TextProperty::Caption, -1, {u"Trwa pobieranie oprogramowania.", u"Software download is in progress."}},
@@ -260,7 +263,9 @@ const std::array<ControlText, 24> UpdateWindowTexts{{
     {"BZamknij3", TextProperty::Caption, -1, {u"Zamknij", u"Close"}},
     {"BZamknij4", TextProperty::Caption, -1, {u"Zamknij", u"Close"}},
     {"LSignatureUnavailable", TextProperty::Caption, -1, {u"Nie można sprawdzić podpisu pliku aktualizacji, dlatego aktualizacja nie została zainstalowana. Plik pozostaje na dysku. Przyczyna:", u"The signature of the update file cannot be checked, so the update was not installed. The file is kept. Reason:"}},
+    {"LVersionUnreadable", TextProperty::Caption, -1, {u"Nie można odczytać wersji programu dostępnej na serwerze.", u"The version available on the server cannot be read."}},
     {"BZamknij5", TextProperty::Caption, -1, {u"Zamknij", u"Close"}},
+    {"BZamknij6", TextProperty::Caption, -1, {u"Zamknij", u"Close"}},
     {"CheckUpdate", TextProperty::Caption, -1, {u"Aktualizacja oprogramowania", u"Software update"}},
 }};
 const std::array<ControlText, 42> DetailsPanelTexts{{

@@ -96,6 +96,8 @@ extern const TextPair TxtWelderNotAnswering;
 // The last line of a text report that stopped before its end.
 extern const TextPair TxtReportStoppedBeforeEnd;
 extern const TextPair TxtSaveChanges;
+// A weld-table font size refused: %1 and %2 the sizes allowed.
+extern const TextPair TxtWeldsFontSizeRange;
 // A settings file that could not be written; the reason follows.
 extern const TextPair TxtSettingsNotSaved;
 extern const TextPair TxtCannotSaveSettings;
@@ -129,6 +131,7 @@ extern const TextPair TxtKeyringWaiting;
 extern const TextPair TxtKeyringNoAnswer;
 extern const TextPair TxtKeyringCancelled;
 extern const TextPair TxtKeyringPasswordInFile; // after the keyring's reason
+extern const TextPair TxtKeyringWriteFailed;    // followed by the keyring's reason
 extern const TextPair TxtKeyringRemoveFailed;   // followed by the keyring's reason
 extern const TextPair TxtMapOpenElsewhere;      // followed by the refused address
 // Texts of the platform page and the help window that exist in Polish only.
@@ -164,9 +167,9 @@ extern const std::array<TextPair, 3> MenuPomocTexts;
 extern const std::array<TextPair, 4> OptionsTreeTexts;
 
 // ---- Control tables ----
-extern const std::array<ControlText, 31> OptionsWindowTexts;
+extern const std::array<ControlText, 32> OptionsWindowTexts;
 extern const std::array<ControlText, 24> MainToolBarTexts;
-extern const std::array<ControlText, 24> UpdateWindowTexts;
+extern const std::array<ControlText, 26> UpdateWindowTexts;
 extern const std::array<ControlText, 42> DetailsPanelTexts;
 extern const std::array<ControlText, 9> CalendarTexts;
 

@@ -127,9 +127,10 @@ private slots:
         QCOMPARE(saved.keyringFailure->status, Keyring::Status::NoAnswer);
         QCOMPARE(DecryptStoredText(settings.ReadValue("zAvizavadPassword")), QString("nowe"));
         QCOMPARE(settings.ReadValue("zAvizavadPasswordInKeyring"), QString("false"));
-        QCOMPARE(KeyringProblemText(*saved.keyringFailure) + TxtKeyringPasswordInFile.text(0),
-                 QStringLiteral("Magazyn haseł systemu nie odpowiada.\nHasło do zAvizavady "
-                                "pozostaje w pliku ustawień programu."));
+        QCOMPARE(KeyringPasswordInFileText(*saved.keyringFailure),
+                 QStringLiteral("Nie udało się zapisać hasła do zAvizavady w magazynie haseł "
+                                "systemu: Magazyn haseł systemu nie odpowiada.\nHasło do "
+                                "zAvizavady pozostaje w pliku ustawień programu."));
     }
 
     // The windows' wait display: a modal line with a Cancel button that ends

@@ -222,8 +222,8 @@ private slots:
         view->LoginClick();
         QCOMPARE(prompts->asked.size(), 1);
         QCOMPARE(prompts->asked[0].kind, Prompt::Kind::Information);
-        QCOMPARE(prompts->asked[0].text,
-                 TxtKeyringNoAnswer.text(0) + TxtKeyringPasswordInFile.text(0));
+        QCOMPARE(prompts->asked[0].text, TxtKeyringWriteFailed.text(0) + TxtKeyringNoAnswer.text(0)
+                                             + TxtKeyringPasswordInFile.text(0));
         QTRY_COMPARE_WITH_TIMEOUT(pagesAsked(platform).size(), 1, WebWaitMs);
         QVERIFY(pagesAsked(platform).first().target.startsWith(LoginPrefix + "jan/password/tajne"));
         view->LoginClick();

@@ -14,11 +14,14 @@
 #include "online/UpdateConfig.h"
 #include "online/UpdateInstaller.h"
 #include "online/UpdateManifest.h"
+#include "texts/ControlTexts.h"
 #include "texts/Tekstyekranowe.h"
 #include "util/Cp1250.h"
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -244,29 +247,46 @@ private slots:
         QVERIFY(!form->DownloadPending->isActive());
     }
 
-    // A manifest without a usable version ends the check without a word: no
-    // page of its own, no log line, nothing shown or fetched.
+    // A manifest without a usable version offers nothing: the window says
+    // that the server's version can't be read (not that a download goes on,
+    // the page the manifest's transfer left), in the interface language; the
+    // event log says what the manifest held; nothing is fetched.
     void versionThatIsNoNumber_data()
     {
         QTest::addColumn<QString>("version");
-        QTest::newRow("empty") << "";
-        QTest::newRow("letters") << "two";
-        QTest::newRow("letters after the point") << "2.x";
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("text");
+        const QString polish =
+            QStringLiteral("Nie można odczytać wersji programu dostępnej na serwerze.");
+        QTest::newRow("empty") << "" << 0 << polish;
+        QTest::newRow("letters") << "two" << 0 << polish;
+        QTest::newRow("letters after the point") << "2.x" << 0 << polish;
+        QTest::newRow("letters, English")
+            << "two" << 1 << QStringLiteral("The version available on the server cannot be read.");
     }
     void versionThatIsNoNumber()
     {
         QFETCH(QString, version);
+        QFETCH(int, language);
+        QFETCH(QString, text);
+        ApplyControlTexts(CheckUpdate, UpdateWindowTexts, language);
         serveManifest(version, kPackage, 10);
         form->SBNowaWersja->show();
-        CheckUpdate->SetActivePage(CheckUpdate->TabSheetAktualna);
+        CheckUpdate->SetActivePage(CheckUpdate->TabSheetPobieranie);
         form->CheckForUpdate();
-        QVERIFY(page() != CheckUpdate->TabSheetError);
-        QVERIFY(page() != CheckUpdate->TabSheetPobierzTeraz);
-        QVERIFY(!form->SBNowaWersja->isHidden());
-        QVERIFY(!CheckUpdate->isVisible());
-        QCOMPARE(logLines(), QStringList());
+        QCOMPARE(page(), CheckUpdate->TabSheetBadVersion);
+        QCOMPARE(CheckUpdate->findChild<QLabel *>("LVersionUnreadable")->text(), text);
+        QVERIFY(form->SBNowaWersja->isHidden());
+        QVERIFY(!CheckUpdate->isVisible()); // an automatic check shows no window
+        const QStringList lines = logLines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].endsWith("CheckForUpdate: the manifest's version is not a version "
+                                   "number: \""
+                                   + version + '"'),
+                 qPrintable(lines[0]));
         QCOMPARE(workFiles(), QStringList());
         QCOMPARE(server.requests.size(), 1);
+        ApplyControlTexts(CheckUpdate, UpdateWindowTexts, 0);
     }
 
     // Only a newer version is offered; an automatic check shows nothing else.

@@ -17,8 +17,6 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -254,16 +252,11 @@ private slots:
         QVERIFY(!before.isEmpty());
 
         QList<QStringList> many(200, fixtureWeld());
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        setrlimit(RLIMIT_FSIZE, &small);
-        const RecordFileWriteResult r =
-            WriteReportFile(name, gridOf(ReportFileColumns, many), "YJ 1");
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
+        RecordFileWriteResult r;
+        {
+            const FileSizeLimit limit{4096};
+            r = WriteReportFile(name, gridOf(ReportFileColumns, many), "YJ 1");
+        }
 
         QCOMPARE(r.error, RecordFileError::WriteFailed);
         QVERIFY(!r.detail.isEmpty());

@@ -118,40 +118,69 @@ private slots:
     }
 
     // A size typed into the weld table's combo is checked when the edit
-    // ends (here by Save), not at each key.
+    // ends (here by Save), not at each key. A size refused says which sizes
+    // are allowed, in the interface language, shows the size in force again
+    // and saves nothing.
     void typedWeldTableFontSize_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("saved");
-        QTest::newRow("12") << "12"
-                            << "12"
-                            << "12";
-        QTest::newRow("72") << "72"
-                            << "72"
-                            << "72";
-        QTest::newRow("not a size: 9 shown, the key kept") << "1x"
-                                                           << "9"
-                                                           << "10";
-        QTest::newRow("too small") << "5"
-                                   << "9"
-                                   << "10";
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        const QString polish = QStringLiteral(
+            "Rozmiar czcionki tabeli zgrzewów musi być liczbą całkowitą od 6 do 72.");
+        QTest::newRow("12") << "12" << 0 << QString();
+        QTest::newRow("72") << "72" << 0 << QString();
+        QTest::newRow("6") << "6" << 0 << QString();
+        QTest::newRow("not a number") << "1x" << 0 << polish;
+        QTest::newRow("too small") << "5" << 0 << polish;
+        QTest::newRow("too large") << "73" << 0 << polish;
+        QTest::newRow("empty") << "" << 0 << polish;
+        QTest::newRow("too small, English")
+            << "5" << 1
+            << QStringLiteral("The welds table font size must be a whole number from 6 to 72.");
     }
     void typedWeldTableFontSize()
     {
         QFETCH(QString, typed);
+        QFETCH(int, language);
+        QFETCH(QString, message);
         OptionsBench b;
+        b.window->UiLanguage = language;
         b.window->AppSettings->WriteValue(QStringLiteral("WeldsEditorFontSize"),
                                           QStringLiteral("10"));
+        b.window->AppSettings->Save();
+        const QByteArray before = fileBytes(b.window->AppSettings->FilePath());
         b.opcje->hide();
         b.opcje->show();
         auto *combo = b.control<QComboBox>("WeldsTableFontSize");
         combo->lineEdit()->clear();
         QTest::keyClicks(combo->lineEdit(), typed);
         QCOMPARE(combo->currentText(), typed);
-        QVERIFY(b.opcje->SBSaveClick());
-        QTEST(combo->currentText(), "shown");
-        QTEST(b.window->AppSettings->ReadValue(QStringLiteral("WeldsEditorFontSize")), "saved");
+        const bool saved = b.opcje->SBSaveClick();
+        QCOMPARE(saved, message.isEmpty());
+        QCOMPARE(b.asked->asked.size(), message.isEmpty() ? 0 : 1);
+        if (!saved) {
+            QCOMPARE(b.asked->asked[0].kind, Prompt::Kind::Error);
+            QCOMPARE(b.asked->asked[0].text, message);
+            QCOMPARE(combo->currentText(), QStringLiteral("10"));
+            QCOMPARE(fileBytes(b.window->AppSettings->FilePath()), before);
+            QVERIFY(b.opcje->isVisible());
+            QVERIFY(b.opcje->SBSaveClick()); // the size in force goes
+        }
+        QCOMPARE(b.window->AppSettings->ReadValue(QStringLiteral("WeldsEditorFontSize")),
+                 saved ? typed : QStringLiteral("10"));
+    }
+
+    // After a switch to English every text of the window is English: the
+    // panel that stands for a missing logo too.
+    void languageSwitchReachesTheLogoPanel()
+    {
+        OptionsBench b;
+        auto *panel = b.control<QLabel>("Panel5");
+        b.opcje->ApplyLanguageTexts(1);
+        QCOMPARE(panel->text(), QStringLiteral("No picture"));
+        b.opcje->ApplyLanguageTexts(0);
+        QCOMPARE(panel->text(), QStringLiteral("Brak zdjęcia"));
     }
 
     // Stored texts the memos show otherwise than as lines each ended by a
@@ -236,10 +265,34 @@ private slots:
         QVERIFY(b.opcje->isVisible());
     }
 
-    // A keyring that does not answer: the save goes on with the password in
-    // the settings file, and says so in the interface language.
-    void keyringWithoutAnswerKeepsThePasswordInTheFile()
+    // A keyring that does not answer, or refuses in its own (English)
+    // words: the save goes on with the password in the settings file, and
+    // says so in the interface language, the keyring's words after it.
+    void keyringFailureKeepsThePasswordInTheFile_data()
     {
+        QTest::addColumn<Keyring::Status>("failure");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no answer")
+            << Keyring::Status::NoAnswer << 0
+            << QStringLiteral("Nie udało się zapisać hasła do zAvizavady w magazynie haseł "
+                              "systemu: Magazyn haseł systemu nie odpowiada.\nHasło do "
+                              "zAvizavady pozostaje w pliku ustawień programu.");
+        QTest::newRow("refused, Polish")
+            << Keyring::Status::Failed << 0
+            << QStringLiteral("Nie udało się zapisać hasła do zAvizavady w magazynie haseł "
+                              "systemu: Timeout was reached\nHasło do zAvizavady pozostaje w "
+                              "pliku ustawień programu.");
+        QTest::newRow("refused, English")
+            << Keyring::Status::Failed << 1
+            << QStringLiteral("Could not store the zAvizavad password in the system keyring: "
+                              "Timeout was reached\nThe zAvizavad password stays in the "
+                              "program's settings file.");
+    }
+    void keyringFailureKeepsThePasswordInTheFile()
+    {
+        QFETCH(Keyring::Status, failure);
+        QFETCH(int, language);
         OptionsBench b;
         // The settings file outlives the test: no password for the next one.
         const struct NoPasswordAfter {
@@ -251,15 +304,15 @@ private slots:
             }
         } noPasswordAfter{*b.window->AppSettings};
         b.keyring->failing = true;
-        b.keyring->failure = Keyring::Status::NoAnswer;
+        b.keyring->failure = failure;
+        b.keyring->error = QStringLiteral("Timeout was reached");
+        b.window->UiLanguage = language;
         b.control<QPushButton>("BEnterPassord")->click();
         b.control<QLineEdit>("EditPassword")->setText(QStringLiteral("tajne"));
         QVERIFY(b.opcje->SBSaveClick());
         QCOMPARE(b.asked->asked.size(), 1);
         QCOMPARE(b.asked->asked.first().kind, Prompt::Kind::Information);
-        QCOMPARE(b.asked->asked.first().text,
-                 QStringLiteral("Magazyn haseł systemu nie odpowiada.\nHasło do zAvizavady "
-                                "pozostaje w pliku ustawień programu."));
+        QTEST(b.asked->asked.first().text, "message");
         TSettings saved(QStringLiteral("SolvarenkoX"));
         QVERIFY(saved.Load());
         QCOMPARE(DecryptStoredText(saved.ReadValue(QStringLiteral("zAvizavadPassword"))),

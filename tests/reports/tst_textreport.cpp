@@ -302,6 +302,28 @@ private slots:
             QCOMPARE(whole.count("\r\n"), 5 + 5 + 2 + 4 + 1); // legend: 0, 1, 3, 16
     }
 
+    // A report small enough to stay in the file's buffer until the end:
+    // a failing last write fails the save and leaves the old file.
+    void failedLastWriteKeepsTheOldFile()
+    {
+        GridData grid = gridOf(41, {datWeld(QStringLiteral("03"))});
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("r.txt"));
+        QVERIFY(writeFileBytes(name, "old"));
+        TextReport::FileWriter writer(
+            {&grid, QStringLiteral("DAT"), 1, 0, QStringLiteral("YJ90BSC 0123")},
+            TextReport::Simplified);
+        ReportFileResult result;
+        {
+            const FileSizeLimit limit{100};
+            result = writeReportFile(name, writer, 10);
+        }
+        QCOMPARE(result.saved.failure, SafeSaveResult::Failure::WriteFailed);
+        QVERIFY(!result.saved.reason.isEmpty());
+        QCOMPARE(fileBytes(name), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList(QStringLiteral("r.txt")));
+    }
+
     void fileBytesAreUtf8WithCrLf()
     {
         QCOMPARE(TextReport::fileBytes({QStringLiteral("Łódź"), QString(), QStringLiteral("x")}),

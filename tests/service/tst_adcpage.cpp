@@ -95,6 +95,39 @@ private slots:
         QCOMPARE(b.c<QLineEdit>("M1")->text(), QString("0")); // raw "ERR"
     }
 
+    // A multiplier out of range, typed or set from the reference meter or the
+    // quantum, is refused with the range named; the field keeps its value.
+    void multiplierOutOfRangeIsRefused()
+    {
+        AdcBench b;
+        auto *m1 = b.c<QLineEdit>("M1");
+        m1->setText("0,5");
+        emit m1->editingFinished();
+        m1->setText("1e308");
+        emit m1->editingFinished();
+        QCOMPARE(m1->text(), QString("0,5"));
+        QCOMPARE(b.prompts->asked.size(), 1);
+        QCOMPARE(b.prompts->asked[0].text, QString("Mnożnik CH0: podaj liczbę od -100 do 100."));
+
+        b.adc->BPobierzClick();
+        QVERIFY(!b.text("V1").contains("inf"));
+        QCOMPARE(b.text("V1"),
+                 QString::number(b.text("L1").toInt() * 0.5, 'f', 3).replace('.', ','));
+
+        b.c<QLineEdit>("EU1")->setText("1e308");
+        b.c<QToolButton>("SpeedButton87")->click();
+        QCOMPARE(m1->text(), QString("0,5"));
+        QCOMPARE(b.prompts->asked.size(), 2);
+
+        const QString header = b.text("Label16");
+        b.c<QLineEdit>("EKwantARM")->setText("1e308");
+        b.c<QPushButton>("SpeedButton85")->click();
+        QCOMPARE(b.prompts->asked.size(), 3);
+        QCOMPARE(b.prompts->asked[2].text, QString("1 kwant: podaj liczbę od -100 do 100."));
+        QCOMPARE(m1->text(), QString("0,5"));
+        QCOMPARE(b.text("Label16"), header); // nothing renamed either
+    }
+
     void silentWelderLeavesTheLabels()
     {
         SimulatorOptions o;

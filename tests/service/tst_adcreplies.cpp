@@ -78,6 +78,35 @@ private slots:
         QVERIFY(ReadChannel(WorkedLine.left(70), 6, QStringLiteral("1")).raw);
     }
 
+    // A multiplier whose volts could not be shown (inf, or beyond ten
+    // significant digits with three decimals) is out of range; the channel
+    // then reads "ERR".
+    void multiplierRange_data()
+    {
+        QTest::addColumn<QString>("multiplier");
+        QTest::addColumn<int>("kind");      // MultiplierText
+        QTest::addColumn<QString>("volts"); // of raw 99999; empty: "ERR"
+        const int number = int(MultiplierText::Number);
+        const int outOfRange = int(MultiplierText::OutOfRange);
+        QTest::newRow("quantum") << "0,000610501" << number << "61,049";
+        QTest::newRow("100") << "100" << number << "9999900,000";
+        QTest::newRow("-100") << "-100" << number << "-9999900,000";
+        QTest::newRow("100.001") << "100.001" << outOfRange << "";
+        QTest::newRow("1e308") << "1e308" << outOfRange << "";
+        QTest::newRow("-1e3") << "-1e3" << outOfRange << "";
+        QTest::newRow("not a number") << "abc" << int(MultiplierText::NotANumber) << "";
+    }
+    void multiplierRange()
+    {
+        QFETCH(QString, multiplier);
+        QFETCH(int, kind);
+        QFETCH(QString, volts);
+        QCOMPARE(int(CheckMultiplier(multiplier)), kind);
+        const ChannelReading r = ReadChannel("C0=99999", 0, multiplier);
+        QCOMPARE(r.rawText, volts.isEmpty() ? QStringLiteral("ERR") : QStringLiteral("99999"));
+        QCOMPARE(r.volts ? FixedText(*r.volts, 3) : QString(), volts);
+    }
+
     void negativeReadingIsTheMinimumNotTheMaximum()
     {
         const QByteArray line = "C0=-0012  C1=00100";

@@ -100,6 +100,21 @@ private slots:
         for (int page = 0; page < 11; ++page)
             QCOMPARE(pages->isTabVisible(page), technician || page == 3 || page == 4);
         QCOMPARE(pages->currentIndex(), 3);
+        // A screen reader is told of the tabs that show, and of no other.
+        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(pages->tabBar());
+        QStringList tabs;
+        for (int k = 0; k < bar->childCount(); ++k) {
+            QAccessibleInterface *tab = bar->child(k);
+            if (tab->role() != QAccessible::PageTab)
+                continue;
+            QVERIFY(!tab->state().invisible && !tab->state().disabled);
+            QCOMPARE(bar->indexOfChild(tab), k);
+            tabs << tab->text(QAccessible::Name);
+        }
+        QCOMPARE(tabs.size(), technician ? 11 : 2);
+        QCOMPARE(tabs.mid(technician ? 3 : 0, 2),
+                 QStringList({pages->tabText(3), pages->tabText(4)}));
+        QCOMPARE(bar->text(QAccessible::Name), pages->tabText(3));
         QCOMPARE(b.panel->ToolBar1->isVisible(), technician);
         QCOMPARE(b.panel->Memo1->isVisible(), technician);
         // Shown: the monitor runs in place of the main window's text stream.

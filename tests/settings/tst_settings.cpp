@@ -2,14 +2,17 @@
 #include "platform/Paths.h"
 #include "settings/Settings.h"
 #include "util/Cp1250.h"
+#include "util/SafeSave.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,27 +30,56 @@ void writeAll(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-// Limits the size of files this process may write, for the life of the guard.
-class FileSizeLimit {
+// A 64 KiB file system at `folder` while it lives, that the test can fill:
+// a tmpfs, where the test may mount one (root with the right to mount).
+class SmallFileSystem {
 public:
-    explicit FileSizeLimit(rlim_t bytes)
+    explicit SmallFileSystem(const QString &folder) : folder_(QFile::encodeName(folder))
     {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit l = old_;
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        mounted_ = ::geteuid() == 0
+                   && ::mount("tmpfs", folder_.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                              "size=64k,mode=0755")
+                          == 0;
     }
-    ~FileSizeLimit()
+    ~SmallFileSystem()
     {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
+        if (mounted_)
+            ::umount2(folder_.constData(), MNT_DETACH);
     }
+    SmallFileSystem(const SmallFileSystem &) = delete;
+    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
+    bool mounted() const { return mounted_; }
+
+    // Fills it with one file until not a byte more fits.
+    void fill()
+    {
+        const int fd = ::open((folder_ + "/filler").constData(), O_WRONLY | O_CREAT, 0600);
+        QVERIFY(fd >= 0);
+        const QByteArray block(4096, 'f');
+        while (::write(fd, block.constData(), block.size()) > 0) {
+        }
+        while (::write(fd, "f", 1) > 0) {
+        }
+        QCOMPARE(errno, ENOSPC);
+        ::close(fd);
+    }
+    void empty() { QVERIFY(QFile::remove(QFile::decodeName(folder_ + "/filler"))); }
 
 private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
+    QByteArray folder_;
+    bool mounted_ = false;
 };
+
+// Saves `s`; the message of the failure, or nothing.
+QString saveFailure(TSettings &s)
+{
+    try {
+        s.Save();
+    } catch (const ESettingsError &e) {
+        return e.message();
+    }
+    return {};
+}
 
 } // namespace
 
@@ -255,21 +287,29 @@ private slots:
         QCOMPARE(work.FilePath(), path);
     }
 
+    // A text written straight through, or one held in the file's buffer
+    // until the end (where a failure once went unseen and an empty file
+    // took the old one's place).
+    void failedSaveLeavesTheOldFileWhole_data()
+    {
+        QTest::addColumn<int>("companyData");
+        QTest::addColumn<int>("sizeLimit");
+        QTest::newRow("large") << 100000 << 4096;
+        QTest::newRow("small, buffered") << 300 << 100;
+    }
     void failedSaveLeavesTheOldFileWhole()
     {
+        QFETCH(int, companyData);
+        QFETCH(int, sizeLimit);
         const QByteArray original = "[Settings]\r\nLanguage=1\r\n";
         writeAll(path, original);
         TSettings s(QStringLiteral("SolvarenkoX"));
         QVERIFY(s.Load());
-        s.WriteValue("CompanyData", QString(100000, QLatin1Char('x')));
+        s.WriteValue("CompanyData", QString(companyData, QLatin1Char('x')));
         QString message;
         {
-            FileSizeLimit limit(4096);
-            try {
-                s.Save();
-            } catch (const ESettingsError &e) {
-                message = e.message();
-            }
+            const FileSizeLimit limit{rlim_t(sizeLimit)};
+            message = saveFailure(s);
         }
         QVERIFY2(message.startsWith(QStringLiteral("Nie udało się zapisać konfiguracji: ")),
                  qPrintable(message));
@@ -281,9 +321,14 @@ private slots:
 
     // A writable file in a folder that takes no temporary file is written
     // in place; without a file there the save fails and says why, in the
-    // language asked for.
+    // language asked for. The folder lies where the user the test becomes
+    // can reach it, wherever the checkout is.
     void folderWithoutRoomForATemporaryFile()
     {
+        SettingsHomeInTemp home;
+        QVERIFY(home.isValid());
+        path = TSettings(QStringLiteral("SolvarenkoX")).FilePath();
+        QVERIFY(path.startsWith(home.path()));
         writeAll(path, "[Settings]\r\nLanguage=1\r\nCompanyData=" + QByteArray(200, 'x') + "\r\n");
         TSettings s(QStringLiteral("SolvarenkoX"));
         QVERIFY(s.Load());
@@ -315,6 +360,91 @@ private slots:
                  qPrintable(english));
         QVERIFY(english.size() > 30); // the reason follows
         QVERIFY(!QFile::exists(path));
+    }
+
+    // Written in place, a write that stops part way (after the first 4096
+    // bytes) leaves the old file whole and names its reason.
+    void inPlaceWriteFailingPartWayPutsTheOldBytesBack()
+    {
+        SettingsHomeInTemp home;
+        QVERIFY(home.isValid());
+        path = TSettings(QStringLiteral("SolvarenkoX")).FilePath();
+        const QByteArray original = "[Settings]\r\nLanguage=1\r\nCompanyData="
+                                    + QByteArray(5000, 'x') + "\r\nMapZoom=3\r\n";
+        writeAll(path, original);
+        TSettings s(QStringLiteral("SolvarenkoX"));
+        QVERIFY(s.Load());
+        s.WriteValue("CompanyData", QString(5800, QLatin1Char('y')));
+
+        qint64 room = 4096;
+        bool failed = false;
+        const InPlaceWrite before =
+            SetInPlaceWrite([&](int fd, const char *data, qint64 size, qint64 offset) -> qint64 {
+                if (failed) // putting the old bytes back
+                    return ::pwrite(fd, data, size, offset);
+                if (room == 0) {
+                    failed = true;
+                    errno = ENOSPC;
+                    return -1;
+                }
+                const qint64 n = ::pwrite(fd, data, qMin(size, room), offset);
+                room -= qMax<qint64>(n, 0);
+                return n;
+            });
+        QString message;
+        {
+            UnwritableFolder folder(Paths::settingsFolder());
+            message = saveFailure(s);
+        }
+        SetInPlaceWrite(before);
+        QVERIFY(failed); // new bytes had replaced old ones
+        QCOMPARE(message,
+                 QStringLiteral("Nie udało się zapisać konfiguracji: No space left on device"));
+        QCOMPARE(readAll(path), original);
+    }
+
+    // On a full file system neither way of saving cuts the file: with a
+    // temporary file the old file stays, written in place the room is
+    // missing before a byte changes. Once there is room, the save is whole.
+    void fullFileSystemKeepsTheOldFile()
+    {
+        SettingsHomeInTemp home;
+        QVERIFY(home.isValid());
+        SmallFileSystem fs(home.path());
+        if (!fs.mounted())
+            QSKIP("needs root and the right to mount a tmpfs");
+        path = TSettings(QStringLiteral("SolvarenkoX")).FilePath();
+        // Just under one page; the new text needs a second one.
+        const QByteArray original = "[Settings]\r\nLanguage=1\r\nCompanyData="
+                                    + QByteArray(3800, 'x') + "\r\nMapZoom=3\r\n";
+        writeAll(path, original);
+        fs.fill();
+        TSettings s(QStringLiteral("SolvarenkoX"));
+        QVERIFY(s.Load());
+        const QString company = QString(3800, QLatin1Char('x')) + QString(800, QLatin1Char('y'));
+        s.WriteValue("CompanyData", company);
+
+        const QString noRoom =
+            QStringLiteral("Nie udało się zapisać konfiguracji: No space left on device");
+        QCOMPARE(saveFailure(s), noRoom);
+        QCOMPARE(readAll(path), original);
+        QCOMPARE(QDir(Paths::settingsFolder()).entryList(QDir::Files),
+                 QStringList("SolvarenkoX.INI"));
+        {
+            UnwritableFolder folder(Paths::settingsFolder());
+            QCOMPARE(saveFailure(s), noRoom);
+        }
+        QCOMPARE(readAll(path), original);
+
+        fs.empty();
+        {
+            UnwritableFolder folder(Paths::settingsFolder());
+            QCOMPARE(saveFailure(s), QString());
+        }
+        TSettings back(QStringLiteral("SolvarenkoX"));
+        QVERIFY(back.Load());
+        QCOMPARE(back.ReadValue("CompanyData"), company);
+        QCOMPARE(back.ReadValue("MapZoom"), QStringLiteral("3"));
     }
 
     void unreadableOldFileFailsTheSave()

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QList>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
 
@@ -43,10 +46,60 @@ inline GridData gridOf(int columns, const QList<QStringList> &welds)
     return g;
 }
 
+// Limits the size of files this process may write, for the life of the guard:
+// a write past it fails (EFBIG), as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit l = old_;
+        l.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &l);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+// A fresh folder under the system's temporary folder that every user can
+// reach (mode 0755), made the settings folder's parent (XDG_CONFIG_HOME)
+// while it lives. A test that changes user (UnwritableFolder as root) keeps
+// its files here: the checkout may lie in a folder only its owner enters.
+class SettingsHomeInTemp {
+public:
+    SettingsHomeInTemp() : old_(qgetenv("XDG_CONFIG_HOME"))
+    {
+        QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                               | QFile::ReadGroup | QFile::ExeGroup
+                                               | QFile::ReadOther | QFile::ExeOther);
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
+    }
+    ~SettingsHomeInTemp() { qputenv("XDG_CONFIG_HOME", old_); }
+    SettingsHomeInTemp(const SettingsHomeInTemp &) = delete;
+    SettingsHomeInTemp &operator=(const SettingsHomeInTemp &) = delete;
+    bool isValid() const { return dir_.isValid(); }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_{QDir::tempPath() + QStringLiteral("/solvarenko-test-XXXXXX")};
+    QByteArray old_;
+};
+
 // While it lives, `folder` takes no new file from this process, while the
 // files already in it stay writable: a settings folder the user may not write.
 // Root passes folder rights, so a test run as root acts as "nobody" meanwhile
-// (the folder and its files opened to everyone for that time).
+// (the folder and its files opened to everyone for that time): the folder
+// must be one nobody can reach (SettingsHomeInTemp).
 class UnwritableFolder {
 public:
     explicit UnwritableFolder(const QString &folder)

@@ -10,7 +10,8 @@ class MemoryKeyring : public Keyring {
 public:
     bool available = true;
     bool failing = false;
-    Status failure = Status::Failed; // how a failing keyring fails
+    Status failure = Status::Failed;          // how a failing keyring fails
+    QString error = QStringLiteral("locked"); // and in what words
     std::map<QString, QString> entries;
     int writes = 0;
 
@@ -18,7 +19,7 @@ public:
     Result read(const QString &key) override
     {
         if (failing)
-            return {failure, {}, QStringLiteral("locked")};
+            return {failure, {}, error};
         const auto it = entries.find(key);
         if (it == entries.end())
             return {Status::NotFound, {}, {}};
@@ -28,14 +29,14 @@ public:
     {
         ++writes;
         if (failing)
-            return {failure, {}, QStringLiteral("locked")};
+            return {failure, {}, error};
         entries[key] = value;
         return {Status::Ok, {}, {}};
     }
     Result remove(const QString &key) override
     {
         if (failing)
-            return {failure, {}, QStringLiteral("locked")};
+            return {failure, {}, error};
         entries.erase(key);
         return {Status::Ok, {}, {}};
     }

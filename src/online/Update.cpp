@@ -91,7 +91,8 @@ TCheckUpdate::TCheckUpdate(QWidget *parent)
             &TCheckUpdate::ButtonRestartApplicationClick);
     connect(SpeedButtonRestartUpdate, &QPushButton::clicked, this,
             &TCheckUpdate::SpeedButtonRestartUpdateClick);
-    for (QPushButton *b : {BZamknij, BZamknij1, BZamknij2, BZamknij3, BZamknij4, BZamknij5, BZamknij6})
+    for (QPushButton *b :
+         {BZamknij, BZamknij1, BZamknij2, BZamknij3, BZamknij4, BZamknij5, BZamknij6})
         connect(b, &QPushButton::clicked, this, &TCheckUpdate::BZamknij1Click);
 
     PageControl->setCurrentWidget(TabSheetPobierzTeraz);

@@ -41,7 +41,7 @@ public:
     QWidget *TabSheetBrakZip = nullptr;       // unpacker missing
     // The package's signature can't be checked (RESignatureReason says why).
     QWidget *TabSheetSignatureUnavailable = nullptr;
-    QWidget *TabSheetBadVersion = nullptr;    // the server's version can't be read
+    QWidget *TabSheetBadVersion = nullptr; // the server's version can't be read
     QProgressBar *ProgressBar = nullptr;
     QTextEdit *RichEditVerInfo = nullptr;
     QTextEdit *REUpdateFileReason = nullptr; // why the package is damaged, when known

@@ -382,7 +382,9 @@ void TMForm::DownloadUpdateFile()
                                            UpdateConfig::TransferTimeLimitMs(Ed25519SignatureSize));
     if (!got.ok)
         return failed(signature, got.errorText, got.cancelled);
-    if (!sigFile.commit())
+    // flush() writes the buffer's last bytes: commit() would not see them
+    // fail (a full disk) and would put a cut file in place.
+    if (!sigFile.flush() || !sigFile.commit())
         return failed(signature, sigFile.errorString());
 
     QSaveFile file(package);
@@ -391,7 +393,7 @@ void TMForm::DownloadUpdateFile()
     got = Download->Get(url, &file, size, UpdateConfig::TransferTimeLimitMs(size));
     if (!got.ok)
         return failed(package, got.errorText, got.cancelled);
-    if (!file.commit())
+    if (!file.flush() || !file.commit())
         return failed(package, file.errorString());
     if (!DownloadAborted) {
         CheckUpdate->SetActivePage(CheckUpdate->TabSheetPobrano);
